@@ -1,0 +1,247 @@
+#include "cli/cli.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "model/coefficient_file.h"
+#include "series/number_format.h"
+
+namespace vovazed::cli {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& value) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    const auto [ptr, ec] = std::from_chars(begin, end, value);
+    return !text.empty() && ec == std::errc() && ptr == end;
+}
+
+std::string SpeciesChoices() {
+    std::string list;
+    for (const SpeciesInfo& s : kSpeciesCatalogue) {
+        if (!list.empty()) list += ", ";
+        list += std::string(s.name) + " (" + std::to_string(s.code) + ")";
+    }
+    return list;
+}
+
+const SpeciesInfo& ParseSpecies(const std::string& text) {
+    if (const SpeciesInfo* s = FindSpecies(text)) return *s;
+    int code = 0;
+    if (ParseNumber(text, code) && code >= 0 && code <= 255)
+        if (const SpeciesInfo* s = FindSpecies(static_cast<SpeciesCode>(code))) return *s;
+    throw UsageError("--species: unknown species \"" + text +
+                     "\"; give a name exactly as listed or its code: " + SpeciesChoices());
+}
+
+}  // namespace
+
+std::string HelpText() {
+    return R"(Usage: vovazed-ider-cli --species NAME|CODE --site-index N [options]
+
+Computes the growth series of an even-aged stand and prints it.
+
+Required:
+  --species NAME|CODE    species by its name exactly as the species list shows it
+                         (e.g. "Jedľa") or by its code:
+                         )" +
+           SpeciesChoices() + R"(
+  --site-index N         site index, an integer within the species' range (Smrek 12-42, Jedľa 12-40, Borovica 12-34,
+                         Dub 10-36, Buk 10-38, Duglaska 32-44, Hrab výmladkový 10-18,
+                         Breza 10-24, Dub výmladkový 8-18, Jelša 14-28, Agát 10-28,
+                         Topoľ 16-32)
+
+Stocking (default: undifferentiated tables, the species' default stocking level):
+  --level 1|2|3          differentiated tables with this stocking level; only for
+                         Smrek, Jedľa, Borovica, Dub and Buk
+  --stocking-level X     any stocking level X >= 0 (expert use)
+
+Series:
+  --start-age A          age of the first row: 5 to 100 in steps of 5 (default 5)
+  --periods P            number of five-year periods: 1 to 35 (default 35)
+
+Data and output:
+  --coefficients FILE    coefficient blocks to install (CSV with the header
+                         "code,k,value"); needed for Jedľa, Borovica, Dub, Buk,
+                         Hrab výmladkový, Dub výmladkový and Jelša
+  --format table|csv|json
+                         table: aligned columns with each field's decimals (default);
+                         csv: field names, then one line per age;
+                         json: a list of rows, field name to value, full precision
+  --help                 this text
+
+Exit status: 0 success, 1 failure (unreadable or invalid coefficient file),
+2 wrong or missing argument, 3 species whose coefficients are not installed.
+)";
+}
+
+Options ParseOptions(const std::vector<std::string>& args) {
+    Options o;
+    bool haveSpecies = false, haveSiteIndex = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+            return o;
+        }
+        const auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw UsageError(arg + ": missing value");
+            return args[++i];
+        };
+        if (arg == "--species") {
+            const SpeciesInfo& s = ParseSpecies(value());
+            o.species = s.code;
+            o.speciesName = s.name;
+            haveSpecies = true;
+        } else if (arg == "--site-index") {
+            const std::string& v = value();
+            if (!ParseNumber(v, o.siteIndex))
+                throw UsageError("--site-index: \"" + v + "\" is not an integer");
+            haveSiteIndex = true;
+        } else if (arg == "--level") {
+            const std::string& v = value();
+            int level = 0;
+            if (!ParseNumber(v, level) || level < 1 || level > 3)
+                throw UsageError("--level: \"" + v + "\" is not one of 1, 2, 3");
+            o.level = level;
+        } else if (arg == "--stocking-level") {
+            const std::string& v = value();
+            double level = 0;
+            if (!ParseNumber(v, level) || !std::isfinite(level) || level < 0)
+                throw UsageError("--stocking-level: \"" + v + "\" is not a real number >= 0");
+            o.stockingLevel = level;
+        } else if (arg == "--start-age") {
+            const std::string& v = value();
+            if (!ParseNumber(v, o.startAge) || o.startAge < kMinStartAge ||
+                o.startAge > kMaxStartAge || o.startAge % 5 != 0)
+                throw UsageError("--start-age: \"" + v + "\" is not one of 5, 10, ..., 100");
+        } else if (arg == "--periods") {
+            const std::string& v = value();
+            if (!ParseNumber(v, o.periods) || o.periods < 1 || o.periods > kMaxPeriods)
+                throw UsageError("--periods: \"" + v + "\" is not an integer from 1 to 35");
+        } else if (arg == "--coefficients") {
+            o.coefficients = value();
+        } else if (arg == "--format") {
+            const std::string& v = value();
+            if (v == "table") o.format = Format::kTable;
+            else if (v == "csv") o.format = Format::kCsv;
+            else if (v == "json") o.format = Format::kJson;
+            else throw UsageError("--format: \"" + v + "\" is not one of table, csv, json");
+        } else {
+            throw UsageError(arg + ": unknown argument; see --help");
+        }
+    }
+    if (!haveSpecies) throw UsageError("--species: missing; give a species name or code");
+    if (!haveSiteIndex) throw UsageError("--site-index: missing; give an integer site index");
+    const SpeciesInfo& info = *FindSpecies(o.species);
+    if (o.siteIndex < info.minSiteIndex || o.siteIndex > info.maxSiteIndex)
+        throw UsageError("--site-index: " + std::to_string(o.siteIndex) + " is outside the range " +
+                         std::to_string(info.minSiteIndex) + " to " +
+                         std::to_string(info.maxSiteIndex) + " of " + o.speciesName);
+    if (o.level && o.stockingLevel)
+        throw UsageError("--level: cannot be combined with --stocking-level");
+    if (o.level && !info.differentiatedTables)
+        throw UsageError("--level: " + o.speciesName +
+                         " has no differentiated tables; only Smrek, Jedľa, Borovica, Dub and "
+                         "Buk accept --level");
+    return o;
+}
+
+RunRequest MakeRequest(const Options& o) {
+    RunRequest q;
+    q.startAge = o.startAge;
+    q.periodCount = o.periods;
+    q.speciesName = o.speciesName;
+    q.species = o.species;
+    q.siteIndex = o.siteIndex;
+    if (o.stockingLevel)
+        q.stockingLevel = *o.stockingLevel;
+    else
+        q.stockingLevel = RunStockingLevel(o.species, o.level.has_value(), o.level.value_or(0) - 1);
+    for (int c = 1; c < kColumnCount; ++c)
+        q.characteristics.emplace_back(kFields[static_cast<std::size_t>(c)].label);
+    return q;
+}
+
+void PrintSeries(std::ostream& out, const SeriesGrid& grid, int periods, Format format) {
+    const auto cell = [&](int r, int c) {
+        return FormatFixed(grid(r, c), kFields[static_cast<std::size_t>(c)].decimals);
+    };
+    switch (format) {
+        case Format::kTable: {
+            std::array<std::size_t, kColumnCount> width{};
+            for (int c = 0; c < kColumnCount; ++c) {
+                width[c] = kFields[c].name.size();
+                for (int r = 0; r < periods; ++r) width[c] = std::max(width[c], cell(r, c).size());
+            }
+            const auto pad = [&](const std::string& text, int c) {
+                return std::string(width[c] - text.size(), ' ') + text;
+            };
+            for (int c = 0; c < kColumnCount; ++c)
+                out << (c ? " " : "") << pad(std::string(kFields[c].name), c);
+            out << '\n';
+            for (int r = 0; r < periods; ++r) {
+                for (int c = 0; c < kColumnCount; ++c) out << (c ? " " : "") << pad(cell(r, c), c);
+                out << '\n';
+            }
+            break;
+        }
+        case Format::kCsv:
+            for (int c = 0; c < kColumnCount; ++c) out << (c ? "," : "") << kFields[c].name;
+            out << '\n';
+            for (int r = 0; r < periods; ++r) {
+                for (int c = 0; c < kColumnCount; ++c) out << (c ? "," : "") << cell(r, c);
+                out << '\n';
+            }
+            break;
+        case Format::kJson:
+            out << "[\n";
+            for (int r = 0; r < periods; ++r) {
+                out << "  {";
+                for (int c = 0; c < kColumnCount; ++c)
+                    out << (c ? ", " : "") << '"' << kFields[c].name
+                        << "\": " << FormatShortest(grid(r, c));
+                out << (r + 1 < periods ? "},\n" : "}\n");
+            }
+            out << "]\n";
+            break;
+    }
+}
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Options options;
+    try {
+        options = ParseOptions(args);
+    } catch (const UsageError& e) {
+        err << "vovazed-ider-cli: " << e.what() << '\n';
+        return 2;
+    }
+    if (options.help) {
+        out << HelpText();
+        return 0;
+    }
+    CoefficientTable table;
+    if (options.coefficients) {
+        try {
+            table = LoadCoefficientFile(*options.coefficients);
+        } catch (const CoefficientFileError& e) {
+            err << "vovazed-ider-cli: " << e.what() << '\n';
+            return 1;
+        }
+    }
+    if (!table.CanCompute(options.species)) {
+        err << "vovazed-ider-cli: the coefficients of " << options.speciesName
+            << " are not installed; give them with --coefficients FILE\n";
+        return 3;
+    }
+    const GrowthModel model(table);
+    const RunRequest request = MakeRequest(options);
+    const SeriesGrid grid = ComputeSeries(model, request);
+    PrintSeries(out, grid, request.periodCount, options.format);
+    return 0;
+}
+
+}  // namespace vovazed::cli

@@ -1,0 +1,47 @@
+// The headless command line: parses the arguments and prints one growth series.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "series/series.h"
+
+namespace vovazed::cli {
+
+enum class Format { kTable, kCsv, kJson };
+
+struct Options {
+    bool help = false;
+    SpeciesCode species = 0;
+    std::string speciesName;
+    SiteIndex siteIndex = 0;
+    std::optional<int> level;              // --level 1|2|3
+    std::optional<double> stockingLevel;   // --stocking-level X
+    int startAge = 5;
+    int periods = kMaxPeriods;
+    std::optional<std::string> coefficients;
+    Format format = Format::kTable;
+};
+
+// A wrong or missing argument; the message names the argument and what it accepts.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+Options ParseOptions(const std::vector<std::string>& args);
+
+// The run request the options describe.
+RunRequest MakeRequest(const Options& options);
+
+void PrintSeries(std::ostream& out, const SeriesGrid& grid, int periods, Format format);
+
+std::string HelpText();
+
+// The whole tool: returns the exit status (0 ok, 1 failure, 2 usage, 3 not computable).
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace vovazed::cli

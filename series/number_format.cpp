@@ -1,0 +1,24 @@
+#include "series/number_format.h"
+
+#include <array>
+#include <charconv>
+
+namespace vovazed {
+
+std::string FormatFixed(double value, int decimals) {
+    std::array<char, 400> buffer;
+    const auto [end, ec] =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed,
+                      decimals);
+    if (ec != std::errc()) return "?";
+    return std::string(buffer.data(), end);
+}
+
+std::string FormatShortest(double value) {
+    std::array<char, 64> buffer;
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    if (ec != std::errc()) return "?";
+    return std::string(buffer.data(), end);
+}
+
+}  // namespace vovazed

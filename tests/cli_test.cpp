@@ -1,0 +1,145 @@
+#include "cli/cli.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+namespace vovazed::cli {
+namespace {
+
+using ::testing::HasSubstr;
+
+struct UsageCase {
+    std::vector<std::string> args;
+    std::string message;  // names the argument and what it accepts
+};
+
+class CliUsage : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(CliUsage, WrongArgumentsGetOneLineAndStatusTwo) {
+    std::ostringstream out, err;
+    EXPECT_EQ(cli::Run(GetParam().args, out, err), 2);
+    EXPECT_EQ(out.str(), "");
+    const std::string message = err.str();
+    EXPECT_THAT(message, HasSubstr(GetParam().message));
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliUsage,
+    ::testing::Values(
+        UsageCase{{}, "--species: missing"},
+        UsageCase{{"--species", "Smrek"}, "--site-index: missing"},
+        UsageCase{{"--species", "smrek", "--site-index", "30"}, "--species: unknown species"},
+        UsageCase{{"--species", "2", "--site-index", "30"}, "--species: unknown species"},
+        UsageCase{{"--species", "Smrek", "--site-index", "44"}, "outside the range 12 to 42"},
+        UsageCase{{"--species", "Smrek", "--site-index", "3x"}, "--site-index: \"3x\""},
+        UsageCase{{"--species", "Agát", "--site-index", "20", "--level", "2"},
+                  "--level: Agát has no differentiated tables"},
+        UsageCase{{"--species", "Smrek", "--site-index", "30", "--level", "4"},
+                  "not one of 1, 2, 3"},
+        UsageCase{{"--species", "Smrek", "--site-index", "30", "--stocking-level", "-1"},
+                  "real number >= 0"},
+        UsageCase{{"--species", "Smrek", "--site-index", "30", "--start-age", "12"},
+                  "5, 10, ..., 100"},
+        UsageCase{{"--species", "Smrek", "--site-index", "30", "--start-age", "105"},
+                  "5, 10, ..., 100"},
+        UsageCase{{"--species", "Smrek", "--site-index", "30", "--periods", "36"},
+                  "from 1 to 35"},
+        UsageCase{{"--species", "Smrek", "--site-index", "30", "--format", "xml"},
+                  "table, csv, json"},
+        UsageCase{{"--species", "Smrek", "--site-index"}, "--site-index: missing value"},
+        UsageCase{{"--bogus"}, "--bogus: unknown argument"}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST(Cli, OptionsBuildTheRunRequest) {
+    const Options o = ParseOptions({"--species", "Jedľa", "--site-index", "20", "--level", "3",
+                                    "--start-age", "100", "--periods", "1"});
+    const RunRequest q = MakeRequest(o);
+    EXPECT_EQ(q.species, 3);
+    EXPECT_EQ(q.speciesName, "Jedľa");
+    EXPECT_EQ(q.stockingLevel, 3.0);
+    EXPECT_EQ(q.startAge, 100);
+    EXPECT_EQ(q.periodCount, 1);
+    EXPECT_EQ(MakeRequest(ParseOptions({"--species", "4", "--site-index", "20"})).stockingLevel,
+              2.9);
+    EXPECT_EQ(MakeRequest(ParseOptions({"--species", "Smrek", "--site-index", "20",
+                                        "--stocking-level", "1.7"}))
+                  .stockingLevel,
+              1.7);
+}
+
+TEST(Cli, SpeciesWithoutInstalledCoefficientsIsRefused) {
+    std::ostringstream out, err;
+    EXPECT_EQ(cli::Run({"--species", "Buk", "--site-index", "20"}, out, err), 3);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_THAT(err.str(), HasSubstr("coefficients of Buk are not installed"));
+}
+
+TEST(Cli, BadCoefficientFileIsAFailure) {
+    std::ostringstream out, err;
+    EXPECT_EQ(cli::Run({"--species", "Smrek", "--site-index", "20", "--coefficients",
+                   "/nonexistent/koeficienty.csv"},
+                  out, err),
+              1);
+    EXPECT_THAT(err.str(), HasSubstr("/nonexistent/koeficienty.csv"));
+}
+
+TEST(Cli, HelpDocumentsEveryOption) {
+    std::ostringstream out, err;
+    EXPECT_EQ(cli::Run({"--help"}, out, err), 0);
+    for (const char* option : {"--species", "--site-index", "--level", "--stocking-level",
+                               "--start-age", "--periods", "--coefficients", "--format"})
+        EXPECT_THAT(out.str(), HasSubstr(option));
+}
+
+// Values of one field in json output, in row order.
+std::vector<double> JsonField(const std::string& json, const std::string& field) {
+    std::vector<double> values;
+    const std::regex re("\"" + field + "\": ([-0-9.e+]+)");
+    for (auto it = std::sregex_iterator(json.begin(), json.end(), re); it != std::sregex_iterator();
+         ++it)
+        values.push_back(std::stod((*it)[1]));
+    return values;
+}
+
+TEST(Cli, SpruceHeightsAsJson) {
+    std::ostringstream out, err;
+    ASSERT_EQ(cli::Run({"--species", "Smrek", "--site-index", "30", "--start-age", "30", "--periods",
+                   "5", "--format", "json"},
+                  out, err),
+              0)
+        << err.str();
+    EXPECT_EQ(JsonField(out.str(), "VEK"), (std::vector<double>{30, 35, 40, 45, 50}));
+    const std::vector<double> hh = JsonField(out.str(), "HH_ZP");
+    const std::vector<double> hs = JsonField(out.str(), "HS_ZP");
+    const double expectedHH[] = {12.6626, 15.2955, 17.6399, 19.7284, 21.5961};
+    const double expectedHS[] = {9.5683, 11.9252, 14.1134, 16.1263, 17.9711};
+    ASSERT_EQ(hh.size(), 5u);
+    ASSERT_EQ(hs.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_NEAR(hh[i], expectedHH[i], 5e-5);
+        EXPECT_NEAR(hs[i], expectedHS[i], 5e-5);
+    }
+}
+
+TEST(Cli, TableAndCsvUseTheFieldDecimals) {
+    std::ostringstream table, csv, err;
+    const std::vector<std::string> args = {"--species", "Smrek", "--site-index", "30",
+                                           "--start-age", "30", "--periods", "1"};
+    auto withFormat = [&](const char* f) {
+        auto a = args;
+        a.insert(a.end(), {"--format", f});
+        return a;
+    };
+    ASSERT_EQ(cli::Run(withFormat("table"), table, err), 0);
+    ASSERT_EQ(cli::Run(withFormat("csv"), csv, err), 0);
+    EXPECT_THAT(table.str(), HasSubstr(" 12.7 "));  // HH_ZP, one decimal
+    EXPECT_THAT(csv.str(), HasSubstr("VEK,HH_ZP,HS_ZP,"));
+    EXPECT_THAT(csv.str(), HasSubstr("\n30,12.7,9.6,"));
+}
+
+}  // namespace
+}  // namespace vovazed::cli
