@@ -1,9 +1,10 @@
 #include "cli/cli.h"
 
+#include "tests/cli_output.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <sstream>
 
 namespace vovazed::cli {
@@ -95,15 +96,7 @@ TEST(Cli, HelpDocumentsEveryOption) {
         EXPECT_THAT(out.str(), HasSubstr(option));
 }
 
-// Values of one field in json output, in row order.
-std::vector<double> JsonField(const std::string& json, const std::string& field) {
-    std::vector<double> values;
-    const std::regex re("\"" + field + "\": ([-0-9.e+]+)");
-    for (auto it = std::sregex_iterator(json.begin(), json.end(), re); it != std::sregex_iterator();
-         ++it)
-        values.push_back(std::stod((*it)[1]));
-    return values;
-}
+using testing_support::JsonField;
 
 TEST(Cli, SpruceHeightsAsJson) {
     std::ostringstream out, err;
