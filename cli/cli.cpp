@@ -5,7 +5,11 @@
 #include <cmath>
 
 #include "model/coefficient_file.h"
+#include "series/csv_export.h"
 #include "series/number_format.h"
+#ifdef VOVAZED_CLI_PDF
+#include "cli/pdf_output.h"
+#endif
 
 namespace vovazed::cli {
 
@@ -69,8 +73,16 @@ Data and output:
                          Hrab výmladkový, Dub výmladkový and Jelša
   --format table|csv|json
                          table: aligned columns with each field's decimals (default);
-                         csv: field names, then one line per age;
+                         csv: for spreadsheets: UTF-8 with a byte-order mark, a line
+                         naming species, site index and stocking level, a line of
+                         column titles (VEK and the characteristics' names), then one
+                         line per age with each field's decimals;
                          json: a list of rows, field name to value, full precision
+  --decimal-comma        csv and pdf: numbers with a decimal comma (csv separated by
+                         ";"); default: decimal point (csv separated by ",")
+  --pdf FILE             write the series as a printable PDF table (A4, title with
+                         species, site index, stocking level and date) to FILE
+                         instead of printing it
   --help                 this text
 
 Exit status: 0 success, 1 failure (unreadable or invalid coefficient file),
@@ -80,7 +92,7 @@ Exit status: 0 success, 1 failure (unreadable or invalid coefficient file),
 
 Options ParseOptions(const std::vector<std::string>& args) {
     Options o;
-    bool haveSpecies = false, haveSiteIndex = false;
+    bool haveSpecies = false, haveSiteIndex = false, haveFormat = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
@@ -130,6 +142,13 @@ Options ParseOptions(const std::vector<std::string>& args) {
             else if (v == "csv") o.format = Format::kCsv;
             else if (v == "json") o.format = Format::kJson;
             else throw UsageError("--format: \"" + v + "\" is not one of table, csv, json");
+            haveFormat = true;
+        } else if (arg == "--decimal-comma") {
+            o.decimalMark = DecimalMark::kComma;
+        } else if (arg == "--pdf") {
+            o.pdf = value();
+            if (o.pdf->empty()) throw UsageError("--pdf: missing file name");
+            if (!CanWritePdf()) throw UsageError("--pdf: this build has no PDF output");
         } else {
             throw UsageError(arg + ": unknown argument; see --help");
         }
@@ -141,6 +160,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
         throw UsageError("--site-index: " + std::to_string(o.siteIndex) + " is outside the range " +
                          std::to_string(info.minSiteIndex) + " to " +
                          std::to_string(info.maxSiteIndex) + " of " + o.speciesName);
+    if (o.pdf && haveFormat)
+        throw UsageError("--pdf: cannot be combined with --format; the PDF is the output");
+    if (o.decimalMark == DecimalMark::kComma && !o.pdf && o.format != Format::kCsv)
+        throw UsageError("--decimal-comma: only for --format csv and --pdf");
     if (o.level && o.stockingLevel)
         throw UsageError("--level: cannot be combined with --stocking-level");
     if (o.level && !info.differentiatedTables)
@@ -166,7 +189,17 @@ RunRequest MakeRequest(const Options& o) {
     return q;
 }
 
-void PrintSeries(std::ostream& out, const SeriesGrid& grid, int periods, Format format) {
+bool CanWritePdf() {
+#ifdef VOVAZED_CLI_PDF
+    return true;
+#else
+    return false;
+#endif
+}
+
+void PrintSeries(std::ostream& out, const RunRequest& request, const SeriesGrid& grid,
+                 Format format, DecimalMark mark) {
+    const int periods = ComputedRows(request);
     const auto cell = [&](int r, int c) {
         return FormatFixed(grid(r, c), kFields[static_cast<std::size_t>(c)].decimals);
     };
@@ -190,12 +223,7 @@ void PrintSeries(std::ostream& out, const SeriesGrid& grid, int periods, Format 
             break;
         }
         case Format::kCsv:
-            for (int c = 0; c < kColumnCount; ++c) out << (c ? "," : "") << kFields[c].name;
-            out << '\n';
-            for (int r = 0; r < periods; ++r) {
-                for (int c = 0; c < kColumnCount; ++c) out << (c ? "," : "") << cell(r, c);
-                out << '\n';
-            }
+            out << SeriesCsv(request, grid, mark);
             break;
         case Format::kJson:
             out << "[\n";
@@ -240,7 +268,18 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     const GrowthModel model(table);
     const RunRequest request = MakeRequest(options);
     const SeriesGrid grid = ComputeSeries(model, request);
-    PrintSeries(out, grid, request.periodCount, options.format);
+#ifdef VOVAZED_CLI_PDF
+    if (options.pdf) {
+        try {
+            WriteSeriesPdfFile(*options.pdf, request, grid, options.decimalMark);
+        } catch (const std::exception& e) {
+            err << "vovazed-ider-cli: --pdf: " << e.what() << '\n';
+            return 1;
+        }
+        return 0;
+    }
+#endif
+    PrintSeries(out, request, grid, options.format, options.decimalMark);
     return 0;
 }
 

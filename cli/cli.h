@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "series/number_format.h"
 #include "series/series.h"
 
 namespace vovazed::cli {
@@ -24,6 +25,8 @@ struct Options {
     int periods = kMaxPeriods;
     std::optional<std::string> coefficients;
     Format format = Format::kTable;
+    DecimalMark decimalMark = DecimalMark::kPoint;  // --decimal-comma: csv and pdf
+    std::optional<std::string> pdf;                 // --pdf FILE instead of standard output
 };
 
 // A wrong or missing argument; the message names the argument and what it accepts.
@@ -37,7 +40,13 @@ Options ParseOptions(const std::vector<std::string>& args);
 // The run request the options describe.
 RunRequest MakeRequest(const Options& options);
 
-void PrintSeries(std::ostream& out, const SeriesGrid& grid, int periods, Format format);
+// The computed rows of the request; csv as a spreadsheet export writes it, with all columns
+// when the request chose all characteristics.
+void PrintSeries(std::ostream& out, const RunRequest& request, const SeriesGrid& grid,
+                 Format format, DecimalMark mark = DecimalMark::kPoint);
+
+// Whether this build writes PDF files (--pdf).
+bool CanWritePdf();
 
 std::string HelpText();
 

@@ -1,5 +1,6 @@
 #include "series/number_format.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -19,6 +20,19 @@ std::string FormatShortest(double value) {
     const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     if (ec != std::errc()) return "?";
     return std::string(buffer.data(), end);
+}
+
+std::string FormatGeneral(double value, int significant) {
+    std::array<char, 64> buffer;
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                         std::chars_format::general, significant);
+    if (ec != std::errc()) return "?";
+    return std::string(buffer.data(), end);
+}
+
+std::string WithDecimalMark(std::string number, DecimalMark mark) {
+    if (mark == DecimalMark::kComma) std::replace(number.begin(), number.end(), '.', ',');
+    return number;
 }
 
 }  // namespace vovazed

@@ -11,4 +11,14 @@ std::string FormatFixed(double value, int decimals);
 // The shortest text that reads back as the same double.
 std::string FormatShortest(double value);
 
+// General notation with at most `significant` significant digits and no trailing zeros:
+// 2.2, 1, 0.3333333.
+std::string FormatGeneral(double value, int significant = 7);
+
+// The decimal mark a reader expects: "." (lists separated by ",") or "," (lists by ";").
+enum class DecimalMark { kPoint, kComma };
+
+// The number text of the functions above with its "." replaced by the mark.
+std::string WithDecimalMark(std::string number, DecimalMark mark);
+
 }  // namespace vovazed

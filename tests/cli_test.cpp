@@ -5,6 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 namespace vovazed::cli {
@@ -52,6 +56,15 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--species", "Smrek", "--site-index", "30", "--format", "xml"},
                   "table, csv, json"},
         UsageCase{{"--species", "Smrek", "--site-index"}, "--site-index: missing value"},
+        UsageCase{{"--species", "Smrek", "--site-index", "30", "--decimal-comma"},
+                  "--decimal-comma: only for --format csv and --pdf"},
+        UsageCase{{"--species", "Smrek", "--site-index", "30", "--format", "json",
+                   "--decimal-comma"},
+                  "--decimal-comma: only for --format csv and --pdf"},
+        UsageCase{{"--species", "Smrek", "--site-index", "30", "--pdf", "a.pdf", "--format",
+                   "csv"},
+                  "--pdf: cannot be combined with --format"},
+        UsageCase{{"--species", "Smrek", "--site-index", "30", "--pdf"}, "--pdf: missing value"},
         UsageCase{{"--bogus"}, "--bogus: unknown argument"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
@@ -92,7 +105,8 @@ TEST(Cli, HelpDocumentsEveryOption) {
     std::ostringstream out, err;
     EXPECT_EQ(cli::Run({"--help"}, out, err), 0);
     for (const char* option : {"--species", "--site-index", "--level", "--stocking-level",
-                               "--start-age", "--periods", "--coefficients", "--format"})
+                               "--start-age", "--periods", "--coefficients", "--format",
+                               "--decimal-comma", "--pdf"})
         EXPECT_THAT(out.str(), HasSubstr(option));
 }
 
@@ -118,21 +132,91 @@ TEST(Cli, SpruceHeightsAsJson) {
     }
 }
 
-TEST(Cli, TableAndCsvUseTheFieldDecimals) {
-    std::ostringstream table, csv, err;
-    const std::vector<std::string> args = {"--species", "Smrek", "--site-index", "30",
-                                           "--start-age", "30", "--periods", "1"};
-    auto withFormat = [&](const char* f) {
-        auto a = args;
-        a.insert(a.end(), {"--format", f});
-        return a;
-    };
-    ASSERT_EQ(cli::Run(withFormat("table"), table, err), 0);
-    ASSERT_EQ(cli::Run(withFormat("csv"), csv, err), 0);
+TEST(Cli, TableUsesTheFieldDecimals) {
+    std::ostringstream table, err;
+    ASSERT_EQ(cli::Run({"--species", "Smrek", "--site-index", "30", "--start-age", "30",
+                        "--periods", "1"},
+                       table, err),
+              0);
     EXPECT_THAT(table.str(), HasSubstr(" 12.7 "));  // HH_ZP, one decimal
-    EXPECT_THAT(csv.str(), HasSubstr("VEK,HH_ZP,HS_ZP,"));
-    EXPECT_THAT(csv.str(), HasSubstr("\n30,12.7,9.6,"));
 }
+
+struct CsvCase {
+    friend void PrintTo(const CsvCase& c, std::ostream* os) { *os << c.heading; }
+    std::vector<std::string> options;
+    std::string heading;
+    std::string firstRow;
+};
+
+class CliCsv : public ::testing::TestWithParam<CsvCase> {};
+
+// The spreadsheet export's layout, all columns, under the chosen convention.
+TEST_P(CliCsv, FollowsTheExport) {
+    std::vector<std::string> args = {"--species", "Smrek", "--site-index", "30", "--start-age",
+                                     "30", "--periods", "2", "--format", "csv"};
+    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+    std::ostringstream out, err;
+    ASSERT_EQ(cli::Run(args, out, err), 0) << err.str();
+    const std::string csv = out.str();
+    const char sep = GetParam().options.empty() ? ',' : ';';
+    std::string titles = "VEK";
+    for (int c = 1; c < kColumnCount; ++c) titles += sep + std::string(kFields[c].label);
+    EXPECT_EQ(csv.substr(0, csv.find("\r\n30")),
+              "\xEF\xBB\xBF" + GetParam().heading + "\r\n" + titles);
+    EXPECT_THAT(csv, HasSubstr("\r\n" + GetParam().firstRow));
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conventions, CliCsv,
+    ::testing::Values(CsvCase{{}, "Drevina:,Smrek,Bonita:,30,ZU:,2.2", "30,12.7,9.6,9.0,5088,31.2,174,"},
+                      CsvCase{{"--decimal-comma"}, "Drevina:;Smrek;Bonita:;30;ZU:;2,2",
+                              "30;12,7;9,6;9,0;5088;31,2;174;"}));
+
+#ifdef VOVAZED_CLI_PDF
+
+std::string CommandOutput(const std::string& command) {
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+        pclose(pipe);
+    }
+    return output;
+}
+
+TEST(CliPdf, WritesThePdfOfTheSeries) {
+    const std::filesystem::path pdf =
+        std::filesystem::temp_directory_path() / ("vovazed_cli_" + std::to_string(getpid()) + ".pdf");
+    std::ostringstream out, err;
+    ASSERT_EQ(cli::Run({"--species", "Smrek", "--site-index", "30", "--start-age", "30",
+                        "--periods", "5", "--decimal-comma", "--pdf", pdf.string()},
+                       out, err),
+              0)
+        << err.str();
+    EXPECT_EQ(out.str(), "");
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
+    const std::string text = CommandOutput("pdftotext -layout '" + pdf.string() + "' -");
+    std::filesystem::remove(pdf);
+    EXPECT_THAT(text, HasSubstr("Vovazed ider z rastových tabuliek"));
+    EXPECT_THAT(text, HasSubstr("Drevina: Smrek"));
+    EXPECT_THAT(text, HasSubstr("Bonita: 30"));
+    EXPECT_THAT(text, HasSubstr("ZU: 2,2"));
+    EXPECT_THAT(text, HasSubstr("12,7"));  // HH_ZP of age 30
+}
+
+TEST(CliPdf, UnwritableFileIsAFailureNamingIt) {
+    std::ostringstream out, err;
+    EXPECT_EQ(cli::Run({"--species", "Smrek", "--site-index", "30", "--pdf",
+                        "/nonexistent/dir/tabulka.pdf"},
+                       out, err),
+              1);
+    EXPECT_THAT(err.str(), HasSubstr("cannot write /nonexistent/dir/tabulka.pdf"));
+    EXPECT_FALSE(std::filesystem::exists("/nonexistent/dir/tabulka.pdf"));
+}
+
+#endif
 
 }  // namespace
 }  // namespace vovazed::cli

@@ -1,0 +1,53 @@
+// The curves of a growth chart: the chosen characteristics against age, grouped by unit so
+// that each group gets an axis of its own, with the cells the model could not give left out.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "series/series.h"
+
+namespace vovazed {
+
+// In panel order.
+enum class UnitGroup { kHeight, kDiameter, kStemNumber, kBasalArea, kVolume, kIncrement, kFormFactor };
+
+UnitGroup UnitGroupOf(int column);  // column 1 to 23
+
+struct UnitGroupText {
+    std::string_view title;  // of the panel
+    std::string_view axis;   // of its value axis
+};
+UnitGroupText TextOf(UnitGroup group);
+
+struct ChartPoint {
+    double age;
+    double value;
+    friend bool operator==(const ChartPoint&, const ChartPoint&) = default;
+};
+
+// A run of consecutive ages with values; a line breaks where a cell is missing.
+using ChartSegment = std::vector<ChartPoint>;
+
+struct ChartLine {
+    int column;
+    std::string label;  // list label
+    std::vector<ChartSegment> segments;  // empty when the column has no value at all
+};
+
+struct ChartPanel {
+    UnitGroup group;
+    std::vector<ChartLine> lines;  // in field order
+};
+
+// Every value of the series is positive where the model gave one, so a cell of 0 (or less)
+// is one it could not give; it becomes a break in the line, never a drop to zero.
+std::vector<ChartSegment> ChartSegments(const SeriesGrid& grid, int rows, int column);
+
+// One panel per unit group that has a chosen characteristic, in group order; the age column
+// and columns outside 1 to 23 are ignored.
+std::vector<ChartPanel> BuildChartPanels(const SeriesGrid& grid, int rows,
+                                         const std::vector<int>& columns);
+
+}  // namespace vovazed

@@ -1,0 +1,435 @@
+// The reports of a computed series: the growth chart, the CSV export, the printed table.
+#include <QChart>
+#include <QChartView>
+#include <QFile>
+#include <QImage>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QValueAxis>
+#include <QtTest>
+
+#include "series/csv_export.h"
+#include "ui/growth_chart.h"
+#include "ui/report_files.h"
+#include "ui/series_document.h"
+#include "ui/series_export.h"
+#include "ui/series_print.h"
+
+using namespace vovazed;
+using namespace vovazed::ui;
+
+namespace {
+
+std::vector<std::string> Labels(const QStringList& labels) {
+    std::vector<std::string> out;
+    for (const QString& l : labels) out.push_back(l.toStdString());
+    return out;
+}
+
+QStringList AllLabels() {
+    QStringList labels;
+    for (int c = 1; c < kColumnCount; ++c)
+        labels << QString::fromUtf8(kFields[static_cast<std::size_t>(c)].label.data(),
+                                    static_cast<qsizetype>(kFields[static_cast<std::size_t>(c)].label.size()));
+    return labels;
+}
+
+RunRequest SpruceRequest(const QStringList& characteristics, int startAge, int periods) {
+    RunRequest q;
+    q.species = 1;
+    q.speciesName = "Smrek";
+    q.siteIndex = 30;
+    q.stockingLevel = 2.2;
+    q.startAge = startAge;
+    q.periodCount = periods;
+    q.characteristics = Labels(characteristics);
+    return q;
+}
+
+// Answers the report's questions in advance and records the errors it shows.
+struct ScriptedPrompts {
+    std::optional<SaveFileAnswer> answer;
+    QList<SaveFileQuestion> questions;
+    QStringList errors;
+    ReportPrompts Prompts() {
+        return {[this](QWidget*, const SaveFileQuestion& q) {
+                    questions << q;
+                    return answer;
+                },
+                [this](QWidget*, const QString& message) { errors << message; }};
+    }
+};
+
+QList<QLineSeries*> LineSeries(QChart* chart) {
+    QList<QLineSeries*> lines;
+    for (QAbstractSeries* s : chart->series()) lines << qobject_cast<QLineSeries*>(s);
+    return lines;
+}
+
+// The names a chart's legend shows.
+QStringList LegendNames(QChart* chart) {
+    QStringList names;
+    for (QLegendMarker* m : chart->legend()->markers())
+        if (m->isVisible()) names << m->label();
+    return names;
+}
+
+QString Run(const QString& program, const QStringList& args) {
+    QProcess process;
+    process.start(program, args);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+}  // namespace
+
+class ReportUiTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void chartHasAPanelPerUnit_data();
+    void chartHasAPanelPerUnit();
+    void chartLinesFollowTheGridAndBreakAtGaps();
+    void chartSavesAsImage_data();
+    void chartSavesAsImage();
+    void chartSaveFailureIsShownAndLosesNothing();
+    void failedWriteKeepsTheExistingFile();
+    void csvExportWritesTheChosenConvention_data();
+    void csvExportWritesTheChosenConvention();
+    void csvExportCancelledWritesNothing();
+    void pdfLayout_data();
+    void pdfLayout();
+    void printerWithoutPrintersWritesPdf();
+    void errorBoxIsTheStandardOne();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void ReportUiTest::chartHasAPanelPerUnit_data() {
+    QTest::addColumn<QStringList>("chosen");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QStringList>("axes");
+    QTest::newRow("heights, stem numbers, volumes")
+        << QStringList{"zásoba HBK HP", "počet stromov ZP", "horná výška ZP", "stredná výška ZP",
+                       "počet stromov HP", "zásoba HBK ZP"}
+        << QStringList{"Výšky", "Počty stromov", "Zásoby a produkcia"}
+        << QStringList{"výška [m]", "počet stromov", "objem [m³]"};
+    QTest::newRow("every characteristic")
+        << AllLabels()
+        << QStringList{"Výšky", "Hrúbky", "Počty stromov", "Kruhové základne",
+                       "Zásoby a produkcia", "Prírastky", "Výtvarnica"}
+        << QStringList{"výška [m]", "hrúbka [cm]", "počet stromov", "kruhová základňa [m²]",
+                       "objem [m³]", "prírastok [m³/rok]", "výtvarnica"};
+    QTest::newRow("nothing chosen") << QStringList{} << QStringList{} << QStringList{};
+}
+
+void ReportUiTest::chartHasAPanelPerUnit() {
+    QFETCH(QStringList, chosen);
+    QFETCH(QStringList, titles);
+    QFETCH(QStringList, axes);
+    const RunRequest q = SpruceRequest(chosen, 30, 5);
+    ScriptedPrompts prompts;
+    GrowthChartDialog dialog(q, ComputeSeries(GrowthModel(), q), prompts.Prompts());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QStringList gotTitles, gotAxes, legend;
+    for (QChartView* view : dialog.ChartViews()) {
+        QChart* chart = view->chart();
+        gotTitles << chart->title();
+        const auto vertical = chart->axes(Qt::Vertical);
+        QCOMPARE(vertical.size(), 1);
+        gotAxes << vertical.first()->titleText();
+        const auto horizontal = chart->axes(Qt::Horizontal);
+        QCOMPARE(horizontal.size(), 1);
+        auto* age = qobject_cast<QValueAxis*>(horizontal.first());
+        QCOMPARE(age->min(), 30.0);
+        QCOMPARE(age->max(), 50.0);
+        legend << LegendNames(chart);
+    }
+    QCOMPARE(gotTitles, titles);
+    QCOMPARE(gotAxes, axes);
+    // Every chosen characteristic once in a legend, by its list label.
+    QStringList sortedLegend = legend, sortedChosen = chosen;
+    sortedLegend.sort();
+    sortedChosen.sort();
+    QCOMPARE(sortedLegend, sortedChosen);
+    QCOMPARE(dialog.SavePngButton()->isEnabled(), !chosen.isEmpty());
+}
+
+void ReportUiTest::chartLinesFollowTheGridAndBreakAtGaps() {
+    RunRequest q = SpruceRequest({"horná výška ZP", "stredná výška ZP", "stredná výška PP"}, 20, 6);
+    SeriesGrid grid;
+    InitialiseGrid(grid, 20);
+    const double hh[] = {0, 10.5, 12, 0, 15, 16};  // a leading zero and a gap
+    const double hs[] = {8, 9, 10, 11, 12, 13};
+    const double hsPP[] = {0, 0, 7.5, 0, 0, 0};  // a lone value
+    for (int r = 0; r < 6; ++r) {
+        grid(r, kHH_ZP) = hh[r];
+        grid(r, kHS_ZP) = hs[r];
+        grid(r, kHS_PP) = hsPP[r];
+    }
+    ScriptedPrompts prompts;
+    GrowthChartDialog dialog(q, grid, prompts.Prompts());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.ChartViews().size(), std::size_t{1});
+    QChart* chart = dialog.ChartViews().front()->chart();
+    const QList<QLineSeries*> lines = LineSeries(chart);
+    QCOMPARE(lines.size(), 4);  // two segments of HH_ZP, HS_ZP, the lone HS_PP
+    QCOMPARE(lines[0]->name(), QStringLiteral("horná výška ZP"));
+    QCOMPARE(lines[0]->points(), (QList<QPointF>{{25, 10.5}, {30, 12}}));
+    QCOMPARE(lines[1]->name(), QStringLiteral("horná výška ZP"));
+    QCOMPARE(lines[1]->points(), (QList<QPointF>{{40, 15}, {45, 16}}));
+    QCOMPARE(lines[1]->pen().color(), lines[0]->pen().color());
+    QCOMPARE(lines[2]->points().size(), 6);
+    QVERIFY(lines[2]->pen().color() != lines[0]->pen().color());
+    QCOMPARE(lines[3]->points(), (QList<QPointF>{{30, 7.5}}));
+    QVERIFY(lines[3]->pointsVisible());
+    QVERIFY(!lines[0]->pointsVisible());
+    QCOMPARE(LegendNames(chart), (QStringList{"horná výška ZP", "stredná výška ZP",
+                                              "stredná výška PP"}));
+    auto* values = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).first());
+    QCOMPARE(values->min(), 0.0);
+    QVERIFY(values->max() >= 16);
+
+    // A characteristic the model gave nothing for keeps its legend entry.
+    for (int r = 0; r < 6; ++r) grid(r, kHS_PP) = 0;
+    GrowthChartDialog empty(q, grid, prompts.Prompts());
+    empty.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&empty));
+    QVERIFY(LegendNames(empty.ChartViews().front()->chart())
+                .contains(QStringLiteral("stredná výška PP (bez údajov)")));
+}
+
+void ReportUiTest::chartSavesAsImage_data() {
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("png") << static_cast<int>(GrowthChartDialog::ImageFormat::kPng) << "graf.png";
+    QTest::newRow("svg") << static_cast<int>(GrowthChartDialog::ImageFormat::kSvg) << "graf.svg";
+}
+
+void ReportUiTest::chartSavesAsImage() {
+    QFETCH(int, format);
+    QFETCH(QString, file);
+    const RunRequest q = SpruceRequest({"horná výška ZP", "počet stromov ZP"}, 30, 5);
+    ScriptedPrompts prompts;
+    const QString path = dir_.filePath(file);
+    prompts.answer = SaveFileAnswer{path, 0};
+    GrowthChartDialog dialog(q, ComputeSeries(GrowthModel(), q), prompts.Prompts());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const auto imageFormat = static_cast<GrowthChartDialog::ImageFormat>(format);
+    (imageFormat == GrowthChartDialog::ImageFormat::kPng ? dialog.SavePngButton()
+                                                         : dialog.SaveSvgButton())
+        ->click();
+    QCOMPARE(prompts.errors, QStringList{});
+    QCOMPARE(prompts.questions.size(), 1);
+    QCOMPARE(prompts.questions[0].suffix, file.section(u'.', 1));
+    QCOMPARE(prompts.questions[0].suggestedName, QStringLiteral("Smrek bonita 30"));
+    if (imageFormat == GrowthChartDialog::ImageFormat::kPng) {
+        const QImage image(path);
+        QCOMPARE(image.size(), dialog.ChartArea()->size());
+        // Not a blank picture: the curves and texts are drawn.
+        QVERIFY(image.pixel(image.width() / 4, image.height() / 2) != 0 ||
+                image.pixel(image.width() / 2, image.height() / 2) != 0);
+        int colours = 0;
+        QSet<QRgb> seen;
+        for (int y = 0; y < image.height(); y += 7)
+            for (int x = 0; x < image.width(); x += 7) seen.insert(image.pixel(x, y));
+        colours = seen.size();
+        QVERIFY2(colours > 10, qPrintable(QString::number(colours)));
+    } else {
+        QFile svg(path);
+        QVERIFY(svg.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(svg.readAll());
+        QVERIFY(text.contains(QStringLiteral("<svg")));
+        QVERIFY(text.contains(QStringLiteral("<polyline")) || text.contains(QStringLiteral("<path")));
+    }
+}
+
+void ReportUiTest::chartSaveFailureIsShownAndLosesNothing() {
+    const RunRequest q = SpruceRequest({"horná výška ZP"}, 30, 5);
+    ScriptedPrompts prompts;
+    const QString path = dir_.filePath(QStringLiteral("chyba/graf.png"));
+    prompts.answer = SaveFileAnswer{path, 0};
+    GrowthChartDialog dialog(q, ComputeSeries(GrowthModel(), q), prompts.Prompts());
+    dialog.show();
+    dialog.SavePngButton()->click();
+    QCOMPARE(prompts.errors.size(), 1);
+    QVERIFY2(prompts.errors[0].startsWith(QStringLiteral("Súbor „%1“ sa nedá zapísať: ").arg(path)),
+             qPrintable(prompts.errors[0]));
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(dialog.isVisible());
+
+    prompts.answer.reset();  // cancelled: nothing asked further, nothing shown
+    dialog.SaveSvgButton()->click();
+    QCOMPARE(prompts.errors.size(), 1);
+}
+
+void ReportUiTest::failedWriteKeepsTheExistingFile() {
+    const QString path = dir_.filePath(QStringLiteral("existujuci.csv"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("old content");
+    }
+    try {
+        WriteFileSafely(path, [](QIODevice& file) {
+            file.write("half of the new");
+            return QStringLiteral("disk je plný");
+        });
+        QFAIL("no error");
+    } catch (const ReportFileError& e) {
+        QCOMPARE(e.Path(), path);
+        QCOMPARE(QString::fromUtf8(e.what()),
+                 QStringLiteral("Súbor „%1“ sa nedá zapísať: disk je plný").arg(path));
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("old content"));
+}
+
+void ReportUiTest::csvExportWritesTheChosenConvention_data() {
+    QTest::addColumn<int>("localeMark");
+    QTest::addColumn<int>("chosenFilter");
+    QTest::addColumn<int>("writtenMark");
+    QTest::newRow("point locale, point") << int(DecimalMark::kPoint) << 0 << int(DecimalMark::kPoint);
+    QTest::newRow("comma locale, comma") << int(DecimalMark::kComma) << 1 << int(DecimalMark::kComma);
+    QTest::newRow("comma locale, point chosen")
+        << int(DecimalMark::kComma) << 0 << int(DecimalMark::kPoint);
+}
+
+void ReportUiTest::csvExportWritesTheChosenConvention() {
+    QFETCH(int, localeMark);
+    QFETCH(int, chosenFilter);
+    QFETCH(int, writtenMark);
+    const RunRequest q = SpruceRequest({"zásoba HBK HP", "horná výška ZP"}, 30, 5);
+    const SeriesGrid grid = ComputeSeries(GrowthModel(), q);
+    ScriptedPrompts prompts;
+    const QString path = dir_.filePath(QStringLiteral("export.csv"));
+    prompts.answer = SaveFileAnswer{path, chosenFilter};
+    ExportSeriesCsv(nullptr, prompts.Prompts(), q, grid, static_cast<DecimalMark>(localeMark));
+    QCOMPARE(prompts.errors, QStringList{});
+    QCOMPARE(prompts.questions.size(), 1);
+    QCOMPARE(prompts.questions[0].selectedFilter, CsvFilterOf(static_cast<DecimalMark>(localeMark)));
+    QCOMPARE(prompts.questions[0].filters, CsvFilters());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    QCOMPARE(content.toStdString(), SeriesCsv(q, grid, static_cast<DecimalMark>(writtenMark)));
+    QVERIFY(content.contains(writtenMark == int(DecimalMark::kComma) ? "30;12,7;111\r\n"
+                                                                      : "30,12.7,111\r\n"));
+}
+
+void ReportUiTest::csvExportCancelledWritesNothing() {
+    const RunRequest q = SpruceRequest({"horná výška ZP"}, 30, 5);
+    ScriptedPrompts prompts;
+    ExportSeriesCsv(nullptr, prompts.Prompts(), q, ComputeSeries(GrowthModel(), q),
+                    DecimalMark::kPoint);
+    QCOMPARE(prompts.questions.size(), 1);
+    QCOMPARE(prompts.errors, QStringList{});
+
+    prompts.answer = SaveFileAnswer{dir_.filePath(QStringLiteral("nie/je/export.csv")), 0};
+    ExportSeriesCsv(nullptr, prompts.Prompts(), q, ComputeSeries(GrowthModel(), q),
+                    DecimalMark::kPoint);
+    QCOMPARE(prompts.errors.size(), 1);
+    QVERIFY(prompts.errors[0].contains(QStringLiteral("nie/je/export.csv")));
+}
+
+void ReportUiTest::pdfLayout_data() {
+    QTest::addColumn<QStringList>("chosen");
+    QTest::addColumn<int>("periods");
+    QTest::addColumn<QString>("pageSize");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("narrow and long: portrait")
+        << QStringList{"horná výška ZP", "zásoba HBK HP"} << 35 << "595 x 842" << 1;
+    QTest::newRow("wide and long: landscape, two pages")
+        << AllLabels().mid(0, 12) << 35 << "842 x 595" << 2;
+    QTest::newRow("every column: landscape, smaller type") << AllLabels() << 35 << "842 x 595" << 1;
+    QTest::newRow("one age") << AllLabels() << 1 << "842 x 595" << 1;
+}
+
+void ReportUiTest::pdfLayout() {
+    QFETCH(QStringList, chosen);
+    QFETCH(int, periods);
+    QFETCH(QString, pageSize);
+    QFETCH(int, pages);
+    const RunRequest q = SpruceRequest(chosen, 5, periods);
+    const QString path = dir_.filePath(QStringLiteral("tabulka.pdf"));
+    WriteSeriesPdf(path, SeriesDocument(q, ComputeSeries(GrowthModel(), q), QDate(2024, 3, 1),
+                                        DecimalMark::kComma));
+    QVERIFY(QFileInfo(path).size() > 1000);
+    const QString info = Run(QStringLiteral("pdfinfo"), {path});
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages: +%1\n").arg(pages))),
+             qPrintable(info));
+    QVERIFY2(info.contains(QStringLiteral("Page size:       %1 pts").arg(pageSize)),
+             qPrintable(info));
+    for (int page = 1; page <= pages; ++page) {
+        const QString text = Run(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                  QString::number(page), QStringLiteral("-layout"), path,
+                                  QStringLiteral("-")});
+        // The title and the column titles on every page.
+        QVERIFY2(text.contains(QStringLiteral("Vovazed ider z rastových tabuliek")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Drevina: Smrek")));
+        QVERIFY(text.contains(QStringLiteral("Bonita: 30")));
+        QVERIFY(text.contains(QStringLiteral("ZU: 2,2")));
+        QVERIFY(text.contains(QStringLiteral("Dátum: 1. 3. 2024")));
+        QVERIFY(text.contains(QStringLiteral("VEK")));
+        QVERIFY(text.contains(QStringLiteral("Strana %1 z %2").arg(page).arg(pages)));
+    }
+    const QString all = Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path,
+                                                         QStringLiteral("-")});
+    // Every age once, in order.
+    qsizetype at = 0;
+    for (int r = 0; r < periods; ++r) {
+        const QRegularExpression age(QStringLiteral("\n *%1 ").arg(5 + 5 * r));
+        const auto match = age.match(all, at);
+        QVERIFY2(match.hasMatch(), qPrintable(QString::number(5 + 5 * r)));
+        at = match.capturedEnd();
+    }
+}
+
+void ReportUiTest::printerWithoutPrintersWritesPdf() {
+    const RunRequest q = SpruceRequest({"horná výška ZP"}, 30, 5);
+    const SeriesDocument document(q, ComputeSeries(GrowthModel(), q), QDate(2024, 3, 1),
+                                  DecimalMark::kPoint);
+    const QString path = dir_.filePath(QStringLiteral("tlac.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpPrinter(printer, document, path);
+    QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Portrait);
+    if (printer.outputFormat() != QPrinter::PdfFormat) {  // a printer is installed here
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+    }
+    PrintDocument(printer, document);
+    QVERIFY(Run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")})
+                .contains(QStringLiteral("Drevina: Smrek")));
+}
+
+void ReportUiTest::errorBoxIsTheStandardOne() {
+    QString caption, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        caption = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        box->accept();
+    });
+    ReportPrompts::Desktop().showError(nullptr, QStringLiteral("Súbor „x“ sa nedá zapísať: chyba"));
+    QCOMPARE(caption, QStringLiteral("Vovazed ider"));
+    QCOMPARE(text, QStringLiteral("Súbor „x“ sa nedá zapísať: chyba."));
+    QCOMPARE(icon, QMessageBox::Critical);
+}
+
+QTEST_MAIN(ReportUiTest)
+#include "report_ui_test.moc"

@@ -1,0 +1,56 @@
+// The questions the report actions ask: a file name to save under and the error box, behind
+// functions so that tests can answer them.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+#include "series/series.h"
+
+class QWidget;
+
+namespace vovazed::ui {
+
+struct SaveFileQuestion {
+    QString caption;
+    QStringList filters;     // "Obrázok PNG (*.png)", ...
+    int selectedFilter = 0;  // preselected
+    QString suffix;          // added when the name has none
+    QString suggestedName;   // without suffix
+};
+
+struct SaveFileAnswer {
+    QString path;
+    int filter = 0;  // index of the filter chosen
+};
+
+struct ReportPrompts {
+    // Nothing when the user cancels.
+    std::function<std::optional<SaveFileAnswer>(QWidget*, const SaveFileQuestion&)> askSaveFile;
+    // The standard error box.
+    std::function<void(QWidget*, const QString&)> showError;
+
+    // The desktop's file-save dialog (with its overwrite question) and error box.
+    static ReportPrompts Desktop();
+};
+
+// "Smrek bonita 30", a name for files of the series.
+QString SuggestedFileName(const RunRequest& request);
+
+// The hourglass cursor while an object of this lives.
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// Runs an action of a report window; a failure it throws is shown by prompts.showError.
+void RunReportAction(const ReportPrompts& prompts, QWidget* parent,
+                     const std::function<void()>& action);
+
+}  // namespace vovazed::ui

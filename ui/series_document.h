@@ -1,0 +1,50 @@
+// The printed series: a title (program, species, site index, stocking level, date) and the
+// table of the visible columns, on as many A4 pages as its rows need; landscape when the table
+// is too wide for a portrait page, with smaller type when it is too wide even for landscape.
+#pragma once
+
+#include <QDate>
+#include <QPageLayout>
+#include <QString>
+
+#include "series/series_report.h"
+
+class QPagedPaintDevice;
+class QPaintDevice;
+
+namespace vovazed::ui {
+
+class SeriesDocument {
+public:
+    SeriesDocument(const RunRequest& request, const SeriesGrid& grid, QDate date,
+                   DecimalMark mark);
+
+    // "Drevina: Smrek   Bonita: 30   ZU: 2.2"
+    QString Heading() const;
+    // "Dátum: 1. 3. 2024"
+    QString DateLine() const;
+
+    // Portrait unless the table at its normal type size is wider than a portrait A4 page with
+    // the document's margins on `device`.
+    QPageLayout::Orientation PreferredOrientation(const QPaintDevice& device) const;
+
+    // A4, the document's margins and its preferred orientation.
+    void SetUpPage(QPagedPaintDevice& device) const;
+
+    // Paints every page on a device whose page is already set up; returns the page count.
+    // Throws std::runtime_error when painting cannot start.
+    int Paint(QPagedPaintDevice& device) const;
+
+private:
+    RunRequest request_;
+    SeriesGrid grid_;
+    QDate date_;
+    DecimalMark mark_;
+    std::vector<int> columns_;
+};
+
+// Sets up a PDF writer for the document and paints it into `path`. Throws ReportFileError
+// naming the file; an existing file is then left as it was.
+void WriteSeriesPdf(const QString& path, const SeriesDocument& document);
+
+}  // namespace vovazed::ui
