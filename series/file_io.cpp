@@ -63,7 +63,10 @@ int OpenRegularFile(const std::filesystem::path& path, int flags, int& error) {
     // O_NONBLOCK: opening a pipe without a writer must not hang before the type is checked.
     const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) {
-        error = errno == ELOOP && (flags & O_NOFOLLOW) ? kNotRegularFile : errno;
+        // A link refused by O_NOFOLLOW, a folder opened for writing, a pipe without a reader.
+        const bool notRegular =
+            (errno == ELOOP && (flags & O_NOFOLLOW)) || errno == EISDIR || errno == ENXIO;
+        error = notRegular ? kNotRegularFile : errno;
         return -1;
     }
     struct stat st {};
