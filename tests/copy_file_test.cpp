@@ -92,6 +92,7 @@ struct TargetCase {
     std::function<std::filesystem::path(const ScratchDir&)> setUp;
     const char* skipReason;
 };
+void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.name; }
 
 class CopyTargetRefused : public CopyTest, public ::testing::WithParamInterface<TargetCase> {};
 
@@ -154,6 +155,7 @@ struct Spelling {
     const char* name;
     std::function<std::filesystem::path(const std::filesystem::path& working)> make;
 };
+void PrintTo(const Spelling& c, std::ostream* os) { *os << c.name; }
 
 class CopyOntoItself : public CopyTest, public ::testing::WithParamInterface<Spelling> {};
 

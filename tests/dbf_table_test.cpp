@@ -159,6 +159,7 @@ struct BadFile {
     std::function<void(const std::filesystem::path&)> make;
     const char* message;
 };
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
 
 class TableRefuses : public TableTest, public ::testing::WithParamInterface<BadFile> {};
 

@@ -217,6 +217,9 @@ struct FormatCase {
     int length, decimals;
     const char* text;
 };
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << c.value << " in " << c.length << "." << c.decimals;
+}
 
 class NumericField : public ::testing::TestWithParam<FormatCase> {};
 
@@ -345,6 +348,7 @@ struct TemplateFailure {
     const char* message;
     const char* skipReason;  // when the case cannot be shown on this machine, or nullptr
 };
+void PrintTo(const TemplateFailure& c, std::ostream* os) { *os << c.name; }
 
 class TemplateWriteFails : public ::testing::TestWithParam<TemplateFailure> {};
 
