@@ -86,6 +86,7 @@ void CopyFileLz(const std::filesystem::path& source, const std::filesystem::path
     io::FileHandle in(io::OpenRegularFile(source, O_RDONLY, error));
     if (!in.IsOpen()) Fail(kSourceOpenError);
 
+    if (!destination.has_filename()) Fail(kTargetOpenError);
     const std::filesystem::path target = ResolveTarget(destination);
     struct stat st {};
     const bool exists = ::lstat(target.c_str(), &st) == 0;

@@ -100,7 +100,16 @@ struct Table::Impl {
         throw TableError(message);
     }
 
+    // The open table with any appended record posted, ready to move.
+    static Impl& Browse(Impl* impl) {
+        Impl& t = Require(impl);
+        t.PostPending();
+        return t;
+    }
+
     void ReadHeader();
+    void PostPending();
+    void Step(int delta);
     std::uint64_t RecordPosition(int record) const {
         return headerLength + static_cast<std::uint64_t>(record) * recordLength;
     }
@@ -264,7 +273,7 @@ int Table::FieldIndex(std::string_view name) const {
 void Table::Append() {
     Impl& t = Impl::Require(impl_);
     if (t.readOnly) t.Fail("the table is open read-only");
-    if (t.appending) Post();
+    t.PostPending();
     t.pending.assign(t.recordLength, ' ');  // live record, every field blank
     t.appending = true;
     t.current = t.recordCount;
@@ -283,18 +292,32 @@ void Table::SetNumber(std::string_view fieldName, double value) {
                       FormatNumericField(value, f.length, f.decimals));
 }
 
-void Table::Post() {
-    Impl& t = Impl::Require(impl_);
-    if (!t.appending) return;
-    t.appending = false;
+void Table::Impl::PostPending() {
+    if (!appending) return;
+    appending = false;
     try {
-        t.WriteRecord();
+        WriteRecord();
     } catch (...) {
-        t.pending.clear();
-        t.current = t.recordCount - 1;
+        pending.clear();
+        current = recordCount - 1;
         throw;
     }
-    t.pending.clear();
+    pending.clear();
+}
+
+// One record back or forward; at either end only Bof or Eof is set.
+void Table::Impl::Step(int delta) {
+    const int target = current + delta;
+    if (target >= 0 && target < recordCount) {
+        current = target;
+        bof = eof = false;
+    } else {
+        (delta < 0 ? bof : eof) = true;
+    }
+}
+
+void Table::Post() {
+    Impl::Require(impl_).PostPending();
 }
 
 int Table::RecordCount() const {
@@ -309,46 +332,29 @@ int Table::RecNo() const {
 // the first record, Eof after Last or after trying to move past the last one; both for an
 // empty table.
 void Table::First() {
-    Impl& t = Impl::Require(impl_);
-    if (t.appending) Post();
+    Impl& t = Impl::Browse(impl_);
     t.current = t.recordCount > 0 ? 0 : -1;
     t.bof = true;
     t.eof = t.recordCount == 0;
 }
 
 void Table::Prior() {
-    Impl& t = Impl::Require(impl_);
-    if (t.appending) Post();
-    if (t.current > 0) {
-        --t.current;
-        t.bof = t.eof = false;
-    } else {
-        t.bof = true;
-    }
+    Impl::Browse(impl_).Step(-1);
 }
 
 void Table::Next() {
-    Impl& t = Impl::Require(impl_);
-    if (t.appending) Post();
-    if (t.current + 1 < t.recordCount) {
-        ++t.current;
-        t.bof = t.eof = false;
-    } else {
-        t.eof = true;
-    }
+    Impl::Browse(impl_).Step(+1);
 }
 
 void Table::Last() {
-    Impl& t = Impl::Require(impl_);
-    if (t.appending) Post();
+    Impl& t = Impl::Browse(impl_);
     t.current = t.recordCount - 1;
     t.eof = true;
     t.bof = t.recordCount == 0;
 }
 
 void Table::MoveTo(int record) {
-    Impl& t = Impl::Require(impl_);
-    if (t.appending) Post();
+    Impl& t = Impl::Browse(impl_);
     if (record < 0 || record >= t.recordCount)
         t.Fail("there is no record " + std::to_string(record + 1));
     t.current = record;
@@ -384,8 +390,7 @@ double Table::FieldValue(int record, int field) const {
 }
 
 void Table::Refresh() {
-    Impl& t = Impl::Require(impl_);
-    if (t.appending) Post();
+    Impl& t = Impl::Browse(impl_);
     t.ReadHeader();
     if (t.current >= t.recordCount) {
         t.current = t.recordCount - 1;

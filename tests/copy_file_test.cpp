@@ -92,7 +92,9 @@ struct TargetCase {
     std::function<std::filesystem::path(const ScratchDir&)> setUp;
     const char* skipReason;
 };
-void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TargetCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CopyTargetRefused : public CopyTest, public ::testing::WithParamInterface<TargetCase> {};
 
@@ -100,8 +102,12 @@ TEST_P(CopyTargetRefused, WithTheTargetOpenError) {
     if (GetParam().skipReason) GTEST_SKIP() << GetParam().skipReason;
     const std::filesystem::path target = GetParam().setUp(dir_);
     const std::vector<std::string> before = test::DirectoryEntries(dir_.Path());
+    const std::string old = std::filesystem::is_regular_file(target) ? test::ReadFile(target) : "";
     ExpectCopyFails(source_, target, kTargetOpenError);
     EXPECT_EQ(test::DirectoryEntries(dir_.Path()), before);
+    if (!old.empty()) {
+        EXPECT_EQ(test::ReadFile(target), old);
+    }
 }
 
 const char* UnlessSys() {
@@ -127,6 +133,14 @@ INSTANTIATE_TEST_SUITE_P(
                    ::geteuid() == 0 ? "permission bits do not stop root; the read-only system "
                                       "folder case shows the same error"
                                     : nullptr},
+        TargetCase{"ReadOnlyFile",
+                   [](const ScratchDir& d) {
+                       test::WriteFile(d / "k.dbf", "old");
+                       ::chmod((d / "k.dbf").c_str(), 0444);
+                       return d / "k.dbf";
+                   },
+                   ::geteuid() == 0 ? "permission bits do not stop root" : nullptr},
+        TargetCase{"NoFileName", [](const ScratchDir& d) { return d.Path() / ""; }, nullptr},
         TargetCase{"TargetIsAFolder",
                    [](const ScratchDir& d) {
                        std::filesystem::create_directory(d / "k.dbf");
@@ -155,7 +169,9 @@ struct Spelling {
     const char* name;
     std::function<std::filesystem::path(const std::filesystem::path& working)> make;
 };
-void PrintTo(const Spelling& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Spelling& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CopyOntoItself : public CopyTest, public ::testing::WithParamInterface<Spelling> {};
 
