@@ -7,6 +7,7 @@
 #include "model/coefficient_file.h"
 #include "series/csv_export.h"
 #include "series/number_format.h"
+#include "series/result_table.h"
 #ifdef VOVAZED_CLI_PDF
 #include "cli/pdf_output.h"
 #endif
@@ -80,19 +81,25 @@ Data and output:
                          json: a list of rows, field name to value, full precision
   --decimal-comma        csv and pdf: numbers with a decimal comma (csv separated by
                          ";"); default: decimal point (csv separated by ",")
-  --pdf FILE             write the series as a printable PDF table (A4, title with
-                         species, site index, stocking level and date) to FILE
-                         instead of printing it
+  --dbf FILE             also write the series as a dBase III table file, as the
+                         program writes RAST_RAD.DBF: the empty table, then one
+                         record per age; FILE is created or replaced, but never
+                         written through a symbolic link or onto anything that is
+                         not a regular file
+  --pdf FILE             also write the series as a printable table: a PDF file of
+                         A4 pages titled with species, site index, stocking level
+                         and date; FILE is replaced only once written completely
   --help                 this text
 
-Exit status: 0 success, 1 failure (unreadable or invalid coefficient file),
-2 wrong or missing argument, 3 species whose coefficients are not installed.
+Exit status: 0 success, 1 failure (unreadable or invalid coefficient file, table
+or PDF file not written), 2 wrong or missing argument, 3 species whose coefficients are
+not installed.
 )";
 }
 
 Options ParseOptions(const std::vector<std::string>& args) {
     Options o;
-    bool haveSpecies = false, haveSiteIndex = false, haveFormat = false;
+    bool haveSpecies = false, haveSiteIndex = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
@@ -136,13 +143,14 @@ Options ParseOptions(const std::vector<std::string>& args) {
                 throw UsageError("--periods: \"" + v + "\" is not an integer from 1 to 35");
         } else if (arg == "--coefficients") {
             o.coefficients = value();
+        } else if (arg == "--dbf") {
+            o.dbf = value();
         } else if (arg == "--format") {
             const std::string& v = value();
             if (v == "table") o.format = Format::kTable;
             else if (v == "csv") o.format = Format::kCsv;
             else if (v == "json") o.format = Format::kJson;
             else throw UsageError("--format: \"" + v + "\" is not one of table, csv, json");
-            haveFormat = true;
         } else if (arg == "--decimal-comma") {
             o.decimalMark = DecimalMark::kComma;
         } else if (arg == "--pdf") {
@@ -160,8 +168,6 @@ Options ParseOptions(const std::vector<std::string>& args) {
         throw UsageError("--site-index: " + std::to_string(o.siteIndex) + " is outside the range " +
                          std::to_string(info.minSiteIndex) + " to " +
                          std::to_string(info.maxSiteIndex) + " of " + o.speciesName);
-    if (o.pdf && haveFormat)
-        throw UsageError("--pdf: cannot be combined with --format; the PDF is the output");
     if (o.decimalMark == DecimalMark::kComma && !o.pdf && o.format != Format::kCsv)
         throw UsageError("--decimal-comma: only for --format csv and --pdf");
     if (o.level && o.stockingLevel)
@@ -268,15 +274,22 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     const GrowthModel model(table);
     const RunRequest request = MakeRequest(options);
     const SeriesGrid grid = ComputeSeries(model, request);
+    if (options.dbf) {
+        try {
+            WriteResultTableFile(*options.dbf, grid, request.periodCount);
+        } catch (const std::exception& e) {  // InOutError or dbf::TableError
+            err << "vovazed-ider-cli: --dbf " << *options.dbf << ": " << e.what() << '\n';
+            return 1;
+        }
+    }
 #ifdef VOVAZED_CLI_PDF
     if (options.pdf) {
         try {
             WriteSeriesPdfFile(*options.pdf, request, grid, options.decimalMark);
         } catch (const std::exception& e) {
-            err << "vovazed-ider-cli: --pdf: " << e.what() << '\n';
+            err << "vovazed-ider-cli: --pdf " << *options.pdf << ": " << e.what() << '\n';
             return 1;
         }
-        return 0;
     }
 #endif
     PrintSeries(out, request, grid, options.format, options.decimalMark);

@@ -24,9 +24,10 @@ struct Options {
     int startAge = 5;
     int periods = kMaxPeriods;
     std::optional<std::string> coefficients;
+    std::optional<std::string> dbf;  // --dbf FILE: also write the result table file there
     Format format = Format::kTable;
     DecimalMark decimalMark = DecimalMark::kPoint;  // --decimal-comma: csv and pdf
-    std::optional<std::string> pdf;                 // --pdf FILE instead of standard output
+    std::optional<std::string> pdf;                 // --pdf FILE: also write the printable table
 };
 
 // A wrong or missing argument; the message names the argument and what it accepts.

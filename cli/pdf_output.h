@@ -9,8 +9,8 @@
 namespace vovazed::cli {
 
 // Writes the PDF of the series dated today; starts a Qt application on the offscreen platform
-// for it when the process has none. Throws std::runtime_error naming the file; an existing
-// file is then left as it was.
+// for it when the process has none. Throws std::runtime_error with the reason of a failure;
+// an existing file is then left as it was.
 void WriteSeriesPdfFile(const std::string& path, const RunRequest& request,
                         const SeriesGrid& grid, DecimalMark mark);
 

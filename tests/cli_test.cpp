@@ -11,6 +11,9 @@
 #include <filesystem>
 #include <sstream>
 
+#include "file_test_support.h"
+#include "series/result_table.h"
+
 namespace vovazed::cli {
 namespace {
 
@@ -61,9 +64,6 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--species", "Smrek", "--site-index", "30", "--format", "json",
                    "--decimal-comma"},
                   "--decimal-comma: only for --format csv and --pdf"},
-        UsageCase{{"--species", "Smrek", "--site-index", "30", "--pdf", "a.pdf", "--format",
-                   "csv"},
-                  "--pdf: cannot be combined with --format"},
         UsageCase{{"--species", "Smrek", "--site-index", "30", "--pdf"}, "--pdf: missing value"},
         UsageCase{{"--bogus"}, "--bogus: unknown argument"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
@@ -106,7 +106,7 @@ TEST(Cli, HelpDocumentsEveryOption) {
     EXPECT_EQ(cli::Run({"--help"}, out, err), 0);
     for (const char* option : {"--species", "--site-index", "--level", "--stocking-level",
                                "--start-age", "--periods", "--coefficients", "--format",
-                               "--decimal-comma", "--pdf"})
+                               "--dbf", "--decimal-comma", "--pdf"})
         EXPECT_THAT(out.str(), HasSubstr(option));
 }
 
@@ -185,20 +185,23 @@ std::string CommandOutput(const std::string& command) {
     return output;
 }
 
-TEST(CliPdf, WritesThePdfOfTheSeries) {
-    const std::filesystem::path pdf =
-        std::filesystem::temp_directory_path() / ("vovazed_cli_" + std::to_string(getpid()) + ".pdf");
-    std::ostringstream out, err;
-    ASSERT_EQ(cli::Run({"--species", "Smrek", "--site-index", "30", "--start-age", "30",
-                        "--periods", "5", "--decimal-comma", "--pdf", pdf.string()},
-                       out, err),
-              0)
-        << err.str();
-    EXPECT_EQ(out.str(), "");
-    ASSERT_TRUE(std::filesystem::exists(pdf));
-    EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
-    const std::string text = CommandOutput("pdftotext -layout '" + pdf.string() + "' -");
-    std::filesystem::remove(pdf);
+TEST(CliPdf, WritesThePdfBesideThePrintedSeries) {
+    test::ScratchDir dir;
+    const std::string pdf = (dir / "smrek.pdf").string();
+    const std::vector<std::string> args = {"--species", "Smrek", "--site-index", "30",
+                                           "--start-age", "30", "--periods", "5",
+                                           "--format", "csv", "--decimal-comma"};
+    std::vector<std::string> withPdf = args;
+    withPdf.insert(withPdf.end(), {"--pdf", pdf});
+    std::ostringstream out, err, plainOut;
+    ASSERT_EQ(cli::Run(withPdf, out, err), 0) << err.str();
+    ASSERT_EQ(cli::Run(args, plainOut, err), 0);
+    EXPECT_EQ(out.str(), plainOut.str());
+
+    const std::string bytes = test::ReadFile(pdf);
+    EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
+    EXPECT_GT(bytes.size(), 1000u);
+    const std::string text = CommandOutput("pdftotext -layout '" + pdf + "' -");
     EXPECT_THAT(text, HasSubstr("Vovazed ider z rastových tabuliek"));
     EXPECT_THAT(text, HasSubstr("Drevina: Smrek"));
     EXPECT_THAT(text, HasSubstr("Bonita: 30"));
@@ -206,17 +209,57 @@ TEST(CliPdf, WritesThePdfOfTheSeries) {
     EXPECT_THAT(text, HasSubstr("12,7"));  // HH_ZP of age 30
 }
 
-TEST(CliPdf, UnwritableFileIsAFailureNamingIt) {
+TEST(CliPdf, PdfThatCannotBeWrittenIsAFailure) {
+    test::ScratchDir dir;
+    const std::string path = (dir / "missing" / "smrek.pdf").string();
     std::ostringstream out, err;
-    EXPECT_EQ(cli::Run({"--species", "Smrek", "--site-index", "30", "--pdf",
-                        "/nonexistent/dir/tabulka.pdf"},
-                       out, err),
-              1);
-    EXPECT_THAT(err.str(), HasSubstr("cannot write /nonexistent/dir/tabulka.pdf"));
-    EXPECT_FALSE(std::filesystem::exists("/nonexistent/dir/tabulka.pdf"));
+    EXPECT_EQ(cli::Run({"--species", "Smrek", "--site-index", "30", "--pdf", path}, out, err), 1);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_THAT(err.str(), ::testing::StartsWith("vovazed-ider-cli: --pdf " + path + ": "));
+    EXPECT_EQ(test::DirectoryEntries(dir.Path()), std::vector<std::string>{});
+}
+
+TEST(CliPdf, FullDiskKeepsTheOldFile) {
+    test::ScratchDir dir;
+    const std::string path = (dir / "smrek.pdf").string();
+    test::WriteFile(path, "the old table");
+    const test::ChildResult result = test::WithFileSizeLimit(2048, [&] {
+        std::ostringstream out, err;
+        if (cli::Run({"--species", "Smrek", "--site-index", "30", "--pdf", path}, out, err) != 0)
+            throw std::runtime_error(err.str());
+    });
+    EXPECT_THAT(result.message, ::testing::StartsWith("vovazed-ider-cli: --pdf " + path + ": "));
+    EXPECT_EQ(test::ReadFile(path), "the old table");
+    EXPECT_EQ(test::DirectoryEntries(dir.Path()), std::vector<std::string>{"smrek.pdf"});
 }
 
 #endif
 
+TEST(Cli, DbfWritesTheTableFileAsTheProgramDoes) {
+    test::ScratchDir dir;
+    const std::vector<std::string> args = {"--species", "Smrek", "--site-index", "30",
+                                           "--periods", "7",     "--format",     "csv"};
+    std::vector<std::string> withDbf = args;
+    withDbf.insert(withDbf.end(), {"--dbf", (dir / "smrek.dbf").string()});
+    std::ostringstream out, err, plainOut;
+    ASSERT_EQ(cli::Run(withDbf, out, err), 0) << err.str();
+    ASSERT_EQ(cli::Run(args, plainOut, err), 0);
+    EXPECT_EQ(out.str(), plainOut.str());  // the series is printed as before
+
+    const SeriesGrid grid = ComputeSeries(GrowthModel(), MakeRequest(ParseOptions(args)));
+    WriteResultTableFile(dir / "expected.dbf", grid, 7);
+    const std::string written = test::ReadFile(dir / "smrek.dbf");
+    EXPECT_EQ(written.size(), 801u + 7 * 100 + 1);
+    EXPECT_EQ(written, test::ReadFile(dir / "expected.dbf"));
+}
+
+TEST(Cli, DbfThatCannotBeWrittenIsAFailure) {
+    test::ScratchDir dir;
+    const std::string path = (dir / "missing" / "smrek.dbf").string();
+    std::ostringstream out, err;
+    EXPECT_EQ(cli::Run({"--species", "Smrek", "--site-index", "30", "--dbf", path}, out, err), 1);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), "vovazed-ider-cli: --dbf " + path + ": File not found\n");
+}
 }  // namespace
 }  // namespace vovazed::cli
