@@ -15,14 +15,13 @@ namespace {
 // Qt's own notes (a missing runtime directory, fonts) would only clutter the tool's output;
 // its critical messages still go through.
 void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        qt_message_output(type, context, message);
+    if (type == QtCriticalMsg || type == QtFatalMsg) qt_message_output(type, context, message);
 }
 
 }  // namespace
 
-void WriteSeriesPdfFile(const std::string& path, const RunRequest& request,
-                        const SeriesGrid& grid, DecimalMark mark) {
+void WriteSeriesPdfFile(const std::string& path, const RunRequest& request, const SeriesGrid& grid,
+                        DecimalMark mark) {
     // The application parses (and shortens) its arguments, which must outlive it.
     char program[] = "vovazed-ider-cli";
     char platformOption[] = "-platform";

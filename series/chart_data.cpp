@@ -6,15 +6,25 @@ namespace vovazed {
 
 UnitGroup UnitGroupOf(int column) {
     switch (column) {
-        case kHH_ZP: case kHS_ZP: case kHS_HP: case kHS_PP:
+        case kHH_ZP:
+        case kHS_ZP:
+        case kHS_HP:
+        case kHS_PP:
             return UnitGroup::kHeight;
-        case kDS_ZP: case kDS_HP: case kDS_PP:
+        case kDS_ZP:
+        case kDS_HP:
+        case kDS_PP:
             return UnitGroup::kDiameter;
-        case kN_ZP: case kN_HP: case kN_PP:
+        case kN_ZP:
+        case kN_HP:
+        case kN_PP:
             return UnitGroup::kStemNumber;
-        case kG_ZP: case kG_HP:
+        case kG_ZP:
+        case kG_HP:
             return UnitGroup::kBasalArea;
-        case kBP_HBK_HP: case kCBP: case kCPP:
+        case kBP_HBK_HP:
+        case kCBP:
+        case kCPP:
             return UnitGroup::kIncrement;
         case kF_HBK_ZP:
             return UnitGroup::kFormFactor;
@@ -25,13 +35,20 @@ UnitGroup UnitGroupOf(int column) {
 
 UnitGroupText TextOf(UnitGroup group) {
     switch (group) {
-        case UnitGroup::kHeight: return {"Výšky", "výška [m]"};
-        case UnitGroup::kDiameter: return {"Hrúbky", "hrúbka [cm]"};
-        case UnitGroup::kStemNumber: return {"Počty stromov", "počet stromov"};
-        case UnitGroup::kBasalArea: return {"Kruhové základne", "kruhová základňa [m²]"};
-        case UnitGroup::kVolume: return {"Zásoby a produkcia", "objem [m³]"};
-        case UnitGroup::kIncrement: return {"Prírastky", "prírastok [m³/rok]"};
-        case UnitGroup::kFormFactor: return {"Výtvarnica", "výtvarnica"};
+        case UnitGroup::kHeight:
+            return {"Výšky", "výška [m]"};
+        case UnitGroup::kDiameter:
+            return {"Hrúbky", "hrúbka [cm]"};
+        case UnitGroup::kStemNumber:
+            return {"Počty stromov", "počet stromov"};
+        case UnitGroup::kBasalArea:
+            return {"Kruhové základne", "kruhová základňa [m²]"};
+        case UnitGroup::kVolume:
+            return {"Zásoby a produkcia", "objem [m³]"};
+        case UnitGroup::kIncrement:
+            return {"Prírastky", "prírastok [m³/rok]"};
+        case UnitGroup::kFormFactor:
+            return {"Výtvarnica", "výtvarnica"};
     }
     return {};
 }

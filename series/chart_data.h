@@ -11,7 +11,15 @@
 namespace vovazed {
 
 // In panel order.
-enum class UnitGroup { kHeight, kDiameter, kStemNumber, kBasalArea, kVolume, kIncrement, kFormFactor };
+enum class UnitGroup {
+    kHeight,
+    kDiameter,
+    kStemNumber,
+    kBasalArea,
+    kVolume,
+    kIncrement,
+    kFormFactor
+};
 
 UnitGroup UnitGroupOf(int column);  // column 1 to 23
 
@@ -32,7 +40,7 @@ using ChartSegment = std::vector<ChartPoint>;
 
 struct ChartLine {
     int column;
-    std::string label;  // list label
+    std::string label;                   // list label
     std::vector<ChartSegment> segments;  // empty when the column has no value at all
 };
 

@@ -9,12 +9,14 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 }  // namespace
 
-char CsvSeparator(DecimalMark mark) { return mark == DecimalMark::kComma ? ';' : ','; }
+char CsvSeparator(DecimalMark mark) {
+    return mark == DecimalMark::kComma ? ';' : ',';
+}
 
 std::string CsvField(std::string_view text, char separator) {
-    const bool quote = text.find_first_of(std::string{separator, '"', '\r', '\n'}) !=
-                           std::string_view::npos ||
-                       (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+    const bool quote =
+        text.find_first_of(std::string{separator, '"', '\r', '\n'}) != std::string_view::npos ||
+        (!text.empty() && (text.front() == ' ' || text.back() == ' '));
     if (!quote) return std::string(text);
     std::string field = "\"";
     for (char ch : text) {

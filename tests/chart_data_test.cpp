@@ -47,9 +47,8 @@ TEST(ChartPanels, OnePanelPerUnitGroupLinesInFieldOrder) {
     q.startAge = 30;
     q.periodCount = 5;
     const SeriesGrid grid = ComputeSeries(GrowthModel(), q);
-    const std::vector<ChartPanel> panels =
-        BuildChartPanels(grid, 5, {kV_HBK_ZP, kVEK, kN_ZP, kHS_ZP, kHH_ZP, kN_HP, kV_HBK_HP,
-                                   kHH_ZP, kCOP_HBK});
+    const std::vector<ChartPanel> panels = BuildChartPanels(
+        grid, 5, {kV_HBK_ZP, kVEK, kN_ZP, kHS_ZP, kHH_ZP, kN_HP, kV_HBK_HP, kHH_ZP, kCOP_HBK});
     ASSERT_EQ(panels.size(), 3u);
     const std::pair<UnitGroup, std::vector<int>> expected[] = {
         {UnitGroup::kHeight, {kHH_ZP, kHS_ZP}},

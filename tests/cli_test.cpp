@@ -169,7 +169,8 @@ TEST_P(CliCsv, FollowsTheExport) {
 
 INSTANTIATE_TEST_SUITE_P(
     Conventions, CliCsv,
-    ::testing::Values(CsvCase{{}, "Drevina:,Smrek,Bonita:,30,ZU:,2.2", "30,12.7,9.6,9.0,5088,31.2,174,"},
+    ::testing::Values(CsvCase{{}, "Drevina:,Smrek,Bonita:,30,ZU:,2.2",
+                              "30,12.7,9.6,9.0,5088,31.2,174,"},
                       CsvCase{{"--decimal-comma"}, "Drevina:;Smrek;Bonita:;30;ZU:;2,2",
                               "30;12,7;9,6;9,0;5088;31,2;174;"}));
 

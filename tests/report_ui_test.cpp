@@ -35,8 +35,9 @@ std::vector<std::string> Labels(const QStringList& labels) {
 QStringList AllLabels() {
     QStringList labels;
     for (int c = 1; c < kColumnCount; ++c)
-        labels << QString::fromUtf8(kFields[static_cast<std::size_t>(c)].label.data(),
-                                    static_cast<qsizetype>(kFields[static_cast<std::size_t>(c)].label.size()));
+        labels << QString::fromUtf8(
+            kFields[static_cast<std::size_t>(c)].label.data(),
+            static_cast<qsizetype>(kFields[static_cast<std::size_t>(c)].label.size()));
     return labels;
 }
 
@@ -92,7 +93,7 @@ QString Run(const QString& program, const QStringList& args) {
 class ReportUiTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void chartHasAPanelPerUnit_data();
     void chartHasAPanelPerUnit();
     void chartLinesFollowTheGridAndBreakAtGaps();
@@ -108,7 +109,7 @@ private slots:
     void printerWithoutPrintersWritesPdf();
     void errorBoxIsTheStandardOne();
 
-private:
+  private:
     QTemporaryDir dir_;
 };
 
@@ -117,15 +118,19 @@ void ReportUiTest::chartHasAPanelPerUnit_data() {
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<QStringList>("axes");
     QTest::newRow("heights, stem numbers, volumes")
-        << QStringList{"zásoba HBK HP", "počet stromov ZP", "horná výška ZP", "stredná výška ZP",
-                       "počet stromov HP", "zásoba HBK ZP"}
+        << QStringList{"zásoba HBK HP",    "počet stromov ZP", "horná výška ZP",
+                       "stredná výška ZP", "počet stromov HP", "zásoba HBK ZP"}
         << QStringList{"Výšky", "Počty stromov", "Zásoby a produkcia"}
         << QStringList{"výška [m]", "počet stromov", "objem [m³]"};
     QTest::newRow("every characteristic")
-        << AllLabels()
-        << QStringList{"Výšky", "Hrúbky", "Počty stromov", "Kruhové základne",
-                       "Zásoby a produkcia", "Prírastky", "Výtvarnica"}
-        << QStringList{"výška [m]", "hrúbka [cm]", "počet stromov", "kruhová základňa [m²]",
+        << AllLabels() << QStringList{"Výšky",
+                                      "Hrúbky",
+                                      "Počty stromov",
+                                      "Kruhové základne",
+                                      "Zásoby a produkcia",
+                                      "Prírastky",
+                                      "Výtvarnica"}
+        << QStringList{"výška [m]",  "hrúbka [cm]",        "počet stromov", "kruhová základňa [m²]",
                        "objem [m³]", "prírastok [m³/rok]", "výtvarnica"};
     QTest::newRow("nothing chosen") << QStringList{} << QStringList{} << QStringList{};
 }
@@ -193,8 +198,8 @@ void ReportUiTest::chartLinesFollowTheGridAndBreakAtGaps() {
     QCOMPARE(lines[3]->points(), (QList<QPointF>{{30, 7.5}}));
     QVERIFY(lines[3]->pointsVisible());
     QVERIFY(!lines[0]->pointsVisible());
-    QCOMPARE(LegendNames(chart), (QStringList{"horná výška ZP", "stredná výška ZP",
-                                              "stredná výška PP"}));
+    QCOMPARE(LegendNames(chart),
+             (QStringList{"horná výška ZP", "stredná výška ZP", "stredná výška PP"}));
     auto* values = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).first());
     QCOMPARE(values->min(), 0.0);
     QVERIFY(values->max() >= 16);
@@ -250,7 +255,8 @@ void ReportUiTest::chartSavesAsImage() {
         QVERIFY(svg.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(svg.readAll());
         QVERIFY(text.contains(QStringLiteral("<svg")));
-        QVERIFY(text.contains(QStringLiteral("<polyline")) || text.contains(QStringLiteral("<path")));
+        QVERIFY(text.contains(QStringLiteral("<polyline")) ||
+                text.contains(QStringLiteral("<path")));
     }
 }
 
@@ -300,8 +306,10 @@ void ReportUiTest::csvExportWritesTheChosenConvention_data() {
     QTest::addColumn<int>("localeMark");
     QTest::addColumn<int>("chosenFilter");
     QTest::addColumn<int>("writtenMark");
-    QTest::newRow("point locale, point") << int(DecimalMark::kPoint) << 0 << int(DecimalMark::kPoint);
-    QTest::newRow("comma locale, comma") << int(DecimalMark::kComma) << 1 << int(DecimalMark::kComma);
+    QTest::newRow("point locale, point")
+        << int(DecimalMark::kPoint) << 0 << int(DecimalMark::kPoint);
+    QTest::newRow("comma locale, comma")
+        << int(DecimalMark::kComma) << 1 << int(DecimalMark::kComma);
     QTest::newRow("comma locale, point chosen")
         << int(DecimalMark::kComma) << 0 << int(DecimalMark::kPoint);
 }
@@ -318,14 +326,15 @@ void ReportUiTest::csvExportWritesTheChosenConvention() {
     ExportSeriesCsv(nullptr, prompts.Prompts(), q, grid, static_cast<DecimalMark>(localeMark));
     QCOMPARE(prompts.errors, QStringList{});
     QCOMPARE(prompts.questions.size(), 1);
-    QCOMPARE(prompts.questions[0].selectedFilter, CsvFilterOf(static_cast<DecimalMark>(localeMark)));
+    QCOMPARE(prompts.questions[0].selectedFilter,
+             CsvFilterOf(static_cast<DecimalMark>(localeMark)));
     QCOMPARE(prompts.questions[0].filters, CsvFilters());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray content = file.readAll();
     QCOMPARE(content.toStdString(), SeriesCsv(q, grid, static_cast<DecimalMark>(writtenMark)));
     QVERIFY(content.contains(writtenMark == int(DecimalMark::kComma) ? "30;12,7;111\r\n"
-                                                                      : "30,12.7,111\r\n"));
+                                                                     : "30,12.7,111\r\n"));
 }
 
 void ReportUiTest::csvExportCancelledWritesNothing() {
@@ -372,12 +381,13 @@ void ReportUiTest::pdfLayout() {
     QVERIFY2(info.contains(QStringLiteral("Page size:       %1 pts").arg(pageSize)),
              qPrintable(info));
     for (int page = 1; page <= pages; ++page) {
-        const QString text = Run(QStringLiteral("pdftotext"),
-                                 {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                  QString::number(page), QStringLiteral("-layout"), path,
-                                  QStringLiteral("-")});
+        const QString text =
+            Run(QStringLiteral("pdftotext"),
+                {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                 QString::number(page), QStringLiteral("-layout"), path, QStringLiteral("-")});
         // The title and the column titles on every page.
-        QVERIFY2(text.contains(QStringLiteral("Vovazed ider z rastových tabuliek")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Vovazed ider z rastových tabuliek")),
+                 qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("Drevina: Smrek")));
         QVERIFY(text.contains(QStringLiteral("Bonita: 30")));
         QVERIFY(text.contains(QStringLiteral("ZU: 2,2")));
@@ -385,8 +395,8 @@ void ReportUiTest::pdfLayout() {
         QVERIFY(text.contains(QStringLiteral("VEK")));
         QVERIFY(text.contains(QStringLiteral("Strana %1 z %2").arg(page).arg(pages)));
     }
-    const QString all = Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path,
-                                                         QStringLiteral("-")});
+    const QString all =
+        Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     // Every age once, in order.
     qsizetype at = 0;
     for (int r = 0; r < periods; ++r) {

@@ -12,8 +12,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSvgGenerator>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include <algorithm>
 #include <array>
@@ -28,7 +28,7 @@ namespace {
 
 // Distinct colours for up to seven lines of a panel (the volumes have seven).
 constexpr std::array<QRgb, 7> kLineColours = {0x1f77b4, 0xd62728, 0x2ca02c, 0xff7f0e,
-                                               0x9467bd, 0x8c564b, 0x17becf};
+                                              0x9467bd, 0x8c564b, 0x17becf};
 
 QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -143,8 +143,9 @@ GrowthChartDialog::GrowthChartDialog(const RunRequest& request, const SeriesGrid
         views_.push_back(view);
     }
     if (panels.empty())
-        panelsLayout->addWidget(new QLabel(QStringLiteral("Nie je zvolená žiadna charakteristika.")),
-                                0, 0, Qt::AlignCenter);
+        panelsLayout->addWidget(
+            new QLabel(QStringLiteral("Nie je zvolená žiadna charakteristika.")), 0, 0,
+            Qt::AlignCenter);
     layout->addWidget(chartArea_, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -174,7 +175,8 @@ void GrowthChartDialog::SaveImage(const QString& path, ImageFormat format) const
             QPainter painter(&image);
             chartArea_->render(&painter);
             painter.end();
-            return image.save(&file, "PNG") ? QString() : QStringLiteral("obrázok PNG sa nedá uložiť");
+            return image.save(&file, "PNG") ? QString()
+                                            : QStringLiteral("obrázok PNG sa nedá uložiť");
         }
         QSvgGenerator svg;
         svg.setOutputDevice(&file);
@@ -192,7 +194,8 @@ void GrowthChartDialog::SaveClicked(ImageFormat format) {
     RunReportAction(prompts_, this, [&] {
         const bool png = format == ImageFormat::kPng;
         SaveFileQuestion question;
-        question.caption = png ? QStringLiteral("Uložiť graf ako PNG") : QStringLiteral("Uložiť graf ako SVG");
+        question.caption =
+            png ? QStringLiteral("Uložiť graf ako PNG") : QStringLiteral("Uložiť graf ako SVG");
         question.filters = {png ? QStringLiteral("Obrázok PNG (*.png)")
                                 : QStringLiteral("Obrázok SVG (*.svg)")};
         question.suffix = png ? QStringLiteral("png") : QStringLiteral("svg");

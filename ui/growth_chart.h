@@ -24,7 +24,7 @@ QChart* MakePanelChart(const ChartPanel& panel, double firstAge, double lastAge)
 class GrowthChartDialog : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     enum class ImageFormat { kPng, kSvg };
 
     GrowthChartDialog(const RunRequest& request, const SeriesGrid& grid,
@@ -39,7 +39,7 @@ public:
     // existing file is then left as it was.
     void SaveImage(const QString& path, ImageFormat format) const;
 
-private:
+  private:
     void SaveClicked(ImageFormat format);
 
     QWidget* chartArea_ = nullptr;

@@ -13,20 +13,17 @@ QString CannotWriteText(const QString& path, const QString& reason) {
 
 void WriteFileSafely(const QString& path, const std::function<QString(QIODevice&)>& write) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ReportFileError(path, file.errorString());
+    if (!file.open(QIODevice::WriteOnly)) throw ReportFileError(path, file.errorString());
     const QString reason = write(file);
     if (!reason.isEmpty()) {
         file.cancelWriting();
         throw ReportFileError(path, reason);
     }
-    if (!file.commit())
-        throw ReportFileError(path, file.errorString());
+    if (!file.commit()) throw ReportFileError(path, file.errorString());
 }
 
 DecimalMark DecimalMarkOf(const QLocale& locale) {
-    return locale.decimalPoint() == QStringLiteral(",") ? DecimalMark::kComma
-                                                        : DecimalMark::kPoint;
+    return locale.decimalPoint() == QStringLiteral(",") ? DecimalMark::kComma : DecimalMark::kPoint;
 }
 
 }  // namespace vovazed::ui

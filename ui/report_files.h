@@ -19,7 +19,7 @@ QString CannotWriteText(const QString& path, const QString& reason);
 
 // A report file that could not be written; the message names the file and the reason.
 class ReportFileError : public std::runtime_error {
-public:
+  public:
     ReportFileError(const QString& path, const QString& reason)
         : std::runtime_error(CannotWriteText(path, reason).toStdString()),
           path_(path),
@@ -27,7 +27,7 @@ public:
     const QString& Path() const { return path_; }
     const QString& Reason() const { return reason_; }
 
-private:
+  private:
     QString path_;
     QString reason_;
 };

@@ -39,10 +39,16 @@ void ShowErrorBox(QWidget* parent, const QString& message) {
 
 }  // namespace
 
-WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
+WaitCursor::WaitCursor() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+WaitCursor::~WaitCursor() {
+    QApplication::restoreOverrideCursor();
+}
 
-ReportPrompts ReportPrompts::Desktop() { return {AskWithFileDialog, ShowErrorBox}; }
+ReportPrompts ReportPrompts::Desktop() {
+    return {AskWithFileDialog, ShowErrorBox};
+}
 
 QString SuggestedFileName(const RunRequest& request) {
     return QStringLiteral("%1 bonita %2")

@@ -42,7 +42,7 @@ QString SuggestedFileName(const RunRequest& request);
 
 // The hourglass cursor while an object of this lives.
 class WaitCursor {
-public:
+  public:
     WaitCursor();
     ~WaitCursor();
     WaitCursor(const WaitCursor&) = delete;

@@ -22,7 +22,9 @@ constexpr double kSmallestTablePoints = 4;
 constexpr double kMarginMm = 15;
 constexpr QChar kBreakOpportunity(0x200B);  // zero width space
 
-QString DocumentTitle() { return QStringLiteral("Vovazed ider z rastových tabuliek"); }
+QString DocumentTitle() {
+    return QStringLiteral("Vovazed ider z rastových tabuliek");
+}
 
 QFont DocumentFont(double points, bool bold = false) {
     QFont font(QStringLiteral("Sans Serif"));
@@ -65,21 +67,23 @@ TableLayout MeasureTable(const SeriesGrid& grid, int rows, const std::vector<int
         for (const QString& word : WrappableTitle(c).split(wordBreak, Qt::SkipEmptyParts))
             w = std::max(w, bold.horizontalAdvance(word));
         for (int r = 0; r < rows; ++r)
-            w = std::max(w, plain.horizontalAdvance(
-                                QString::fromStdString(CellText(grid, r, c, mark))));
+            w = std::max(
+                w, plain.horizontalAdvance(QString::fromStdString(CellText(grid, r, c, mark))));
         w = std::ceil(w + 2 * t.pad + 1);
         t.widths.push_back(w);
         t.width += w;
-        const QRectF title = bold.boundingRect(QRectF(0, 0, w - 2 * t.pad, 1e9),
-                                               Qt::TextWordWrap | Qt::AlignHCenter,
-                                               WrappableTitle(c));
+        const QRectF title =
+            bold.boundingRect(QRectF(0, 0, w - 2 * t.pad, 1e9), Qt::TextWordWrap | Qt::AlignHCenter,
+                              WrappableTitle(c));
         t.headerHeight = std::max(t.headerHeight, title.height() + 2 * t.pad);
     }
     t.rowHeight = std::ceil(plain.height() + t.pad);
     return t;
 }
 
-double PixelsPerPoint(const QPaintDevice& device) { return device.logicalDpiY() / 72.0; }
+double PixelsPerPoint(const QPaintDevice& device) {
+    return device.logicalDpiY() / 72.0;
+}
 
 }  // namespace
 
@@ -96,7 +100,10 @@ QString SeriesDocument::Heading() const {
 }
 
 QString SeriesDocument::DateLine() const {
-    return QStringLiteral("Dátum: %1. %2. %3").arg(date_.day()).arg(date_.month()).arg(date_.year());
+    return QStringLiteral("Dátum: %1. %2. %3")
+        .arg(date_.day())
+        .arg(date_.month())
+        .arg(date_.year());
 }
 
 QPageLayout::Orientation SeriesDocument::PreferredOrientation(const QPaintDevice& device) const {
@@ -105,9 +112,8 @@ QPageLayout::Orientation SeriesDocument::PreferredOrientation(const QPaintDevice
                                QPageLayout::Millimeter);
     const TableLayout t =
         MeasureTable(grid_, ComputedRows(request_), columns_, mark_, kTablePoints, device);
-    return t.width > portrait.paintRectPixels(device.logicalDpiX()).width()
-               ? QPageLayout::Landscape
-               : QPageLayout::Portrait;
+    return t.width > portrait.paintRectPixels(device.logicalDpiX()).width() ? QPageLayout::Landscape
+                                                                            : QPageLayout::Portrait;
 }
 
 void SeriesDocument::SetUpPage(QPagedPaintDevice& device) const {
@@ -125,9 +131,8 @@ int SeriesDocument::Paint(QPagedPaintDevice& device) const {
 
     TableLayout table = MeasureTable(grid_, rows, columns_, mark_, kTablePoints, device);
     for (int i = 0; i < 8 && table.width > page.width(); ++i) {
-        const double points =
-            std::max(kSmallestTablePoints,
-                     table.font.pointSizeF() * page.width() / table.width * 0.98);
+        const double points = std::max(kSmallestTablePoints,
+                                       table.font.pointSizeF() * page.width() / table.width * 0.98);
         table = MeasureTable(grid_, rows, columns_, mark_, points, device);
         if (points == kSmallestTablePoints) break;
     }
@@ -188,10 +193,10 @@ int SeriesDocument::Paint(QPagedPaintDevice& device) const {
             const double rowTop = bodyTop + (r - first) * table.rowHeight;
             x = 0;
             for (std::size_t i = 0; i < columns_.size(); ++i) {
-                p.drawText(QRectF(x + table.pad, rowTop, table.widths[i] - 2 * table.pad,
-                                  table.rowHeight),
-                           Qt::AlignRight | Qt::AlignVCenter,
-                           QString::fromStdString(CellText(grid_, r, columns_[i], mark_)));
+                p.drawText(
+                    QRectF(x + table.pad, rowTop, table.widths[i] - 2 * table.pad, table.rowHeight),
+                    Qt::AlignRight | Qt::AlignVCenter,
+                    QString::fromStdString(CellText(grid_, r, columns_[i], mark_)));
                 x += table.widths[i];
             }
             if (r + 1 < last) {

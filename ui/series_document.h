@@ -15,9 +15,8 @@ class QPaintDevice;
 namespace vovazed::ui {
 
 class SeriesDocument {
-public:
-    SeriesDocument(const RunRequest& request, const SeriesGrid& grid, QDate date,
-                   DecimalMark mark);
+  public:
+    SeriesDocument(const RunRequest& request, const SeriesGrid& grid, QDate date, DecimalMark mark);
 
     // "Drevina: Smrek   Bonita: 30   ZU: 2.2"
     QString Heading() const;
@@ -35,7 +34,7 @@ public:
     // Throws std::runtime_error when painting cannot start.
     int Paint(QPagedPaintDevice& device) const;
 
-private:
+  private:
     RunRequest request_;
     SeriesGrid grid_;
     QDate date_;

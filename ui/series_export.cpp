@@ -12,7 +12,9 @@ QStringList CsvFilters() {
             QStringLiteral("CSV, desatinná čiarka, oddeľovač bodkočiarka (*.csv)")};
 }
 
-int CsvFilterOf(DecimalMark mark) { return mark == DecimalMark::kComma ? 1 : 0; }
+int CsvFilterOf(DecimalMark mark) {
+    return mark == DecimalMark::kComma ? 1 : 0;
+}
 
 DecimalMark DecimalMarkOfCsvFilter(int filter) {
     return filter == 1 ? DecimalMark::kComma : DecimalMark::kPoint;

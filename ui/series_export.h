@@ -3,8 +3,8 @@
 
 #include <QString>
 
-#include "series/series.h"
 #include "series/number_format.h"
+#include "series/series.h"
 #include "ui/report_prompts.h"
 
 class QWidget;

@@ -31,10 +31,9 @@ void PrintDocument(QPrinter& printer, const SeriesDocument& document) {
     try {
         document.Paint(printer);
     } catch (const std::runtime_error& e) {
-        throw std::runtime_error(
-            QStringLiteral("Tlač na tlačiarni „%1“ sa nepodarila: %2")
-                .arg(printer.printerName(), QString::fromUtf8(e.what()))
-                .toStdString());
+        throw std::runtime_error(QStringLiteral("Tlač na tlačiarni „%1“ sa nepodarila: %2")
+                                     .arg(printer.printerName(), QString::fromUtf8(e.what()))
+                                     .toStdString());
     }
 }
 
