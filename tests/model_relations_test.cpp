@@ -18,7 +18,7 @@ namespace vovazed {
 namespace {
 
 class ModelRelations : public ::testing::Test {
-protected:
+  protected:
     ModelRelations() : m(TestBlocks()) {}
 
     const CoefficientBlock& Block(SpeciesCode sp) const { return m.Table().BlockOf(sp); }
@@ -27,7 +27,9 @@ protected:
 };
 
 // Catalogue row of a code; code 2 is spruce's alias.
-const SpeciesInfo& Row(SpeciesCode sp) { return *FindSpecies(sp == 2 ? SpeciesCode{1} : sp); }
+const SpeciesInfo& Row(SpeciesCode sp) {
+    return *FindSpecies(sp == 2 ? SpeciesCode{1} : sp);
+}
 
 bool InRange(SpeciesCode sp, SiteIndex s) {
     return s >= Row(sp).minSiteIndex && s <= Row(sp).maxSiteIndex;
@@ -60,7 +62,9 @@ struct AnchorCase {
                        StockingLevel);
     double absTolerance = 0;  // on top of 1e-12 relative
 };
-void PrintTo(const AnchorCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AnchorCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AnchoredCurves : public ModelRelations, public ::testing::WithParamInterface<AnchorCase> {};
 
@@ -103,8 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const GrowthModel& m, SpeciesCode sp, SiteIndex s, StockingLevel l) {
                        return m.CalcV_KSK_ZP(sp, s, 100, l);
                    },
-                   [](const GrowthModel& m, const CoefficientBlock& c, SpeciesCode sp,
-                      SiteIndex s, StockingLevel l) {
+                   [](const GrowthModel& m, const CoefficientBlock& c, SpeciesCode sp, SiteIndex s,
+                      StockingLevel l) {
                        return (c[33] + c[34] * s) * StockingFactor(sp, l, m.CalcHS_ZP(sp, s, 100));
                    }},
         AnchorCase{"CoppiceWholeStandHbkVolumeAt50",
@@ -140,8 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const GrowthModel& m, SpeciesCode sp, SiteIndex s, StockingLevel l) {
                        return double(m.CalcN_HP(sp, s, 50, l));
                    },
-                   [](const GrowthModel& m, const CoefficientBlock& c, SpeciesCode sp,
-                      SiteIndex s, StockingLevel l) {
+                   [](const GrowthModel& m, const CoefficientBlock& c, SpeciesCode sp, SiteIndex s,
+                      StockingLevel l) {
                        return m.CalcV_HBK_HP(sp, s, 50, l) / Log10LinearPower(c[37], c[38], s);
                    },
                    0.5},
@@ -187,7 +191,9 @@ struct PartsCase {
     double (*main)(const GrowthModel&, SpeciesCode, SiteIndex, Age, StockingLevel);
     double (*secondary)(const GrowthModel&, SpeciesCode, SiteIndex, Age, StockingLevel);
 };
-void PrintTo(const PartsCase& c, std::ostream* os) { *os << c.quantity; }
+void PrintTo(const PartsCase& c, std::ostream* os) {
+    *os << c.quantity;
+}
 
 bool HasVolumeEquation(SpeciesCode sp) {
     return sp == 1 || sp == 2 || sp == 3 || sp == 4 || sp == 6 || sp == 8;
@@ -226,45 +232,38 @@ TEST_P(WholeIsMainPlusSecondary, WhereverTheDerivedPartWasNotCutToZero) {
 
 INSTANTIATE_TEST_SUITE_P(
     Model, WholeIsMainPlusSecondary,
-    ::testing::Values(
-        PartsCase{"StemNumber",
-                  [](SpeciesCode sp) { return HasVolumeEquation(sp) ? Part::kMain : Part::kSecondary; },
-                  [](const GrowthModel& m, SpeciesCode sp, SiteIndex s, Age a, StockingLevel l) {
-                      return double(m.CalcN_ZP(sp, s, a, l));
-                  },
-                  [](const GrowthModel& m, SpeciesCode sp, SiteIndex s, Age a, StockingLevel l) {
-                      return double(m.CalcN_HP(sp, s, a, l));
-                  },
-                  [](const GrowthModel& m, SpeciesCode sp, SiteIndex s, Age a, StockingLevel l) {
-                      return double(m.CalcN_PP(sp, s, a, l));
-                  }},
-        PartsCase{"BasalArea",
-                  [](SpeciesCode sp) {
-                      if (HasVolumeEquation(sp)) return Part::kMain;
-                      return sp == 11 || sp == 12 ? Part::kSecondary : Part::kWhole;
-                  },
-                  [](const GrowthModel& m, SpeciesCode sp, SiteIndex s, Age a, StockingLevel l) {
-                      return m.CalcG_ZP(sp, s, a, l);
-                  },
-                  [](const GrowthModel& m, SpeciesCode sp, SiteIndex s, Age a, StockingLevel l) {
-                      return m.CalcG_HP(sp, s, a, l);
-                  },
-                  [](const GrowthModel& m, SpeciesCode sp, SiteIndex s, Age a, StockingLevel l) {
-                      return m.CalcG_PP(sp, s, a, l);
-                  }},
-        PartsCase{"HbkVolume",
-                  [](SpeciesCode sp) {
-                      return sp == 7 || sp == 9 || sp == 10 ? Part::kSecondary : Part::kMain;
-                  },
-                  [](const GrowthModel& m, SpeciesCode sp, SiteIndex s, Age a, StockingLevel l) {
-                      return m.CalcV_HBK_ZP(sp, s, a, l);
-                  },
-                  [](const GrowthModel& m, SpeciesCode sp, SiteIndex s, Age a, StockingLevel l) {
-                      return m.CalcV_HBK_HP(sp, s, a, l);
-                  },
-                  [](const GrowthModel& m, SpeciesCode sp, SiteIndex s, Age a, StockingLevel l) {
-                      return m.CalcV_HBK_PP(sp, s, a, l);
-                  }}),
+    ::testing::Values(PartsCase{"StemNumber",
+                                [](SpeciesCode sp) {
+                                    return HasVolumeEquation(sp) ? Part::kMain : Part::kSecondary;
+                                },
+                                [](const GrowthModel& m, SpeciesCode sp, SiteIndex s, Age a,
+                                   StockingLevel l) { return double(m.CalcN_ZP(sp, s, a, l)); },
+                                [](const GrowthModel& m, SpeciesCode sp, SiteIndex s, Age a,
+                                   StockingLevel l) { return double(m.CalcN_HP(sp, s, a, l)); },
+                                [](const GrowthModel& m, SpeciesCode sp, SiteIndex s, Age a,
+                                   StockingLevel l) { return double(m.CalcN_PP(sp, s, a, l)); }},
+                      PartsCase{"BasalArea",
+                                [](SpeciesCode sp) {
+                                    if (HasVolumeEquation(sp)) return Part::kMain;
+                                    return sp == 11 || sp == 12 ? Part::kSecondary : Part::kWhole;
+                                },
+                                [](const GrowthModel& m, SpeciesCode sp, SiteIndex s, Age a,
+                                   StockingLevel l) { return m.CalcG_ZP(sp, s, a, l); },
+                                [](const GrowthModel& m, SpeciesCode sp, SiteIndex s, Age a,
+                                   StockingLevel l) { return m.CalcG_HP(sp, s, a, l); },
+                                [](const GrowthModel& m, SpeciesCode sp, SiteIndex s, Age a,
+                                   StockingLevel l) { return m.CalcG_PP(sp, s, a, l); }},
+                      PartsCase{"HbkVolume",
+                                [](SpeciesCode sp) {
+                                    return sp == 7 || sp == 9 || sp == 10 ? Part::kSecondary
+                                                                          : Part::kMain;
+                                },
+                                [](const GrowthModel& m, SpeciesCode sp, SiteIndex s, Age a,
+                                   StockingLevel l) { return m.CalcV_HBK_ZP(sp, s, a, l); },
+                                [](const GrowthModel& m, SpeciesCode sp, SiteIndex s, Age a,
+                                   StockingLevel l) { return m.CalcV_HBK_HP(sp, s, a, l); },
+                                [](const GrowthModel& m, SpeciesCode sp, SiteIndex s, Age a,
+                                   StockingLevel l) { return m.CalcV_HBK_PP(sp, s, a, l); }}),
     [](const auto& info) { return std::string(info.param.quantity); });
 
 // ---- stem numbers of successive ages ----
@@ -274,8 +273,8 @@ TEST_F(ModelRelations, StemNumbersOfSuccessiveAges) {
         for (SiteIndex s = Row(sp).minSiteIndex; s <= Row(sp).maxSiteIndex; s += 2) {
             for (StockingLevel l : {1.0, 2.2, 3.0}) {
                 for (Age a = 5; a <= 200; a += 5) {
-                    SCOPED_TRACE(::testing::Message() << "code " << int(sp) << ", S " << s
-                                                      << ", A " << a << ", level " << l);
+                    SCOPED_TRACE(::testing::Message() << "code " << int(sp) << ", S " << s << ", A "
+                                                      << a << ", level " << l);
                     if (HasVolumeEquation(sp)) {
                         // The main stand keeps the trees the whole stand still has five
                         // years on.
@@ -352,8 +351,8 @@ TEST_F(ModelRelations, SecondaryStandHeightGivesBackTheTargetTreeVolume) {
                 const double h = m.CalcHS_PP(sp, s, a);
                 if (h == 0) continue;
                 ++inverted;
-                const double ratio = sp == 4 ? (c[49] * a + c[50]) / 100
-                                             : c[8] + c[9] * std::log(double(a));
+                const double ratio =
+                    sp == 4 ? (c[49] * a + c[50]) / 100 : c[8] + c[9] * std::log(double(a));
                 const double target =
                     m.TreeVolume(sp, kKSK, m.CalcDS_ZP(sp, s, a), m.CalcHS_ZP(sp, s, a)) * ratio;
                 EXPECT_NEAR(m.TreeVolume(sp, kKSK, m.CalcDS_PP(sp, s, a), h), target,
@@ -391,7 +390,9 @@ struct HugeStemNumberCase {
     void (*setQuotient)(const GrowthModel& base, std::vector<double>& block, double quotient);
     std::int32_t (*stemNumber)(const GrowthModel&);
 };
-void PrintTo(const HugeStemNumberCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HugeStemNumberCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StemNumberBeyond32Bits : public ModelRelations,
                                public ::testing::WithParamInterface<HugeStemNumberCase> {};

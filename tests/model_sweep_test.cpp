@@ -21,10 +21,12 @@ struct SweepTable {
     const char* name;
     const CoefficientTable& (*table)();
 };
-void PrintTo(const SweepTable& t, std::ostream* os) { *os << t.name; }
+void PrintTo(const SweepTable& t, std::ostream* os) {
+    *os << t.name;
+}
 
 class ModelSweep : public ::testing::TestWithParam<SweepTable> {
-protected:
+  protected:
     ModelSweep() : m(GetParam().table()) {}
 
     // All nineteen functions at one point, those with a stocking level at every level.
@@ -34,7 +36,8 @@ protected:
                 Check(f.eval(m, sp, s, a, 2.0), f.name, sp, s, a, 0);
                 continue;
             }
-            for (StockingLevel l : kStockingLevels) Check(f.eval(m, sp, s, a, l), f.name, sp, s, a, l);
+            for (StockingLevel l : kStockingLevels)
+                Check(f.eval(m, sp, s, a, l), f.name, sp, s, a, l);
         }
     }
 
@@ -49,7 +52,7 @@ protected:
 
 // Deterministic pseudo-random numbers (splitmix64), the same on every platform.
 class Sequence {
-public:
+  public:
     // Uniform in [lo, hi].
     int Next(int lo, int hi) {
         std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
@@ -59,7 +62,7 @@ public:
         return lo + static_cast<int>(z % static_cast<std::uint64_t>(hi - lo + 1));
     }
 
-private:
+  private:
     std::uint64_t state_ = 20240229;
 };
 
@@ -107,11 +110,10 @@ TEST_P(ModelSweep, TreeVolume) {
                 }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tables, ModelSweep,
-    ::testing::Values(SweepTable{"BuiltIn", &CoefficientTable::BuiltIn},
-                      SweepTable{"TestBlocks", &TestBlocks}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tables, ModelSweep,
+                         ::testing::Values(SweepTable{"BuiltIn", &CoefficientTable::BuiltIn},
+                                           SweepTable{"TestBlocks", &TestBlocks}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vovazed

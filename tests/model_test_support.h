@@ -22,32 +22,37 @@ struct Characteristic {
     double (*eval)(const GrowthModel&, SpeciesCode, SiteIndex, Age, StockingLevel);
 };
 
-#define VOVAZED_WITHOUT_LEVEL(f)                                                       \
-    Characteristic {                                                                   \
-        #f, false, [](const GrowthModel& m, SpeciesCode sp, SiteIndex s, Age a,        \
-                      StockingLevel) -> double { return m.f(sp, s, a); }               \
-    }
-#define VOVAZED_WITH_LEVEL(f)                                                          \
-    Characteristic {                                                                   \
-        #f, true, [](const GrowthModel& m, SpeciesCode sp, SiteIndex s, Age a,         \
-                     StockingLevel l) -> double { return m.f(sp, s, a, l); }           \
-    }
+template <auto F>
+double WithoutLevel(const GrowthModel& m, SpeciesCode sp, SiteIndex s, Age a, StockingLevel) {
+    return static_cast<double>((m.*F)(sp, s, a));
+}
+
+template <auto F>
+double WithLevel(const GrowthModel& m, SpeciesCode sp, SiteIndex s, Age a, StockingLevel l) {
+    return static_cast<double>((m.*F)(sp, s, a, l));
+}
 
 inline const std::array<Characteristic, 19> kCharacteristics{{
-    VOVAZED_WITHOUT_LEVEL(CalcHH_ZP), VOVAZED_WITHOUT_LEVEL(CalcHS_ZP),
-    VOVAZED_WITHOUT_LEVEL(CalcDS_ZP), VOVAZED_WITH_LEVEL(CalcN_ZP),
-    VOVAZED_WITH_LEVEL(CalcG_ZP),     VOVAZED_WITH_LEVEL(CalcV_KSK_ZP),
-    VOVAZED_WITH_LEVEL(CalcV_SSK_ZP), VOVAZED_WITH_LEVEL(CalcV_HBK_ZP),
-    VOVAZED_WITH_LEVEL(CalcF_HBK_ZP), VOVAZED_WITHOUT_LEVEL(CalcHS_HP),
-    VOVAZED_WITHOUT_LEVEL(CalcDS_HP), VOVAZED_WITH_LEVEL(CalcN_HP),
-    VOVAZED_WITH_LEVEL(CalcG_HP),     VOVAZED_WITH_LEVEL(CalcV_HBK_HP),
-    VOVAZED_WITHOUT_LEVEL(CalcHS_PP), VOVAZED_WITHOUT_LEVEL(CalcDS_PP),
-    VOVAZED_WITH_LEVEL(CalcN_PP),     VOVAZED_WITH_LEVEL(CalcG_PP),
-    VOVAZED_WITH_LEVEL(CalcV_HBK_PP),
+    {"CalcHH_ZP", false, &WithoutLevel<&GrowthModel::CalcHH_ZP>},
+    {"CalcHS_ZP", false, &WithoutLevel<&GrowthModel::CalcHS_ZP>},
+    {"CalcDS_ZP", false, &WithoutLevel<&GrowthModel::CalcDS_ZP>},
+    {"CalcN_ZP", true, &WithLevel<&GrowthModel::CalcN_ZP>},
+    {"CalcG_ZP", true, &WithLevel<&GrowthModel::CalcG_ZP>},
+    {"CalcV_KSK_ZP", true, &WithLevel<&GrowthModel::CalcV_KSK_ZP>},
+    {"CalcV_SSK_ZP", true, &WithLevel<&GrowthModel::CalcV_SSK_ZP>},
+    {"CalcV_HBK_ZP", true, &WithLevel<&GrowthModel::CalcV_HBK_ZP>},
+    {"CalcF_HBK_ZP", true, &WithLevel<&GrowthModel::CalcF_HBK_ZP>},
+    {"CalcHS_HP", false, &WithoutLevel<&GrowthModel::CalcHS_HP>},
+    {"CalcDS_HP", false, &WithoutLevel<&GrowthModel::CalcDS_HP>},
+    {"CalcN_HP", true, &WithLevel<&GrowthModel::CalcN_HP>},
+    {"CalcG_HP", true, &WithLevel<&GrowthModel::CalcG_HP>},
+    {"CalcV_HBK_HP", true, &WithLevel<&GrowthModel::CalcV_HBK_HP>},
+    {"CalcHS_PP", false, &WithoutLevel<&GrowthModel::CalcHS_PP>},
+    {"CalcDS_PP", false, &WithoutLevel<&GrowthModel::CalcDS_PP>},
+    {"CalcN_PP", true, &WithLevel<&GrowthModel::CalcN_PP>},
+    {"CalcG_PP", true, &WithLevel<&GrowthModel::CalcG_PP>},
+    {"CalcV_HBK_PP", true, &WithLevel<&GrowthModel::CalcV_HBK_PP>},
 }};
-
-#undef VOVAZED_WITHOUT_LEVEL
-#undef VOVAZED_WITH_LEVEL
 
 // The stocking levels a run can pass: none, the three levels and the two species defaults.
 inline constexpr std::array<StockingLevel, 6> kStockingLevels{0, 1, 2, 2.2, 2.9, 3};
