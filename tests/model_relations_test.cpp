@@ -17,6 +17,8 @@
 namespace vovazed {
 namespace {
 
+using GM = GrowthModel;
+
 class ModelRelations : public ::testing::Test {
   protected:
     ModelRelations() : m(TestBlocks()) {}
@@ -35,10 +37,6 @@ bool InRange(SpeciesCode sp, SiteIndex s) {
     return s >= Row(sp).minSiteIndex && s <= Row(sp).maxSiteIndex;
 }
 
-double Log10LinearPower(double p, double q, SiteIndex s) {
-    return std::pow(10.0, p * std::log10(double(s)) + q);
-}
-
 // Age at which the mean-height curve passes through the site index.
 Age ReferenceAge(SpeciesCode sp) {
     if (sp == 13) return 30;
@@ -54,130 +52,101 @@ TEST_F(ModelRelations, EveryCatalogueSpeciesCanBeComputedWithTheTestBlocks) {
 
 // ---- anchored curves ----
 
+// An anchor value from two coefficients: c[k] * S + c[k+1], or 10^(c[k] * log10 S + c[k+1]).
+enum class Form { kLinear, kLogLinear };
+
+double AnchorValue(const CoefficientBlock& c, Form form, int k, SiteIndex s) {
+    if (form == Form::kLinear) return c[k] * s + c[k + 1];
+    return std::pow(10.0, c[k] * std::log10(double(s)) + c[k + 1]);
+}
+
 struct AnchorCase {
     const char* name;
+    double (*function)(const GrowthModel&, SpeciesCode, SiteIndex, Age, StockingLevel);
+    Age age;
+    Form form;
+    int k;
     std::vector<SpeciesCode> codes;
-    double (*actual)(const GrowthModel&, SpeciesCode, SiteIndex, StockingLevel);
-    double (*expected)(const GrowthModel&, const CoefficientBlock&, SpeciesCode, SiteIndex,
-                       StockingLevel);
-    double absTolerance = 0;  // on top of 1e-12 relative
 };
 void PrintTo(const AnchorCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class AnchoredCurves : public ModelRelations, public ::testing::WithParamInterface<AnchorCase> {};
-
-// At its anchor age the curve gives its anchor value, in the catalogue range wherever that
-// value is positive and outside it wherever the curve could be evaluated at all.
-TEST_P(AnchoredCurves, PassThroughTheirAnchors) {
-    const AnchorCase& t = GetParam();
-    for (SpeciesCode sp : t.codes) {
+class Anchors : public ModelRelations {
+  protected:
+    // Checks actual(S, level) against expected(S, level) for S = 1 .. 100 and every level: in
+    // the catalogue range wherever the anchor is positive, outside it wherever the curve
+    // could be evaluated at all.
+    template <class Actual, class Expected>
+    void ExpectThroughAnchor(SpeciesCode sp, Actual actual, Expected expected,
+                             double absTolerance = 0) {
+        int inRange = 0;
         for (SiteIndex s = 1; s <= 100; ++s) {
             for (StockingLevel l : kStockingLevels) {
-                const double expected = t.expected(m, Block(sp), sp, s, l);
-                const double actual = t.actual(m, sp, s, l);
-                if (expected <= 0 || (!InRange(sp, s) && actual == 0)) continue;
-                EXPECT_NEAR(actual, expected, 1e-12 * expected + t.absTolerance)
+                const double want = expected(s, l);
+                const double got = actual(s, l);
+                if (want <= 0 || (!InRange(sp, s) && got == 0)) continue;
+                inRange += InRange(sp, s);
+                EXPECT_NEAR(got, want, 1e-12 * want + absTolerance)
                     << "code " << int(sp) << ", S " << s << ", level " << l;
             }
         }
+        EXPECT_GT(inRange, 0) << "code " << int(sp) << ": no positive anchor in the range";
     }
+};
+
+class AnchoredCurves : public Anchors, public ::testing::WithParamInterface<AnchorCase> {};
+
+TEST_P(AnchoredCurves, PassThroughTheirAnchors) {
+    const AnchorCase& t = GetParam();
+    for (SpeciesCode sp : t.codes)
+        ExpectThroughAnchor(
+            sp, [&](SiteIndex s, StockingLevel l) { return t.function(m, sp, s, t.age, l); },
+            [&](SiteIndex s, StockingLevel) { return AnchorValue(Block(sp), t.form, t.k, s); });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Model, AnchoredCurves,
-    ::testing::Values(
-        AnchorCase{"MeanHeightIsTheSiteIndexAtTheReferenceAge",
-                   {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13},
-                   [](const GrowthModel& m, SpeciesCode sp, SiteIndex s, StockingLevel) {
-                       return m.CalcHS_ZP(sp, s, ReferenceAge(sp));
-                   },
-                   [](const GrowthModel&, const CoefficientBlock&, SpeciesCode, SiteIndex s,
-                      StockingLevel) { return double(s); }},
-        AnchorCase{"PineDiameterAt100",
-                   {4},
-                   [](const GrowthModel& m, SpeciesCode sp, SiteIndex s, StockingLevel) {
-                       return m.CalcDS_ZP(sp, s, 100);
-                   },
-                   [](const GrowthModel&, const CoefficientBlock& c, SpeciesCode, SiteIndex s,
-                      StockingLevel) { return c[5] * s + c[6]; }},
-        AnchorCase{"PineKskVolumeAt100TimesStockingFactor",
-                   {4},
-                   [](const GrowthModel& m, SpeciesCode sp, SiteIndex s, StockingLevel l) {
-                       return m.CalcV_KSK_ZP(sp, s, 100, l);
-                   },
-                   [](const GrowthModel& m, const CoefficientBlock& c, SpeciesCode sp, SiteIndex s,
-                      StockingLevel l) {
-                       return (c[33] + c[34] * s) * StockingFactor(sp, l, m.CalcHS_ZP(sp, s, 100));
-                   }},
-        AnchorCase{"CoppiceWholeStandHbkVolumeAt50",
-                   {7, 9},
-                   [](const GrowthModel& m, SpeciesCode sp, SiteIndex s, StockingLevel l) {
-                       return m.CalcV_HBK_ZP(sp, s, 50, l);
-                   },
-                   [](const GrowthModel&, const CoefficientBlock& c, SpeciesCode, SiteIndex s,
-                      StockingLevel) { return Log10LinearPower(c[13], c[14], s); }},
-        AnchorCase{"AlderWholeStandHbkVolumeAt50",
-                   {10},
-                   [](const GrowthModel& m, SpeciesCode sp, SiteIndex s, StockingLevel l) {
-                       return m.CalcV_HBK_ZP(sp, s, 50, l);
-                   },
-                   [](const GrowthModel&, const CoefficientBlock& c, SpeciesCode, SiteIndex s,
-                      StockingLevel) { return c[13] * s + c[14]; }},
-        AnchorCase{"CoppiceMainStandHbkVolumeAt50",
-                   {7, 9},
-                   [](const GrowthModel& m, SpeciesCode sp, SiteIndex s, StockingLevel l) {
-                       return m.CalcV_HBK_HP(sp, s, 50, l);
-                   },
-                   [](const GrowthModel&, const CoefficientBlock& c, SpeciesCode, SiteIndex s,
-                      StockingLevel) { return Log10LinearPower(c[31], c[32], s); }},
-        AnchorCase{"AlderMainStandHbkVolumeAt50",
-                   {10},
-                   [](const GrowthModel& m, SpeciesCode sp, SiteIndex s, StockingLevel l) {
-                       return m.CalcV_HBK_HP(sp, s, 50, l);
-                   },
-                   [](const GrowthModel&, const CoefficientBlock& c, SpeciesCode, SiteIndex s,
-                      StockingLevel) { return c[31] * s + c[32]; }},
-        AnchorCase{"MainStandStemNumberAt50IsVolumeOverMeanTreeVolume",
-                   {7, 9, 10},
-                   [](const GrowthModel& m, SpeciesCode sp, SiteIndex s, StockingLevel l) {
-                       return double(m.CalcN_HP(sp, s, 50, l));
-                   },
-                   [](const GrowthModel& m, const CoefficientBlock& c, SpeciesCode sp, SiteIndex s,
-                      StockingLevel l) {
-                       return m.CalcV_HBK_HP(sp, s, 50, l) / Log10LinearPower(c[37], c[38], s);
-                   },
-                   0.5},
-        AnchorCase{"MainStandDiameterAt50",
-                   {7, 9, 10},
-                   [](const GrowthModel& m, SpeciesCode sp, SiteIndex s, StockingLevel) {
-                       return m.CalcDS_HP(sp, s, 50);
-                   },
-                   [](const GrowthModel&, const CoefficientBlock& c, SpeciesCode, SiteIndex s,
-                      StockingLevel) { return c[25] * s + c[26]; }},
-        AnchorCase{"MainStandHeightAt50",
-                   {7, 9, 10},
-                   [](const GrowthModel& m, SpeciesCode sp, SiteIndex s, StockingLevel) {
-                       return m.CalcHS_HP(sp, s, 50);
-                   },
-                   [](const GrowthModel&, const CoefficientBlock& c, SpeciesCode, SiteIndex s,
-                      StockingLevel) { return c[19] * s + c[20]; }},
-        AnchorCase{"SecondaryStandHeightAt50",
-                   {7, 9, 10},
-                   [](const GrowthModel& m, SpeciesCode sp, SiteIndex s, StockingLevel) {
-                       return m.CalcHS_PP(sp, s, 50);
-                   },
-                   [](const GrowthModel&, const CoefficientBlock& c, SpeciesCode, SiteIndex s,
-                      StockingLevel) { return c[43] * s + c[44]; }},
-        AnchorCase{"SecondaryStandDiameterAt50",
-                   {7, 9, 10},
-                   [](const GrowthModel& m, SpeciesCode sp, SiteIndex s, StockingLevel) {
-                       return m.CalcDS_PP(sp, s, 50);
-                   },
-                   [](const GrowthModel&, const CoefficientBlock& c, SpeciesCode, SiteIndex s,
-                      StockingLevel) { return c[49] * s + c[50]; }}),
-    [](const auto& info) { return std::string(info.param.name); });
+const AnchorCase kAnchorCases[] = {
+    {"PineWholeStandDiameter", &WithoutLevel<&GM::CalcDS_ZP>, 100, Form::kLinear, 5, {4}},
+    {"CoppiceWholeStandHbkVolume", &WithLevel<&GM::CalcV_HBK_ZP>, 50, Form::kLogLinear, 13, {7, 9}},
+    {"AlderWholeStandHbkVolume", &WithLevel<&GM::CalcV_HBK_ZP>, 50, Form::kLinear, 13, {10}},
+    {"CoppiceMainStandHbkVolume", &WithLevel<&GM::CalcV_HBK_HP>, 50, Form::kLogLinear, 31, {7, 9}},
+    {"AlderMainStandHbkVolume", &WithLevel<&GM::CalcV_HBK_HP>, 50, Form::kLinear, 31, {10}},
+    {"MainStandDiameter", &WithoutLevel<&GM::CalcDS_HP>, 50, Form::kLinear, 25, {7, 9, 10}},
+    {"MainStandHeight", &WithoutLevel<&GM::CalcHS_HP>, 50, Form::kLinear, 19, {7, 9, 10}},
+    {"SecondaryStandHeight", &WithoutLevel<&GM::CalcHS_PP>, 50, Form::kLinear, 43, {7, 9, 10}},
+    {"SecondaryStandDiameter", &WithoutLevel<&GM::CalcDS_PP>, 50, Form::kLinear, 49, {7, 9, 10}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Model, AnchoredCurves, ::testing::ValuesIn(kAnchorCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Anchors, MeanHeightIsTheSiteIndexAtTheReferenceAge) {
+    for (SpeciesCode sp = 1; sp <= 13; ++sp)
+        ExpectThroughAnchor(
+            sp, [&](SiteIndex s, StockingLevel) { return m.CalcHS_ZP(sp, s, ReferenceAge(sp)); },
+            [](SiteIndex s, StockingLevel) { return double(s); });
+}
+
+TEST_F(Anchors, PineKskVolumeAt100IsItsAnchorTimesTheStockingFactor) {
+    const CoefficientBlock& c = Block(4);
+    ExpectThroughAnchor(
+        4, [&](SiteIndex s, StockingLevel l) { return m.CalcV_KSK_ZP(4, s, 100, l); },
+        [&](SiteIndex s, StockingLevel l) {
+            return (c[33] + c[34] * s) * StockingFactor(4, l, m.CalcHS_ZP(4, s, 100));
+        });
+}
+
+// The mean-tree volume curve of the main stand passes through its anchor too.
+TEST_F(Anchors, MainStandStemNumberAt50IsVolumeOverTheMeanTreeAnchor) {
+    for (SpeciesCode sp : {7, 9, 10})
+        ExpectThroughAnchor(
+            sp, [&](SiteIndex s, StockingLevel l) { return double(m.CalcN_HP(sp, s, 50, l)); },
+            [&](SiteIndex s, StockingLevel l) {
+                return m.CalcV_HBK_HP(sp, s, 50, l) /
+                       AnchorValue(Block(sp), Form::kLogLinear, 37, s);
+            },
+            0.5);
+}
 
 // ---- whole = main + secondary stand ----
 
@@ -230,41 +199,28 @@ TEST_P(WholeIsMainPlusSecondary, WhereverTheDerivedPartWasNotCutToZero) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Model, WholeIsMainPlusSecondary,
-    ::testing::Values(PartsCase{"StemNumber",
-                                [](SpeciesCode sp) {
-                                    return HasVolumeEquation(sp) ? Part::kMain : Part::kSecondary;
-                                },
-                                [](const GrowthModel& m, SpeciesCode sp, SiteIndex s, Age a,
-                                   StockingLevel l) { return double(m.CalcN_ZP(sp, s, a, l)); },
-                                [](const GrowthModel& m, SpeciesCode sp, SiteIndex s, Age a,
-                                   StockingLevel l) { return double(m.CalcN_HP(sp, s, a, l)); },
-                                [](const GrowthModel& m, SpeciesCode sp, SiteIndex s, Age a,
-                                   StockingLevel l) { return double(m.CalcN_PP(sp, s, a, l)); }},
-                      PartsCase{"BasalArea",
-                                [](SpeciesCode sp) {
-                                    if (HasVolumeEquation(sp)) return Part::kMain;
-                                    return sp == 11 || sp == 12 ? Part::kSecondary : Part::kWhole;
-                                },
-                                [](const GrowthModel& m, SpeciesCode sp, SiteIndex s, Age a,
-                                   StockingLevel l) { return m.CalcG_ZP(sp, s, a, l); },
-                                [](const GrowthModel& m, SpeciesCode sp, SiteIndex s, Age a,
-                                   StockingLevel l) { return m.CalcG_HP(sp, s, a, l); },
-                                [](const GrowthModel& m, SpeciesCode sp, SiteIndex s, Age a,
-                                   StockingLevel l) { return m.CalcG_PP(sp, s, a, l); }},
-                      PartsCase{"HbkVolume",
-                                [](SpeciesCode sp) {
-                                    return sp == 7 || sp == 9 || sp == 10 ? Part::kSecondary
-                                                                          : Part::kMain;
-                                },
-                                [](const GrowthModel& m, SpeciesCode sp, SiteIndex s, Age a,
-                                   StockingLevel l) { return m.CalcV_HBK_ZP(sp, s, a, l); },
-                                [](const GrowthModel& m, SpeciesCode sp, SiteIndex s, Age a,
-                                   StockingLevel l) { return m.CalcV_HBK_HP(sp, s, a, l); },
-                                [](const GrowthModel& m, SpeciesCode sp, SiteIndex s, Age a,
-                                   StockingLevel l) { return m.CalcV_HBK_PP(sp, s, a, l); }}),
-    [](const auto& info) { return std::string(info.param.quantity); });
+Part StemNumberDerived(SpeciesCode sp) {
+    return HasVolumeEquation(sp) ? Part::kMain : Part::kSecondary;
+}
+Part BasalAreaDerived(SpeciesCode sp) {
+    if (HasVolumeEquation(sp)) return Part::kMain;
+    return sp == 11 || sp == 12 ? Part::kSecondary : Part::kWhole;
+}
+Part HbkVolumeDerived(SpeciesCode sp) {
+    return sp == 7 || sp == 9 || sp == 10 ? Part::kSecondary : Part::kMain;
+}
+
+const PartsCase kPartsCases[] = {
+    {"StemNumber", &StemNumberDerived, &WithLevel<&GM::CalcN_ZP>, &WithLevel<&GM::CalcN_HP>,
+     &WithLevel<&GM::CalcN_PP>},
+    {"BasalArea", &BasalAreaDerived, &WithLevel<&GM::CalcG_ZP>, &WithLevel<&GM::CalcG_HP>,
+     &WithLevel<&GM::CalcG_PP>},
+    {"HbkVolume", &HbkVolumeDerived, &WithLevel<&GM::CalcV_HBK_ZP>, &WithLevel<&GM::CalcV_HBK_HP>,
+     &WithLevel<&GM::CalcV_HBK_PP>},
+};
+
+INSTANTIATE_TEST_SUITE_P(Model, WholeIsMainPlusSecondary, ::testing::ValuesIn(kPartsCases),
+                         [](const auto& info) { return std::string(info.param.quantity); });
 
 // ---- stem numbers of successive ages ----
 
