@@ -4,11 +4,13 @@
 // test blocks, so that every species branch is exercised.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <numbers>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "model/species.h"
