@@ -6,6 +6,7 @@
 
 #include "model/coefficient_file.h"
 #include "series/number_format.h"
+#include "series/result_table.h"
 
 namespace vovazed::cli {
 
@@ -71,10 +72,16 @@ Data and output:
                          table: aligned columns with each field's decimals (default);
                          csv: field names, then one line per age;
                          json: a list of rows, field name to value, full precision
+  --dbf FILE             also write the series as a dBase III table file, as the
+                         program writes RAST_RAD.DBF: the empty table, then one
+                         record per age; FILE is created or replaced, but never
+                         written through a symbolic link or onto anything that is
+                         not a regular file
   --help                 this text
 
-Exit status: 0 success, 1 failure (unreadable or invalid coefficient file),
-2 wrong or missing argument, 3 species whose coefficients are not installed.
+Exit status: 0 success, 1 failure (unreadable or invalid coefficient file, table
+file not written), 2 wrong or missing argument, 3 species whose coefficients are
+not installed.
 )";
 }
 
@@ -124,6 +131,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
                 throw UsageError("--periods: \"" + v + "\" is not an integer from 1 to 35");
         } else if (arg == "--coefficients") {
             o.coefficients = value();
+        } else if (arg == "--dbf") {
+            o.dbf = value();
         } else if (arg == "--format") {
             const std::string& v = value();
             if (v == "table") o.format = Format::kTable;
@@ -240,6 +249,14 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     const GrowthModel model(table);
     const RunRequest request = MakeRequest(options);
     const SeriesGrid grid = ComputeSeries(model, request);
+    if (options.dbf) {
+        try {
+            WriteResultTableFile(*options.dbf, grid, request.periodCount);
+        } catch (const std::exception& e) {  // InOutError or dbf::TableError
+            err << "vovazed-ider-cli: --dbf " << *options.dbf << ": " << e.what() << '\n';
+            return 1;
+        }
+    }
     PrintSeries(out, grid, request.periodCount, options.format);
     return 0;
 }

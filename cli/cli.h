@@ -23,6 +23,7 @@ struct Options {
     int startAge = 5;
     int periods = kMaxPeriods;
     std::optional<std::string> coefficients;
+    std::optional<std::string> dbf;  // --dbf FILE: also write the result table file there
     Format format = Format::kTable;
 };
 

@@ -6,7 +6,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-translations-l10n libgl-dev
     fonts-liberation
     libgtest-dev libgmock-dev libbenchmark-dev
-    python3 python3-dbfread poppler-utils
+    python3 python3-dbfread poppler-utils locales
     xvfb xauth imagemagick
 )
 missing=()
@@ -15,9 +15,15 @@ for p in "${packages[@]}"; do
         missing+=("$p")
     fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
-echo "Installing: ${missing[*]}"
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -ne 0 ]; then
+    echo "Installing: ${missing[*]}"
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+# A locale whose decimal separator is a comma: the table file tests write under it.
+if ! locale -a 2>/dev/null | grep -qix 'sk_SK\.utf-\?8'; then
+    echo "Generating the locale sk_SK.UTF-8"
+    $sudo localedef -i sk_SK -f UTF-8 sk_SK.UTF-8
+fi

@@ -34,7 +34,9 @@ public:
     Table(const Table&) = delete;
     Table& operator=(const Table&) = delete;
 
-    // Opens directory / tableName. Read-only tables refuse Append and SetNumber.
+    // Opens directory / tableName (closing it first if it is open) on its first record.
+    // Read-only tables refuse Append and SetNumber; a writable one is never opened through
+    // a symbolic link. Anything but a regular file is refused.
     void Open(const std::filesystem::path& directory, const std::string& tableName);
     void Close();
     bool IsOpen() const;
@@ -55,7 +57,9 @@ public:
     void SetNumber(std::string_view fieldName, double value);
     void Post();
 
-    // Navigation over the records (0-based); an empty table has no current record.
+    // Navigation over the records (0-based); an empty table has no current record. Bof is
+    // set by First and by moving before the first record, Eof by Last and by moving past the
+    // last one; both hold for an empty table. Moving posts a pending appended record.
     int RecordCount() const;
     int RecNo() const;  // -1 when there is no current record
     void First();
@@ -68,7 +72,7 @@ public:
 
     // Reads record `record` again from the file (so a refresh sees what is on disk).
     std::string FieldText(int record, int field) const;  // raw characters, blanks included
-    double FieldValue(int record, int field) const;      // 0 for a blank field
+    double FieldValue(int record, int field) const;      // 0 for a blank field, NaN for "***"
     void Refresh();                                      // re-reads header and count
 
 private:

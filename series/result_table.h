@@ -22,6 +22,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The runtime's standard text for a system error (an errno value): "File not found",
+// "Too many open files", "File access denied", "Disk full", otherwise "I/O error <errno>".
+std::string InOutErrorText(int systemError);
+
 // The 802 bytes of the empty table: header, 24 numeric field descriptors, 0x0D, 0x1A.
 const std::array<std::uint8_t, kTemplateSize>& TableTemplate();
 
@@ -43,11 +47,18 @@ private:
 // symbolic link or anything that is not a regular file ("File access denied"). Throws
 // InOutError; the file is closed in every case.
 void WriteTableTemplate(const WorkingDirectory& directory);
+// The same for a table file of any name.
+void WriteTableTemplate(const std::filesystem::path& file);
 
 // Opens the result table of the directory in the given table object.
 void OpenResultTable(dbf::Table& table, const WorkingDirectory& directory);
 
-// Appends rows 0 .. count-1 of the grid, one record each, field by field.
+// Appends rows 0 .. count-1 of the grid, one record each, field by field; count is 0 to 35.
 void AppendSeriesRecords(dbf::Table& table, const SeriesGrid& grid, int count);
+
+// A whole table file at any path, by the steps of a run: the template, then the records, then
+// the table closed. The file is subject to the same checks as the working file. Throws
+// InOutError (template) or dbf::TableError (records).
+void WriteResultTableFile(const std::filesystem::path& file, const SeriesGrid& grid, int count);
 
 }  // namespace vovazed

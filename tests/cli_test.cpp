@@ -1,10 +1,14 @@
 #include "cli/cli.h"
 
+#include "tests/cli_output.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <sstream>
+
+#include "file_test_support.h"
+#include "series/result_table.h"
 
 namespace vovazed::cli {
 namespace {
@@ -91,19 +95,12 @@ TEST(Cli, HelpDocumentsEveryOption) {
     std::ostringstream out, err;
     EXPECT_EQ(cli::Run({"--help"}, out, err), 0);
     for (const char* option : {"--species", "--site-index", "--level", "--stocking-level",
-                               "--start-age", "--periods", "--coefficients", "--format"})
+                               "--start-age", "--periods", "--coefficients", "--format",
+                               "--dbf"})
         EXPECT_THAT(out.str(), HasSubstr(option));
 }
 
-// Values of one field in json output, in row order.
-std::vector<double> JsonField(const std::string& json, const std::string& field) {
-    std::vector<double> values;
-    const std::regex re("\"" + field + "\": ([-0-9.e+]+)");
-    for (auto it = std::sregex_iterator(json.begin(), json.end(), re); it != std::sregex_iterator();
-         ++it)
-        values.push_back(std::stod((*it)[1]));
-    return values;
-}
+using testing_support::JsonField;
 
 TEST(Cli, SpruceHeightsAsJson) {
     std::ostringstream out, err;
@@ -139,6 +136,33 @@ TEST(Cli, TableAndCsvUseTheFieldDecimals) {
     EXPECT_THAT(table.str(), HasSubstr(" 12.7 "));  // HH_ZP, one decimal
     EXPECT_THAT(csv.str(), HasSubstr("VEK,HH_ZP,HS_ZP,"));
     EXPECT_THAT(csv.str(), HasSubstr("\n30,12.7,9.6,"));
+}
+
+TEST(Cli, DbfWritesTheTableFileAsTheProgramDoes) {
+    test::ScratchDir dir;
+    const std::vector<std::string> args = {"--species", "Smrek", "--site-index", "30",
+                                           "--periods", "7",     "--format",     "csv"};
+    std::vector<std::string> withDbf = args;
+    withDbf.insert(withDbf.end(), {"--dbf", (dir / "smrek.dbf").string()});
+    std::ostringstream out, err, plainOut;
+    ASSERT_EQ(cli::Run(withDbf, out, err), 0) << err.str();
+    ASSERT_EQ(cli::Run(args, plainOut, err), 0);
+    EXPECT_EQ(out.str(), plainOut.str());  // the series is printed as before
+
+    const SeriesGrid grid = ComputeSeries(GrowthModel(), MakeRequest(ParseOptions(args)));
+    WriteResultTableFile(dir / "expected.dbf", grid, 7);
+    const std::string written = test::ReadFile(dir / "smrek.dbf");
+    EXPECT_EQ(written.size(), 801u + 7 * 100 + 1);
+    EXPECT_EQ(written, test::ReadFile(dir / "expected.dbf"));
+}
+
+TEST(Cli, DbfThatCannotBeWrittenIsAFailure) {
+    test::ScratchDir dir;
+    const std::string path = (dir / "missing" / "smrek.dbf").string();
+    std::ostringstream out, err;
+    EXPECT_EQ(cli::Run({"--species", "Smrek", "--site-index", "30", "--dbf", path}, out, err), 1);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), "vovazed-ider-cli: --dbf " + path + ": File not found\n");
 }
 
 }  // namespace
