@@ -2,7 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QStandardPaths>
 #include <QStyleFactory>
@@ -20,14 +20,39 @@ void PrepareApplication(QApplication& app) {
     InstallQtTranslation(app);
 }
 
+namespace {
+
+// Qt 6 asks for the standard button texts under the context QPlatformTheme; Debian's Slovak
+// catalogue still holds them under QDialogButtonBox, the context of Qt 4 and 5.
+class StandardButtonTranslator : public QTranslator {
+public:
+    StandardButtonTranslator(const QTranslator& catalogue, QObject* parent)
+        : QTranslator(parent), catalogue_(catalogue) {}
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* disambiguation,
+                      int n) const override {
+        if (qstrcmp(context, "QPlatformTheme") != 0) return {};
+        return catalogue_.translate("QDialogButtonBox", source, disambiguation, n);
+    }
+
+private:
+    const QTranslator& catalogue_;
+};
+
+}  // namespace
+
 bool InstallQtTranslation(QCoreApplication& app) {
-    auto* translator = new QTranslator(&app);
-    if (!translator->load(QStringLiteral("qtbase_sk"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete translator;
+    auto* catalogue = new QTranslator(&app);
+    if (!catalogue->load(QStringLiteral("qtbase_sk"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete catalogue;
         return false;
     }
-    return QCoreApplication::installTranslator(translator);
+    QCoreApplication::installTranslator(catalogue);
+    // Installed last, so asked first; it answers only what the catalogue leaves open.
+    if (catalogue->translate("QPlatformTheme", "&No").isEmpty())
+        QCoreApplication::installTranslator(new StandardButtonTranslator(*catalogue, &app));
+    return true;
 }
 
 Coefficients LoadInstalledCoefficients(Prompter& prompts) {
