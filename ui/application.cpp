@@ -25,7 +25,7 @@ namespace {
 // Qt 6 asks for the standard button texts under the context QPlatformTheme; Debian's Slovak
 // catalogue still holds them under QDialogButtonBox, the context of Qt 4 and 5.
 class StandardButtonTranslator : public QTranslator {
-public:
+  public:
     StandardButtonTranslator(const QTranslator& catalogue, QObject* parent)
         : QTranslator(parent), catalogue_(catalogue) {}
     bool isEmpty() const override { return false; }
@@ -35,7 +35,7 @@ public:
         return catalogue_.translate("QDialogButtonBox", source, disambiguation, n);
     }
 
-private:
+  private:
     const QTranslator& catalogue_;
 };
 
