@@ -22,6 +22,9 @@ namespace vovazed::ui {
 
 namespace {
 
+// Room on either side of the widest text of a grid column.
+constexpr int kColumnPadding = 8;
+
 // The number after "Bonita " of a site-index item.
 SiteIndex SiteIndexOfItem(const QString& item) {
     bool ok = false;
@@ -68,8 +71,12 @@ TResultRRDialog::TResultRRDialog(const TDualListRTDlg& selection, const TRTDialo
 
     connect(source_.get(), &TableSource::currentRecordChanged, this,
             &TResultRRDialog::ShowCurrentRecord);
-    connect(source_.get(), &QAbstractItemModel::modelReset, this,
-            [this] { ui_->DBGrid1->resizeColumnsToContents(); });
+    connect(source_.get(), &QAbstractItemModel::modelReset, this, [this] {
+        QTableView& view = *ui_->DBGrid1;
+        view.resizeColumnsToContents();
+        for (int c = 0; c < source_->columnCount(); ++c)
+            view.setColumnWidth(c, view.columnWidth(c) + kColumnPadding);
+    });
     connect(grid.selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (current.isValid()) Guarded([&] { source_->MoveTo(current.row()); });
