@@ -27,48 +27,47 @@ constexpr std::array<ButtonText, RecordNavigator::kButtonCount> kButtons{{
     {"Refresh", "Obnoviť údaje"},
 }};
 
+void Fill(QPainter& p, const QPolygonF& shape) {
+    QPainterPath path;
+    path.addPolygon(shape);
+    path.closeSubpath();
+    p.fillPath(path, p.pen().color());
+}
+
+QPolygonF Bar(qreal x, qreal y, qreal w, qreal h) {
+    return QPolygonF(QRectF(x, y, w, h));
+}
+
 // Glyphs drawn on a 16 x 16 grid, in the button text's colour of each state.
 void DrawGlyph(QPainter& p, RecordNavigator::Button button) {
-    const auto triangle = [&](qreal tipX, qreal baseX) {
-        QPainterPath path;
-        path.moveTo(tipX, 8);
-        path.lineTo(baseX, 3);
-        path.lineTo(baseX, 13);
-        path.closeSubpath();
-        p.fillPath(path, p.pen().color());
+    const auto sideways = [&](qreal tipX, qreal baseX) {
+        Fill(p, {{tipX, 8}, {baseX, 3}, {baseX, 13}});
     };
-    const auto bar = [&](qreal x) { p.fillRect(QRectF(x, 3, 2, 10), p.pen().color()); };
     switch (button) {
         case RecordNavigator::kFirst:
-            bar(3);
-            triangle(5, 12);
+            Fill(p, Bar(3, 3, 2, 10));
+            sideways(5, 12);
             break;
         case RecordNavigator::kPrior:
-            triangle(5, 11);
+            sideways(5, 11);
             break;
         case RecordNavigator::kNext:
-            triangle(11, 5);
+            sideways(11, 5);
             break;
         case RecordNavigator::kLast:
-            triangle(11, 4);
-            bar(11);
+            sideways(11, 4);
+            Fill(p, Bar(11, 3, 2, 10));
             break;
         case RecordNavigator::kInsert:
-            p.fillRect(QRectF(7, 3, 2, 10), p.pen().color());
-            p.fillRect(QRectF(3, 7, 10, 2), p.pen().color());
+            Fill(p, Bar(7, 3, 2, 10));
+            Fill(p, Bar(3, 7, 10, 2));
             break;
         case RecordNavigator::kDelete:
-            p.fillRect(QRectF(3, 7, 10, 2), p.pen().color());
+            Fill(p, Bar(3, 7, 10, 2));
             break;
-        case RecordNavigator::kEdit: {
-            QPainterPath path;
-            path.moveTo(8, 3);
-            path.lineTo(13, 12);
-            path.lineTo(3, 12);
-            path.closeSubpath();
-            p.fillPath(path, p.pen().color());
+        case RecordNavigator::kEdit:
+            Fill(p, {{8, 3}, {13, 12}, {3, 12}});
             break;
-        }
         case RecordNavigator::kPost:
             p.drawPolyline(QPolygonF({{3, 8}, {6.5, 12}, {13, 4}}));
             break;
@@ -76,16 +75,10 @@ void DrawGlyph(QPainter& p, RecordNavigator::Button button) {
             p.drawLine(QPointF(4, 4), QPointF(12, 12));
             p.drawLine(QPointF(12, 4), QPointF(4, 12));
             break;
-        case RecordNavigator::kRefresh: {
+        case RecordNavigator::kRefresh:
             p.drawArc(QRectF(3, 3, 10, 10), 90 * 16, 270 * 16);
-            QPainterPath head;
-            head.moveTo(8, 1);
-            head.lineTo(11, 3);
-            head.lineTo(8, 5.5);
-            head.closeSubpath();
-            p.fillPath(head, p.pen().color());
+            Fill(p, {{8, 1}, {11, 3}, {8, 5.5}});
             break;
-        }
     }
 }
 
