@@ -59,12 +59,6 @@ inline Ext AnchoredCurve(Ext r, Ext y, Ext i, double b, Ext t) {
     return CurveThrough(r, y, b, AnchoredRate(r, y, i, b), t);
 }
 
-// Anchored curve of the stand parts: no value where the anchor Y is not positive.
-inline Ext AnchoredCurveOrZero(Ext r, double y, double i, double b, Ext t) {
-    if (y <= 0) return 0;
-    return AnchoredCurve(r, y, i, b, t);
-}
-
 // Site curve: shape b, scale Q, level M, offset e; rate K = b / Q^(1-b). The branches on a
 // coefficient block form the same rate as b * Q^(b-1).
 inline double SiteRate(double b, Ext q) {
