@@ -18,7 +18,9 @@ using Ext = long double;
 // Thrown by the checked helpers; caught by the frame of the characteristic functions.
 struct ModelFault {};
 
-[[noreturn]] inline void Fault() { throw ModelFault{}; }
+[[noreturn]] inline void Fault() {
+    throw ModelFault{};
+}
 
 // Holds an extended value as a 64-bit real: overflow of the conversion is a fault.
 inline double Store(Ext x) {
@@ -52,13 +54,19 @@ inline Ext Sqrt(Ext x) {
 }
 
 // x^y as exp(y * ln x): needs x > 0 (0^y and negative bases are faults, unlike std::pow).
-inline Ext Pow(Ext x, Ext y) { return Exp(y * Ln(x)); }
+inline Ext Pow(Ext x, Ext y) {
+    return Exp(y * Ln(x));
+}
 
 inline constexpr Ext kLn10 = 2.30258509299404568401799145468436421L;
 inline constexpr Ext kPi = 3.1415926535897932385L;
 
-inline Ext Log10(Ext x) { return Ln(x) / kLn10; }
-inline Ext Pow10(Ext y) { return Exp(y * kLn10); }
+inline Ext Log10(Ext x) {
+    return Ln(x) / kLn10;
+}
+inline Ext Pow10(Ext y) {
+    return Exp(y * kLn10);
+}
 
 // Nearest integer, halves to the even one; outside the 64-bit range is a fault.
 inline std::int64_t Round(Ext x) {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
-#include <type_traits>
 #include <map>
 #include <sstream>
+#include <type_traits>
 #include <vector>
 
 namespace vovazed {
@@ -88,8 +88,8 @@ CoefficientTable ParseCoefficients(std::string_view text, std::string_view fileN
             continue;
         }
         if (fields.size() != 3)
-            fail(lineNumber, "expected 3 fields (code,k,value), found " +
-                                 std::to_string(fields.size()));
+            fail(lineNumber,
+                 "expected 3 fields (code,k,value), found " + std::to_string(fields.size()));
 
         int code = 0;
         if (!ParseWhole(fields[0], code))
@@ -135,10 +135,10 @@ CoefficientTable ParseCoefficients(std::string_view text, std::string_view fileN
     for (const auto& [owner, block] : blocks) {
         for (std::size_t i = 0; i < block.present.size(); ++i) {
             if (!block.present[i]) {
-                fail(block.firstLine,
-                     "incomplete block of species code " + std::to_string(owner) + ": k = " +
-                         std::to_string(i + 1) + " is missing (the block needs k = 1 to " +
-                         std::to_string(block.layout->size) + ")");
+                fail(block.firstLine, "incomplete block of species code " + std::to_string(owner) +
+                                          ": k = " + std::to_string(i + 1) +
+                                          " is missing (the block needs k = 1 to " +
+                                          std::to_string(block.layout->size) + ")");
             }
         }
         table.SetBlock(owner, block.values);

@@ -15,7 +15,7 @@
 namespace vovazed {
 
 class CoefficientFileError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

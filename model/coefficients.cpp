@@ -5,6 +5,7 @@
 
 namespace vovazed {
 
+// clang-format off
 const std::array<double, 96> kSpruceCoefficients{
     1.80476987,      1.72273768,       0.113752,          0.00161075,
     0.6022983671,    0.9452328032,     -0.05206704367,    0.0538803685,
@@ -31,6 +32,7 @@ const std::array<double, 96> kSpruceCoefficients{
     1.8465,          1.1474,           0.00829054252,     -1.02037409,
     0.896100664,     4.44939e-05,      1.812218,          1.126097,
 };
+// clang-format on
 
 const BlockLayout* BlockLayoutOf(SpeciesCode species) {
     if (species == 2) species = 1;
@@ -46,7 +48,9 @@ int CoefficientTable::Slot(SpeciesCode species) {
     return 0;
 }
 
-CoefficientTable::CoefficientTable() { SetBlock(1, kSpruceCoefficients); }
+CoefficientTable::CoefficientTable() {
+    SetBlock(1, kSpruceCoefficients);
+}
 
 const CoefficientTable& CoefficientTable::BuiltIn() {
     static const CoefficientTable table;
@@ -77,8 +81,8 @@ void CoefficientTable::SetBlock(SpeciesCode owner, std::span<const double> value
     if (slot == 0 || layout == nullptr || owner == 2)
         throw std::invalid_argument("species code " + std::to_string(owner) + " owns no block");
     if (values.size() != static_cast<std::size_t>(layout->size))
-        throw std::invalid_argument("block of species code " + std::to_string(owner) +
-                                    " needs " + std::to_string(layout->size) + " values");
+        throw std::invalid_argument("block of species code " + std::to_string(owner) + " needs " +
+                                    std::to_string(layout->size) + " values");
     CoefficientBlock& block = blocks_[static_cast<std::size_t>(slot)];
     block.Clear();
     for (std::size_t k = 0; k < values.size(); ++k) block[static_cast<int>(k) + 1] = values[k];

@@ -14,13 +14,13 @@ inline constexpr int kTableElements = 684;
 
 // c[1] .. c[137]; slot 0 is unused so that indices read as in the formulas.
 class CoefficientBlock {
-public:
+  public:
     double operator[](int k) const { return c_[static_cast<std::size_t>(k)]; }
     double& operator[](int k) { return c_[static_cast<std::size_t>(k)]; }
     void Clear() { c_.fill(0.0); }
     bool operator==(const CoefficientBlock&) const = default;
 
-private:
+  private:
     std::array<double, kBlockSlots + 1> c_{};
 };
 
@@ -50,7 +50,7 @@ extern const std::array<double, 96> kSpruceCoefficients;
 // Immutable once built. Only the spruce block is built in; the other seven blocks are
 // installed as data. A block that is not installed reads as all zeros.
 class CoefficientTable {
-public:
+  public:
     // Spruce only.
     CoefficientTable();
 
@@ -73,7 +73,7 @@ public:
     // block installed. Codes that are no species give false.
     bool CanCompute(SpeciesCode species) const;
 
-private:
+  private:
     static int Slot(SpeciesCode species);  // 0 = the zero block
     std::array<CoefficientBlock, kBlockLayout.size() + 1> blocks_{};
     std::array<bool, kBlockLayout.size() + 1> installed_{};

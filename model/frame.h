@@ -29,10 +29,14 @@ std::int32_t GrowthModel::Integer(Formula&& formula) const {
     }
 }
 
-inline bool BadArguments(SiteIndex s, Age a) { return s <= 0 || a < 5; }
+inline bool BadArguments(SiteIndex s, Age a) {
+    return s <= 0 || a < 5;
+}
 
 // S² and the like are integer products; 64 bits keep them exact for any site index.
-inline Ext Squared(SiteIndex s) { return static_cast<Ext>(static_cast<std::int64_t>(s) * s); }
+inline Ext Squared(SiteIndex s) {
+    return static_cast<Ext>(static_cast<std::int64_t>(s) * s);
+}
 
 // exp(t^(1-b) * K / (1-b)): the growth factor common to every curve of the model.
 inline Ext GrowthFactor(Ext t, double b, double k) {
@@ -47,28 +51,30 @@ inline Ext CurveThrough(Ext r, Ext y, double b, double k, Ext t) {
 }
 
 // Anchored curve: value Y and increment I at the reference age R, shape b.
-inline double AnchoredRate(Ext r, Ext y, Ext i, double b) { return Store(Div(Pow(r, b) * i, y)); }
+inline double AnchoredRate(Ext r, Ext y, Ext i, double b) {
+    return Store(Div(Pow(r, b) * i, y));
+}
 
 inline Ext AnchoredCurve(Ext r, Ext y, Ext i, double b, Ext t) {
     return CurveThrough(r, y, b, AnchoredRate(r, y, i, b), t);
 }
 
-// Anchored curve of the stand parts: no value where the anchor Y is not positive.
-inline Ext AnchoredCurveOrZero(Ext r, double y, double i, double b, Ext t) {
-    if (y <= 0) return 0;
-    return AnchoredCurve(r, y, i, b, t);
-}
-
 // Site curve: shape b, scale Q, level M, offset e; rate K = b / Q^(1-b). The branches on a
 // coefficient block form the same rate as b * Q^(b-1).
-inline double SiteRate(double b, Ext q) { return Store(Div(b, Pow(q, 1 - static_cast<Ext>(b)))); }
-inline double SiteRateOfBlock(double b, Ext q) { return Store(b * Pow(q, static_cast<Ext>(b) - 1)); }
+inline double SiteRate(double b, Ext q) {
+    return Store(Div(b, Pow(q, 1 - static_cast<Ext>(b))));
+}
+inline double SiteRateOfBlock(double b, Ext q) {
+    return Store(b * Pow(q, static_cast<Ext>(b) - 1));
+}
 
 inline Ext SiteCurve(double b, double k, double m, Ext e, Ext t) {
     return GrowthFactor(t, b, k) * m + e;
 }
 
 // A power of ten whose exponent is linear in log10 S: 10^(p * log10 S + q).
-inline double LogLinear(double p, double q, SiteIndex s) { return Store(Pow10(p * Log10(s) + q)); }
+inline double LogLinear(double p, double q, SiteIndex s) {
+    return Store(Pow10(p * Log10(s) + q));
+}
 
 }  // namespace vovazed

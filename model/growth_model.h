@@ -29,7 +29,7 @@ void LoadSpeciesCoefficients(CoefficientBlock& block, SpeciesCode species,
                              const CoefficientTable& table = CoefficientTable::BuiltIn());
 
 class GrowthModel {
-public:
+  public:
     explicit GrowthModel(const CoefficientTable& table = CoefficientTable::BuiltIn());
 
     const CoefficientTable& Table() const { return table_; }
@@ -65,7 +65,7 @@ public:
     // Characteristic-function and tree-volume evaluations since construction.
     std::uint64_t Evaluations() const { return evaluations_; }
 
-private:
+  private:
     const CoefficientBlock& C(SpeciesCode sp) const { return table_.BlockOf(sp); }
 
     // Frames shared by every characteristic function: a ModelFault, a non-finite or a

@@ -40,9 +40,11 @@ double GrowthModel::CalcDS_HP(SpeciesCode sp, SiteIndex s, Age a) const {
                 return CoefficientCurve(c, 25, Anchor::kLinear, s, a);
             case 5:
                 return ConstantSiteCurve(1.3143L, 1001.09087L / S - 3.46200531L,
-                                         681.68501L - 1.179415L * S + 0.0550963L * Squared(s), -1, a);
+                                         681.68501L - 1.179415L * S + 0.0550963L * Squared(s), -1,
+                                         a);
             case 11:
-                return ConstantSiteCurve(6.71841215L / S + 1.01711068L, 60.7150167L / S + 8.4598445L,
+                return ConstantSiteCurve(6.71841215L / S + 1.01711068L,
+                                         60.7150167L / S + 8.4598445L,
                                          0.000215828303L * Pow(S, 4.5517683L) + 18.491286L, 0, a);
             case 12:
                 return ConstantSiteCurve(
@@ -80,8 +82,8 @@ std::int32_t GrowthModel::CalcN_HP(SpeciesCode sp, SiteIndex s, Age a, StockingL
             case 10: {
                 // HBK volume over the volume of the mean tree.
                 const double v = CalcV_HBK_HP(sp, s, a, l);
-                const Ext y = CoefficientCurve(C(sp), 37, Anchor::kLogLinear, s, a,
-                                               MainStandShift(sp, s));
+                const Ext y =
+                    CoefficientCurve(C(sp), 37, Anchor::kLogLinear, s, a, MainStandShift(sp, s));
                 return Round(Div(v, y));
             }
             default:
@@ -107,16 +109,18 @@ double GrowthModel::CalcG_HP(SpeciesCode sp, SiteIndex s, Age a, StockingLevel l
                 return BasalArea(n, d);
             }
             case 11:
-                return ConstantSiteCurve(11.7719724L / S + 0.812012665L, 138.552992L / S - 4.98195153L,
+                return ConstantSiteCurve(11.7719724L / S + 0.812012665L,
+                                         138.552992L / S - 4.98195153L,
                                          0.014945464L * Pow(S, 2.717029L) + 16.2132269L, 0, a);
             case 12:
-                return ConstantSiteCurve(0.0164403419L * S + 1.45581164L, 58.5661677L / S + 1.57708448L,
+                return ConstantSiteCurve(0.0164403419L * S + 1.45581164L,
+                                         58.5661677L / S + 1.57708448L,
                                          290.361161L * Pow(S, 0.0383852079L) - 295.098816L, 0, a);
             case 13:
-                return ConstantSiteCurve(
-                    12533.9903L * Pow(S, -3.69814205L) + 1.42103374L,
-                    5471.65892L * Pow(S, -2.52472508L) + 0.445920241L,
-                    8.17340094L * S - 68.5897185L - 0.111649635L * Squared(s), 0, a);
+                return ConstantSiteCurve(12533.9903L * Pow(S, -3.69814205L) + 1.42103374L,
+                                         5471.65892L * Pow(S, -2.52472508L) + 0.445920241L,
+                                         8.17340094L * S - 68.5897185L - 0.111649635L * Squared(s),
+                                         0, a);
             default:
                 return 0;
         }

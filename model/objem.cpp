@@ -15,7 +15,9 @@ void LoadSpeciesCoefficients(CoefficientBlock& block, SpeciesCode species,
 namespace {
 
 // a * (D + 1)^b * H^e
-Ext PowerTerm(double a, double b, double e, Ext d, Ext h) { return a * Pow(d + 1, b) * Pow(h, e); }
+Ext PowerTerm(double a, double b, double e, Ext d, Ext h) {
+    return a * Pow(d + 1, b) * Pow(h, e);
+}
 
 // Sum of consecutive coefficients c[first], c[first+1], ... times the given terms.
 template <std::size_t N>
@@ -38,15 +40,18 @@ double GrowthModel::TreeVolume(SpeciesCode sp, std::uint8_t kind, double d, doub
             case 2:
                 if (kind == kKSK) return PowerTerm(c[76], c[77], c[78], D, H);
                 if (kind == kHBK)
-                    return PowerTerm(c[88], c[89], c[90], D, H) - PowerTerm(c[91], c[92], c[93], D, H);
+                    return PowerTerm(c[88], c[89], c[90], D, H) -
+                           PowerTerm(c[91], c[92], c[93], D, H);
                 if (kind == kSSK) return PowerTerm(c[94], c[95], c[96], D, H);
                 return 0;
             case 3:
                 if (kind == kKSK) return PowerTerm(c[78], c[79], c[80], D, H);
                 if (kind == kHBK)
-                    return PowerTerm(c[90], c[91], c[92], D, H) - PowerTerm(c[93], c[94], c[95], D, H);
+                    return PowerTerm(c[90], c[91], c[92], D, H) -
+                           PowerTerm(c[93], c[94], c[95], D, H);
                 if (kind == kSSK)
-                    return PowerTerm(c[96], c[97], c[98], D, H) + PowerTerm(c[99], c[100], c[101], D, H);
+                    return PowerTerm(c[96], c[97], c[98], D, H) +
+                           PowerTerm(c[99], c[100], c[101], D, H);
                 return 0;
             case 4: {
                 if (kind != kKSK) return 0;

@@ -39,10 +39,9 @@ double GrowthModel::CalcDS_PP(SpeciesCode sp, SiteIndex s, Age a) const {
                 return (0.858455988L - 0.00559502383L * Pow(a, 0.91177741L)) * d;
             }
             case 13:
-                return ConstantSiteCurve(
-                    11.697621L * Pow(S, -0.103938137L) - 6.48756548L,
-                    31.1387384L - 12.2679825L * Pow(S, 0.224775511L),
-                    0.0121699911L * Pow(S, 2.40163706L) + 9.67859668L, 0, a);
+                return ConstantSiteCurve(11.697621L * Pow(S, -0.103938137L) - 6.48756548L,
+                                         31.1387384L - 12.2679825L * Pow(S, 0.224775511L),
+                                         0.0121699911L * Pow(S, 2.40163706L) + 9.67859668L, 0, a);
             default:
                 return 0;
         }
@@ -133,16 +132,19 @@ double GrowthModel::CalcV_HBK_PP(SpeciesCode sp, SiteIndex s, Age a, StockingLev
                 return c[45] * Pow(u, c[46]) * n;
             }
             case 5:
-                return fiveYearIncrease(4.28147508L / S + 2.21136827L, 1911.02151L / S - 6.16200083L,
-                                        52.099729L * S - 932.12812L - 0.19886883L * Squared(s), -10);
+                return fiveYearIncrease(
+                    4.28147508L / S + 2.21136827L, 1911.02151L / S - 6.16200083L,
+                    52.099729L * S - 932.12812L - 0.19886883L * Squared(s), -10);
             case 11:
                 return fiveYearIncrease(18.7754801L / S + 1.13667298L, 241.970731L / S + 31.28205L,
                                         0.00496554282L * Pow(S, 3.62466356L) - 5.89864142L, 0);
             case 12:
-                return fiveYearIncrease(5.12969676L / S + 1.77114605L, 281.875905L / S + 10.9833486L,
+                return fiveYearIncrease(5.12969676L / S + 1.77114605L,
+                                        281.875905L / S + 10.9833486L,
                                         0.394867022L * Pow(S, 2.16821636L) - 38.0742403L, 0);
             case 13:
-                return fiveYearIncrease(0.376917685L / S + 1.71618763L, 36.7228305L / S + 6.75836857L,
+                return fiveYearIncrease(0.376917685L / S + 1.71618763L,
+                                        36.7228305L / S + 6.75836857L,
                                         0.0375699596L * Pow(S, 2.68814024L) - 5.8231417L, -5);
             case 7:
             case 9:

@@ -14,9 +14,13 @@ inline bool IsOneOf(SpeciesCode sp, std::initializer_list<int> codes) {
 }
 
 // The species with a tree volume equation of their own and a growth curve for the diameter.
-inline bool HasVolumeEquation(SpeciesCode sp) { return IsOneOf(sp, {1, 2, 3, 4, 6, 8}); }
+inline bool HasVolumeEquation(SpeciesCode sp) {
+    return IsOneOf(sp, {1, 2, 3, 4, 6, 8});
+}
 // The same without pine, whose mean tree needs no correction.
-inline bool HasCorrectedMeanTree(SpeciesCode sp) { return IsOneOf(sp, {1, 2, 3, 6, 8}); }
+inline bool HasCorrectedMeanTree(SpeciesCode sp) {
+    return IsOneOf(sp, {1, 2, 3, 6, 8});
+}
 
 // The age five years on; an age past the integer range is a fault, not a wrap.
 inline Age FiveYearsOn(Age a) {
@@ -25,13 +29,21 @@ inline Age FiveYearsOn(Age a) {
 }
 
 // x^3 and x^4 go through exp and ln; x^2 is a product.
-inline Ext Cube(Ext x) { return Pow(x, 3); }
-inline Ext Fourth(Ext x) { return Pow(x, 4); }
+inline Ext Cube(Ext x) {
+    return Pow(x, 3);
+}
+inline Ext Fourth(Ext x) {
+    return Pow(x, 4);
+}
 
 // Basal area (m²) of n trees of diameter d (cm).
-inline Ext BasalArea(Ext n, Ext d) { return n * kPi * (d * d) / 40000; }
+inline Ext BasalArea(Ext n, Ext d) {
+    return n * kPi * (d * d) / 40000;
+}
 // Diameter of the tree of mean basal area of g m² over n trees.
-inline Ext QuadraticMeanDiameter(Ext g, Ext n) { return Sqrt(Div(40000 * g, kPi * n)); }
+inline Ext QuadraticMeanDiameter(Ext g, Ext n) {
+    return Sqrt(Div(40000 * g, kPi * n));
+}
 
 // Diameter correction w(D): the quadratic mean diameter of a stand is its mean diameter D
 // plus w(D). Needs D > 0.

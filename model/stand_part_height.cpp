@@ -68,7 +68,8 @@ double GrowthModel::CalcHS_HP(SpeciesCode sp, SiteIndex s, Age a) const {
                 if (nh <= 0) return 0;
                 vm = (v - vp) / nh;
             } else {
-                const std::int32_t vp = ToInt32(Round(np * static_cast<Ext>(vz) * VolumeRatio(sp, c, a)));
+                const std::int32_t vp =
+                    ToInt32(Round(np * static_cast<Ext>(vz) * VolumeRatio(sp, c, a)));
                 nh = CalcN_ZP(sp, s, FiveYearsOn(a), kLevel2);
                 if (nh <= 0) return 0;
                 vm = static_cast<Ext>(Round(v - static_cast<Ext>(vp))) / nh;
@@ -125,9 +126,9 @@ double GrowthModel::CalcHS_PP(SpeciesCode sp, SiteIndex s, Age a) const {
         }
         switch (sp) {
             case 5:
-                return ConstantSiteCurve(12.3785813L / S + 1.80421161L, 706.984076L / S + 6.88343962L,
-                                         31.342785L - 0.4549854L * S + 0.024619218L * Squared(s), 0,
-                                         a);
+                return ConstantSiteCurve(
+                    12.3785813L / S + 1.80421161L, 706.984076L / S + 6.88343962L,
+                    31.342785L - 0.4549854L * S + 0.024619218L * Squared(s), 0, a);
             case 7:
             case 9:
             case 10:
@@ -136,15 +137,18 @@ double GrowthModel::CalcHS_PP(SpeciesCode sp, SiteIndex s, Age a) const {
                 // Height sum of the whole stand less that of the main stand, per secondary tree.
                 const std::int32_t np = CalcN_PP(sp, s, a, kLevel2);
                 if (np <= 0) return 0;
-                const Ext whole = CalcN_ZP(sp, s, a, kLevel2) * static_cast<Ext>(CalcHS_ZP(sp, s, a));
-                const Ext main = CalcN_HP(sp, s, a, kLevel2) * static_cast<Ext>(CalcHS_HP(sp, s, a));
+                const Ext whole =
+                    CalcN_ZP(sp, s, a, kLevel2) * static_cast<Ext>(CalcHS_ZP(sp, s, a));
+                const Ext main =
+                    CalcN_HP(sp, s, a, kLevel2) * static_cast<Ext>(CalcHS_HP(sp, s, a));
                 return (whole - main) / np;
             }
             case 12:
                 return CalcHS_ZP(sp, s, a) * (0.85640569L + 8.8218058e-5L * A);
             case 13:
-                return CalcHS_ZP(sp, s, a) * (0.974572221L - 0.0151018009L * A +
-                                              0.00051148485L * Squared(a) - 4.8915823e-6L * Cube(A));
+                return CalcHS_ZP(sp, s, a) *
+                       (0.974572221L - 0.0151018009L * A + 0.00051148485L * Squared(a) -
+                        4.8915823e-6L * Cube(A));
             default:
                 return 0;
         }

@@ -81,10 +81,10 @@ double GrowthModel::CalcV_SSK_ZP(SpeciesCode sp, SiteIndex s, Age a, StockingLev
                 return n * c[18] * Pow(v, c[19]);
             }
             case 11:
-                return ConstantSiteCurve(9.53786727L / S + 1.07793066L, 104.580032L / S + 8.73414023L,
-                                         0.30997223L * Cube(S) - 7.750657L * Squared(s) +
-                                             111.7704L * S - 424.8232L,
-                                         0, a);
+                return ConstantSiteCurve(
+                    9.53786727L / S + 1.07793066L, 104.580032L / S + 8.73414023L,
+                    0.30997223L * Cube(S) - 7.750657L * Squared(s) + 111.7704L * S - 424.8232L, 0,
+                    a);
             case 12:
                 return ConstantSiteCurve(1.732006L, 27.2218636L / S + 5.01431427L,
                                          0.531776991L * Squared(s) + 12.1963333L * S - 48.135933L,
@@ -131,23 +131,27 @@ double GrowthModel::CalcV_HBK_ZP(SpeciesCode sp, SiteIndex s, Age a, StockingLev
                 return c[45] * Pow(w, c[46]) * n;
             }
             case 5:
-                return ConstantSiteCurve(41.4960114L / S + 0.844175059L, 1258.03751L / S - 6.71175297L,
-                                         935.824L - 45.012192L * S + 1.36567439L * Squared(s), -10, a);
+                return ConstantSiteCurve(
+                    41.4960114L / S + 0.844175059L, 1258.03751L / S - 6.71175297L,
+                    935.824L - 45.012192L * S + 1.36567439L * Squared(s), -10, a);
             case 11:
-                return ConstantSiteCurve(6.30010423L / S + 1.77767668L, 284.720692L / S + 11.1715656L,
+                return ConstantSiteCurve(6.30010423L / S + 1.77767668L,
+                                         284.720692L / S + 11.1715656L,
                                          4.85532101L * Pow(S, 1.58156106L) - 37.958861L, -5, a);
             case 12:
                 return ConstantSiteCurve(2.392091L, 260.727346L / S - 0.154970656L,
                                          0.583531369L * Pow(S, 1.87471062L) + 81.6966862L, -5, a);
             case 13:
-                return ConstantSiteCurve(13.7763482L / S + 0.967743816L, 93.8378081L / S + 0.193621965L,
+                return ConstantSiteCurve(13.7763482L / S + 0.967743816L,
+                                         93.8378081L / S + 0.193621965L,
                                          3178.07L - 602.864L * S + 43.6403L * Squared(s) -
                                              1.35101L * Cube(S) + 0.01701889L * Fourth(S),
                                          -50, a);
             case 7:
                 return CoefficientCurve(c, 13, Anchor::kLogLinear, s, a, Store(16.36L - 0.67L * S));
             case 9:
-                return CoefficientCurve(c, 13, Anchor::kLogLinear, s, a, Store(25.728L - 1.1488L * S));
+                return CoefficientCurve(c, 13, Anchor::kLogLinear, s, a,
+                                        Store(25.728L - 1.1488L * S));
             case 10:
                 return CoefficientCurve(c, 13, Anchor::kLinear, s, a);
             default:

@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build --parallel "$(nproc)"
-exec build/cli/vovazed-ider-cli --species Smrek --site-index 30 --start-age 30 --periods 5 "$@"
+exec build/app/vovazed-ider "$@"

@@ -17,6 +17,7 @@ struct FieldInfo {
 
 inline constexpr int kColumnCount = 24;
 
+// clang-format off
 enum Column : int {
     kVEK, kHH_ZP, kHS_ZP, kDS_ZP, kN_ZP, kG_ZP, kV_KSK_ZP, kV_SSK_ZP, kV_HBK_ZP, kF_HBK_ZP,
     kHS_HP, kDS_HP, kN_HP, kG_HP, kV_HBK_HP, kBP_HBK_HP,
@@ -49,6 +50,7 @@ inline constexpr std::array<FieldInfo, kColumnCount> kFields{{
     {"CBP", "celk.bežný prírastok", 4, 1},
     {"CPP", "celk.priemerný prírastok", 4, 1},
 }};
+// clang-format on
 
 // Column of a list label (exact comparison), or nothing.
 inline std::optional<int> ColumnOfLabel(std::string_view label) {

@@ -8,11 +8,15 @@ namespace {
 
 using Ext = long double;
 
-double RealRule(double value) { return RealColumnValue(value); }
+double RealRule(double value) {
+    return RealColumnValue(value);
+}
 
 }  // namespace
 
-double RealColumnValue(double value) { return value < 0.05 ? 0.0 : value; }
+double RealColumnValue(double value) {
+    return value < 0.05 ? 0.0 : value;
+}
 
 StockingLevel RunStockingLevel(SpeciesCode species, bool differentiated, int levelIndex) {
     const SpeciesInfo* info = FindSpecies(species);

@@ -34,12 +34,12 @@ StockingLevel RunStockingLevel(SpeciesCode species, bool differentiated, int lev
 // 35 rows x 24 columns; row index 0 is the first age. Rows past the period count hold their
 // age and zeros.
 class SeriesGrid {
-public:
+  public:
     double& operator()(int row, int column) { return cells_[Index(row)][Index(column)]; }
     double operator()(int row, int column) const { return cells_[Index(row)][Index(column)]; }
     const std::array<double, kColumnCount>& Row(int row) const { return cells_[Index(row)]; }
 
-private:
+  private:
     static std::size_t Index(int i) { return static_cast<std::size_t>(i); }
     std::array<std::array<double, kColumnCount>, kMaxPeriods> cells_{};
 };

@@ -7,8 +7,8 @@ namespace {
 
 TEST(Arith, RoundsHalvesToEven) {
     const std::pair<Ext, std::int64_t> cases[] = {
-        {0.5L, 0}, {1.5L, 2}, {2.5L, 2}, {3.5L, 4}, {-0.5L, 0}, {-1.5L, -2}, {2.4999L, 2},
-        {1955.5L, 1956}, {1954.5L, 1954}, {-2.5L, -2},
+        {0.5L, 0},   {1.5L, 2},    {2.5L, 2},       {3.5L, 4},       {-0.5L, 0},
+        {-1.5L, -2}, {2.4999L, 2}, {1955.5L, 1956}, {1954.5L, 1954}, {-2.5L, -2},
     };
     for (const auto& [x, expected] : cases) EXPECT_EQ(Round(x), expected) << static_cast<double>(x);
 }

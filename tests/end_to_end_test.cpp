@@ -70,7 +70,9 @@ const GridColumn kAgat20[] = {
     {"CPP", {4.5188, 5.1186, 5.3507, 5.3797, 5.2980}},
 };
 
-bool IsStemNumber(const std::string& field) { return field.starts_with("N_"); }
+bool IsStemNumber(const std::string& field) {
+    return field.starts_with("N_");
+}
 
 template <std::size_t N>
 void ExpectGrid(const std::vector<std::string>& args, const GridColumn (&expected)[N]) {

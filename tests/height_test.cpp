@@ -60,7 +60,7 @@ TEST(WholeStandHeight, Code2IsSpruce) {
 TEST(WholeStandHeight, FailingLogarithmGivesZero) {
     const GrowthModel m;
     for (Age a = 5; a <= 300; a += 5) EXPECT_EQ(m.CalcHS_ZP(13, 68, a), 0) << a;  // Q < 0
-    EXPECT_EQ(m.CalcHS_ZP(5, 672, 50), 0);                                       // Q < 0
+    EXPECT_EQ(m.CalcHS_ZP(5, 672, 50), 0);                                        // Q < 0
 }
 
 TEST(WholeStandHeight, TopHeightOnlyForSpeciesWithAnEquation) {

@@ -77,14 +77,16 @@ TEST(SeriesSteps, IncrementsAreTheMeanOfTheYearlyIncrementsAround) {
 }
 
 TEST(SeriesSteps, FallingVolumeClearsTheEarlierRowAndItsIncrements) {
-    SeriesGrid g = MakeGrid(
-        30, {{100, 5, 0, 0, 0}, {150, 6, 0, 0, 0}, {140, 7, 0, 0, 0}, {160, 8, 0, 0, 0},
-             {200, 9, 0, 0, 0}});
+    SeriesGrid g = MakeGrid(30, {{100, 5, 0, 0, 0},
+                                 {150, 6, 0, 0, 0},
+                                 {140, 7, 0, 0, 0},
+                                 {160, 8, 0, 0, 0},
+                                 {200, 9, 0, 0, 0}});
     ApplySteps3To5(g, 5);
     EXPECT_EQ(g(1, kV_HBK_HP), 0);
     EXPECT_EQ(g(1, kV_HBK_PP), 0);
     EXPECT_EQ(g(1, kV_HBK_ZP), 0);
-    EXPECT_EQ(g(1, kF_HBK_ZP), 0);  // follows the cleared HBK volume
+    EXPECT_EQ(g(1, kF_HBK_ZP), 0);    // follows the cleared HBK volume
     EXPECT_EQ(g(1, kSUM_HBK_PP), 5);  // the row adds nothing
     EXPECT_EQ(g(2, kSUM_HBK_PP), 12);
     for (int r : {0, 1, 2}) EXPECT_EQ(g(r, kBP_HBK_HP), 0) << r;
@@ -101,9 +103,9 @@ TEST(SeriesSteps, EqualVolumesAreLeftAlone) {
 }
 
 TEST(SeriesSteps, StemNumbersThatRiseAreClearedAndMainStandIsBoundedByWhole) {
-    SeriesGrid g = MakeGrid(30, {{100, 5, 900, 1000, 0},   // N_HP above N_ZP
+    SeriesGrid g = MakeGrid(30, {{100, 5, 900, 1000, 0},  // N_HP above N_ZP
                                  {150, 5, 800, 700, 50},
-                                 {160, 5, 700, 750, 10},   // N_HP rises next row
+                                 {160, 5, 700, 750, 10},  // N_HP rises next row
                                  {170, 5, 600, 760, 5}});
     ApplySteps3To5(g, 4);
     EXPECT_EQ(g(0, kN_HP), 900);
@@ -125,8 +127,9 @@ TEST(SeriesSteps, RisingWholeStemNumberIsCleared) {
 
 TEST(SeriesSteps, StemNumbersAreCappedAfterTheCorrection) {
     // A very dense young stand: the secondary stem number is formed before capping.
-    SeriesGrid g = MakeGrid(5, {{1, 1, 21470348, 32203, 0}, {2, 1, 32203, 20000, 12203},
-                                {3, 1, 100000, 99999, 100000}});
+    SeriesGrid g = MakeGrid(
+        5,
+        {{1, 1, 21470348, 32203, 0}, {2, 1, 32203, 20000, 12203}, {3, 1, 100000, 99999, 100000}});
     ApplyCorrectionPass(g, 3);
     CapStemNumbers(g, 3);
     EXPECT_EQ(g(0, kN_ZP), 99999);

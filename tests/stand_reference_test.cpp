@@ -117,10 +117,14 @@ std::vector<Reference> References() {
         {"V_HBK_PP_1_30_100", CALL_L(CalcV_HBK_PP, 1, 30, 100), 22.7487, 5e-5, kLevel2},
         // Heights of the stand parts: poplar's correction of the whole-stand height
         {"HS_HP_over_HS_ZP_13_16_5",
-         [](const GrowthModel& m, StockingLevel) { return m.CalcHS_HP(13, 16, 5) / m.CalcHS_ZP(13, 16, 5); },
+         [](const GrowthModel& m, StockingLevel) {
+             return m.CalcHS_HP(13, 16, 5) / m.CalcHS_ZP(13, 16, 5);
+         },
          3.3519},
         {"HS_HP_over_HS_ZP_13_16_50",
-         [](const GrowthModel& m, StockingLevel) { return m.CalcHS_HP(13, 16, 50) / m.CalcHS_ZP(13, 16, 50); },
+         [](const GrowthModel& m, StockingLevel) {
+             return m.CalcHS_HP(13, 16, 50) / m.CalcHS_ZP(13, 16, 50);
+         },
          1.00067, 5e-6},
     };
 }
@@ -201,17 +205,19 @@ TEST(StandModel, BadArgumentsAndNonSpeciesGiveZeroEverywhere) {
         SiteIndex s;
         Age a;
     };
-    const Arguments cases[] = {{1, 0, 50},  {1, -2, 50}, {1, 30, 4},  {12, 0, 50}, {12, 30, 4},
+    const Arguments cases[] = {{1, 0, 50},  {1, -2, 50}, {1, 30, 4},   {12, 0, 50},  {12, 30, 4},
                                {5, -2, 50}, {0, 30, 50}, {14, 30, 50}, {255, 30, 50}};
     for (const auto& [sp, s, a] : cases) {
         SCOPED_TRACE(testing::Message() << "code " << int(sp) << " S " << s << " A " << a);
-        for (double v : {m.CalcDS_ZP(sp, s, a), m.CalcG_ZP(sp, s, a, 2), m.CalcV_KSK_ZP(sp, s, a, 2),
-                         m.CalcV_SSK_ZP(sp, s, a, 2), m.CalcV_HBK_ZP(sp, s, a, 2),
-                         m.CalcF_HBK_ZP(sp, s, a, 2), m.CalcHS_HP(sp, s, a), m.CalcDS_HP(sp, s, a),
-                         m.CalcG_HP(sp, s, a, 2), m.CalcV_HBK_HP(sp, s, a, 2), m.CalcHS_PP(sp, s, a),
-                         m.CalcDS_PP(sp, s, a), m.CalcG_PP(sp, s, a, 2), m.CalcV_HBK_PP(sp, s, a, 2)})
+        for (double v :
+             {m.CalcDS_ZP(sp, s, a), m.CalcG_ZP(sp, s, a, 2), m.CalcV_KSK_ZP(sp, s, a, 2),
+              m.CalcV_SSK_ZP(sp, s, a, 2), m.CalcV_HBK_ZP(sp, s, a, 2), m.CalcF_HBK_ZP(sp, s, a, 2),
+              m.CalcHS_HP(sp, s, a), m.CalcDS_HP(sp, s, a), m.CalcG_HP(sp, s, a, 2),
+              m.CalcV_HBK_HP(sp, s, a, 2), m.CalcHS_PP(sp, s, a), m.CalcDS_PP(sp, s, a),
+              m.CalcG_PP(sp, s, a, 2), m.CalcV_HBK_PP(sp, s, a, 2)})
             EXPECT_EQ(v, 0);
-        for (std::int32_t n : {m.CalcN_ZP(sp, s, a, 2), m.CalcN_HP(sp, s, a, 2), m.CalcN_PP(sp, s, a, 2)})
+        for (std::int32_t n :
+             {m.CalcN_ZP(sp, s, a, 2), m.CalcN_HP(sp, s, a, 2), m.CalcN_PP(sp, s, a, 2)})
             EXPECT_EQ(n, 0);
     }
 }

@@ -49,7 +49,7 @@ TEST(StockingFactor, SmallHeightsMakeTheHeightTermLarge) {
 }
 
 class TreeVolumeTest : public ::testing::Test {
-protected:
+  protected:
     // A block whose only non-zero coefficient is c[k] = 1.
     static GrowthModel UnitBlock(SpeciesCode owner, int size, int k) {
         std::vector<double> values(static_cast<std::size_t>(size), 0.0);
@@ -82,7 +82,7 @@ TEST_F(TreeVolumeTest, SpruceEquationsAndTheirFailures) {
 
 TEST_F(TreeVolumeTest, FirKindFiveIsASumOfTwoTerms) {
     std::vector<double> fir(101, 0.0);
-    fir[96 - 1] = 1, fir[97 - 1] = 1, fir[98 - 1] = 1;     // (D + 1) * H
+    fir[96 - 1] = 1, fir[97 - 1] = 1, fir[98 - 1] = 1;    // (D + 1) * H
     fir[99 - 1] = 2, fir[100 - 1] = 0, fir[101 - 1] = 0;  // + 2
     CoefficientTable table;
     table.SetBlock(3, fir);
@@ -108,7 +108,8 @@ struct FormFactorTerm {
     double term;  // at D = 2, H = 3
 };
 
-class FormFactorTerms : public TreeVolumeTest, public ::testing::WithParamInterface<FormFactorTerm> {};
+class FormFactorTerms : public TreeVolumeTest,
+                        public ::testing::WithParamInterface<FormFactorTerm> {};
 
 // V = pi D^2 / 40000 * H * F, where F is the coefficient's term alone.
 TEST_P(FormFactorTerms, EachCoefficientCarriesItsTerm) {

@@ -1,0 +1,23 @@
+cmake_minimum_required(VERSION 3.25)
+# Installs the build into a scratch prefix and checks that the program, its menu entry and
+# its icon land where desktops look for them, and that the entry names them.
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${PREFIX}"
+                RESULT_VARIABLE status OUTPUT_QUIET)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed: ${status}")
+endif()
+foreach(file bin/vovazed-ider share/applications/vovazed-ider.desktop
+             share/icons/hicolor/scalable/apps/vovazed-ider.svg
+             share/icons/hicolor/64x64/apps/vovazed-ider.png)
+    if(NOT EXISTS "${PREFIX}/${file}")
+        message(FATAL_ERROR "not installed: ${file}")
+    endif()
+endforeach()
+file(STRINGS "${PREFIX}/share/applications/vovazed-ider.desktop" entry)
+foreach(line "Type=Application" "Name=Vovazed ider" "Exec=vovazed-ider" "Icon=vovazed-ider")
+    if(NOT line IN_LIST entry)
+        message(FATAL_ERROR "the menu entry lacks \"${line}\"")
+    endif()
+endforeach()
+file(REMOVE_RECURSE "${PREFIX}")

@@ -1,0 +1,66 @@
+// The three dialogs of one calculation, set up as a user leaves them before the result
+// dialog is created.
+#pragma once
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+
+#include <memory>
+
+#include "ui/arrow_spin_box.h"
+#include "ui/rrresult.h"
+#include "ui/rt1form.h"
+#include "ui/selrt.h"
+#include "ui_test_support.h"
+
+namespace vovazed::ui::test {
+
+struct DialogRun {
+    ScriptedPrompter prompts;
+    Coefficients coefficients{CoefficientTable::BuiltIn(),
+                              QStringLiteral("/data/vovazed-ider/koeficienty.csv")};
+    TDualListRTDlg selection{prompts, coefficients};
+    TRTDialogForm input{&selection};
+
+    // Moves the labels one by one, so that the chosen list keeps their order.
+    void Choose(const QStringList& labels) {
+        auto& source = Child<QListWidget>(selection, "SrcList");
+        for (const QString& label : labels) {
+            source.clearSelection();
+            source.findItems(label, Qt::MatchExactly).value(0)->setSelected(true);
+            Child<QPushButton>(selection, "IncludeBtn").click();
+        }
+    }
+    void SetSpins(int startAge, int periods) {
+        Child<ArrowSpinBox>(selection, "SpinEdit1").setValue(startAge);
+        Child<ArrowSpinBox>(selection, "SpinEdit2").setValue(periods);
+    }
+    void SetInput(const QString& species, int siteIndex, bool differentiated = false,
+                  int levelIndex = 0) {
+        auto& list = Child<QComboBox>(input, "ComboBox1");
+        list.setCurrentIndex(list.findText(species));
+        auto& site = Child<QComboBox>(input, "ComboBox2");
+        site.setCurrentIndex(site.findText(QStringLiteral("Bonita %1").arg(siteIndex)));
+        Child<QRadioButton>(input, differentiated ? "RadioButton2" : "RadioButton1")
+            .setChecked(true);
+        Child<QComboBox>(input, "ComboBox3").setCurrentIndex(levelIndex);
+    }
+    std::unique_ptr<TResultRRDialog> Result() {
+        return std::make_unique<TResultRRDialog>(selection, input, prompts, coefficients.table,
+                                                 &selection);
+    }
+};
+
+// Titles of the grid's visible columns, left to right.
+inline QStringList VisibleFields(const QTableView& grid) {
+    QStringList names;
+    for (int c = 0; c < grid.model()->columnCount(); ++c)
+        if (!grid.isColumnHidden(c))
+            names << grid.model()->headerData(c, Qt::Horizontal).toString();
+    return names;
+}
+
+}  // namespace vovazed::ui::test

@@ -1,0 +1,151 @@
+#include "ui_test_support.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOption>
+
+namespace vovazed::ui::test {
+
+void ScriptedPrompter::Record(Kind kind, const QString& text) {
+    shown.push_back({kind, text, QApplication::overrideCursor() != nullptr});
+}
+
+void ScriptedPrompter::ShowError(QWidget*, const QString& message) {
+    Record(kError, ErrorBoxText(message));
+}
+
+void ScriptedPrompter::ShowWarning(QWidget*, const QString& text) {
+    Record(kWarning, text);
+}
+
+bool ScriptedPrompter::Confirm(QWidget*, const QString& text) {
+    Record(kConfirm, text);
+    if (confirmAnswers.empty()) {
+        ++unexpected;
+        return false;
+    }
+    const bool answer = confirmAnswers.front();
+    confirmAnswers.pop_front();
+    return answer;
+}
+
+std::optional<QString> ScriptedPrompter::AskSaveFileName(QWidget* parent) {
+    Record(kSave, {});
+    if (typedFileNames.empty()) {
+        ++unexpected;
+        return std::nullopt;
+    }
+    const std::optional<QString> typed = typedFileNames.front();
+    typedFileNames.pop_front();
+    if (!typed) return std::nullopt;
+    // The real dialog, typed into and accepted, so that its options take effect.
+    const auto dialog = MakeSaveDialog(parent);
+    dialog->selectFile(*typed);
+    static_cast<QDialog&>(*dialog).accept();  // QFileDialog::accept, as the Save button
+    if (dialog->result() != QDialog::Accepted) return std::nullopt;
+    return AcceptedFileName(*dialog);
+}
+
+int ScriptedPrompter::Count(Kind kind) const {
+    return static_cast<int>(std::count_if(shown.begin(), shown.end(),
+                                          [kind](const Shown& s) { return s.kind == kind; }));
+}
+
+QStringList ScriptedPrompter::Texts(Kind kind) const {
+    QStringList texts;
+    for (const Shown& s : shown)
+        if (s.kind == kind) texts << s.text;
+    return texts;
+}
+
+ScratchDirectory::ScratchDirectory() : previous_(QDir::currentPath()) {
+    QDir::setCurrent(dir_.path());
+}
+
+ScratchDirectory::~ScratchDirectory() {
+    QDir::setCurrent(previous_);
+}
+
+QStringList CutTexts(const QWidget& form) {
+    QStringList cut;
+    const auto check = [&cut](const QWidget& widget, const QString& text, int need, int room) {
+        if (need > room)
+            cut << QStringLiteral("%1 \"%2\": needs %3, has %4")
+                       .arg(widget.objectName(), text)
+                       .arg(need)
+                       .arg(room);
+    };
+    for (const QLabel* label : form.findChildren<QLabel*>()) {
+        if (label->text().isEmpty()) continue;
+        const QFontMetrics metrics(label->font());
+        const QRect room = label->contentsRect();
+        check(*label, label->text(), metrics.horizontalAdvance(label->text()), room.width());
+        check(*label, label->text() + QStringLiteral(" (height)"), metrics.height(), room.height());
+    }
+    for (const QPushButton* button : form.findChildren<QPushButton*>()) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        option.icon = button->icon();
+        option.iconSize = button->iconSize();
+        const QRect room =
+            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        int need = button->fontMetrics().horizontalAdvance(button->text());
+        if (!button->icon().isNull()) need += button->iconSize().width() + 4;
+        check(*button, button->text(), need, room.width());
+    }
+    for (const QRadioButton* radio : form.findChildren<QRadioButton*>()) {
+        QStyleOptionButton option;
+        option.initFrom(radio);
+        option.text = radio->text();
+        const QRect room =
+            radio->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, radio);
+        check(*radio, radio->text(), radio->fontMetrics().horizontalAdvance(radio->text()),
+              room.width());
+    }
+    for (const QGroupBox* group : form.findChildren<QGroupBox*>()) {
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = group->title();
+        option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        const QRect room = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                          QStyle::SC_GroupBoxLabel, group);
+        check(*group, group->title(), group->fontMetrics().horizontalAdvance(group->title()),
+              std::min(room.width(), group->width() - room.left()));
+    }
+    for (const QComboBox* combo : form.findChildren<QComboBox*>()) {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        const QRect room = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                          QStyle::SC_ComboBoxEditField, combo);
+        for (int i = 0; i < combo->count(); ++i)
+            check(*combo, combo->itemText(i),
+                  combo->fontMetrics().horizontalAdvance(combo->itemText(i)), room.width());
+    }
+    for (const QListWidget* list : form.findChildren<QListWidget*>()) {
+        for (int i = 0; i < list->count(); ++i) {
+            const QRect item = list->visualItemRect(list->item(i));
+            check(*list, list->item(i)->text(),
+                  list->fontMetrics().horizontalAdvance(list->item(i)->text()),
+                  list->viewport()->width() - 6);  // the item's text margins
+            check(*list, list->item(i)->text() + QStringLiteral(" (height)"),
+                  list->fontMetrics().height(), item.height());
+        }
+    }
+    return cut;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+}
+
+}  // namespace vovazed::ui::test

@@ -1,0 +1,23 @@
+// What the three forms share beyond their .ui files: fixed size and place, drop-down
+// height, the toolkit's button captions and glyphs.
+#pragma once
+
+class QComboBox;
+class QDialog;
+class QPushButton;
+
+namespace vovazed::ui {
+
+// Freezes the designed client size (a fixed dialog border) and centres the dialog on the
+// screen it will appear on.
+void SetUpFixedDialog(QDialog& dialog);
+
+// The drop-down list shows `rows` items when dropped down. Styles such as Fusion otherwise
+// open a popup with every item, ignoring the count.
+void SetDropDownCount(QComboBox& combo, int rows);
+
+// The toolkit's OK caption (translated) and the OK and cancel glyphs.
+void MakeOkButton(QPushButton& button);
+void MakeCancelButton(QPushButton& button);
+
+}  // namespace vovazed::ui

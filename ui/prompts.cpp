@@ -1,0 +1,99 @@
+#include "ui/prompts.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include <exception>
+
+namespace vovazed::ui {
+
+namespace {
+
+std::unique_ptr<QMessageBox> MakeBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                                     QMessageBox::StandardButtons buttons) {
+    auto box =
+        std::make_unique<QMessageBox>(icon, QString::fromUtf8(kAppTitle), text, buttons, parent);
+    box->setTextFormat(Qt::PlainText);
+    return box;
+}
+
+}  // namespace
+
+QString ErrorBoxText(const QString& message) {
+    if (!message.isEmpty() && message.back() > QChar(u'.')) return message + u'.';
+    return message;
+}
+
+std::unique_ptr<QMessageBox> MakeErrorBox(QWidget* parent, const QString& message) {
+    auto box = MakeBox(parent, QMessageBox::Critical, ErrorBoxText(message), QMessageBox::Ok);
+    box->setDefaultButton(QMessageBox::Ok);
+    return box;
+}
+
+std::unique_ptr<QMessageBox> MakeWarningBox(QWidget* parent, const QString& text) {
+    auto box = MakeBox(parent, QMessageBox::Warning, text, QMessageBox::Ok);
+    box->setDefaultButton(QMessageBox::Ok);
+    return box;
+}
+
+std::unique_ptr<QMessageBox> MakeConfirmBox(QWidget* parent, const QString& text) {
+    auto box = MakeBox(parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No);
+    box->setDefaultButton(QMessageBox::Yes);
+    return box;
+}
+
+std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent) {
+    auto dialog = std::make_unique<QFileDialog>(parent);
+    // Qt's own dialog, so that the options below hold on every desktop; the program asks
+    // its own overwrite question.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setDefaultSuffix(QStringLiteral("dbf"));
+    dialog->setNameFilter(QStringLiteral("Databázový súbor (*.dbf)"));
+    return dialog;
+}
+
+QString AcceptedFileName(const QFileDialog& dialog) {
+    return dialog.selectedFiles().value(0);
+}
+
+void DesktopPrompter::ShowError(QWidget* parent, const QString& message) {
+    MakeErrorBox(parent, message)->exec();
+}
+
+void DesktopPrompter::ShowWarning(QWidget* parent, const QString& text) {
+    MakeWarningBox(parent, text)->exec();
+}
+
+bool DesktopPrompter::Confirm(QWidget* parent, const QString& text) {
+    return MakeConfirmBox(parent, text)->exec() == QMessageBox::Yes;
+}
+
+std::optional<QString> DesktopPrompter::AskSaveFileName(QWidget* parent) {
+    const auto dialog = MakeSaveDialog(parent);
+    if (dialog->exec() != QDialog::Accepted) return std::nullopt;
+    const QString name = AcceptedFileName(*dialog);
+    if (name.isEmpty()) return std::nullopt;
+    return name;
+}
+
+void RunGuarded(Prompter& prompts, QWidget* parent, const std::function<void()>& handler) {
+    QString message;
+    try {
+        handler();
+        return;
+    } catch (const std::exception& e) {
+        message = QString::fromUtf8(e.what());
+    } catch (...) {
+        message = QStringLiteral("Neznáma chyba");
+    }
+    try {
+        prompts.ShowError(parent, message);
+    } catch (...) {
+        // Nothing is left to report with; the event loop must not see it either.
+    }
+}
+
+}  // namespace vovazed::ui

@@ -1,0 +1,262 @@
+#include "ui/rrresult.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QLocale>
+
+#include <exception>
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+#include "series/copy_file.h"
+#include "ui/form_setup.h"
+#include "ui/prompts.h"
+#include "ui/rt1form.h"
+#include "ui/selrt.h"
+#include "ui/table_source.h"
+#include "ui/wait_cursor.h"
+#include "ui_rrresult.h"
+
+namespace vovazed::ui {
+
+namespace {
+
+// Room on either side of the widest text of a grid column.
+constexpr int kColumnPadding = 8;
+
+// The number after "Bonita " of a site-index item.
+SiteIndex SiteIndexOfItem(const QString& item) {
+    bool ok = false;
+    const int value = item.mid(7, 2).toInt(&ok);
+    if (!ok) throw std::runtime_error("Neplatná bonita: \"" + item.toStdString() + "\"");
+    return value;
+}
+
+std::filesystem::path PathOf(const QString& fileName) {
+    return std::filesystem::path(QFile::encodeName(fileName).toStdString());
+}
+
+}  // namespace
+
+QString StockingLevelText(double level) {
+    return QString::number(level, 'g', 7).replace(u'.', QLocale().decimalPoint());
+}
+
+TResultRRDialog::TResultRRDialog(const TDualListRTDlg& selection, const TRTDialogForm& input,
+                                 Prompter& prompts, const CoefficientTable& coefficients,
+                                 QWidget* parent)
+    : QDialog(parent),
+      ui_(std::make_unique<Ui::ResultRRDialog>()),
+      selection_(selection),
+      input_(input),
+      prompts_(prompts),
+      coefficients_(coefficients),
+      source_(std::make_unique<TableSource>(table_)) {
+    ui_->setupUi(this);
+    SetUpFixedDialog(*this);
+    MakeCancelButton(*ui_->CancelBtn);
+    ui_->BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+
+    QTableView& grid = *ui_->DBGrid1;
+    grid.setModel(source_.get());
+    grid.verticalHeader()->hide();
+    grid.verticalHeader()->setDefaultSectionSize(grid.fontMetrics().height() + 6);
+    QFont titleFont = grid.font();
+    titleFont.setBold(true);
+    grid.horizontalHeader()->setFont(titleFont);
+    QPalette titlePalette = grid.horizontalHeader()->palette();
+    titlePalette.setColor(QPalette::ButtonText, Qt::black);
+    grid.horizontalHeader()->setPalette(titlePalette);
+
+    connect(source_.get(), &TableSource::currentRecordChanged, this,
+            &TResultRRDialog::ShowCurrentRecord);
+    connect(source_.get(), &QAbstractItemModel::modelReset, this, [this] {
+        QTableView& view = *ui_->DBGrid1;
+        view.resizeColumnsToContents();
+        for (int c = 0; c < source_->columnCount(); ++c)
+            view.setColumnWidth(c, view.columnWidth(c) + kColumnPadding);
+    });
+    connect(grid.selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid()) Guarded([&] { source_->MoveTo(current.row()); });
+            });
+    connect(
+        ui_->DBNavigator1, &RecordNavigator::clicked, this,
+        [this](RecordNavigator::Button button) { Guarded([&] { DBNavigator1Click(button); }); });
+    connect(ui_->BitBtn2, &QPushButton::clicked, this,
+            [this] { Guarded([this] { BitBtn2Click(); }); });
+    connect(ui_->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+
+    FormCreate();
+}
+
+TResultRRDialog::~TResultRRDialog() = default;
+
+void TResultRRDialog::FormCreate() {
+    // Not shown yet: errors appear over the window that asked for the calculation.
+    RunGuarded(prompts_, parentWidget(), [this] { Calculate(); });
+    UpdateControls();
+}
+
+void TResultRRDialog::Calculate() {
+    workingDirectory_ = WorkingDirectory::Current();
+    {
+        WaitCursor wait;
+        WriteTableTemplate(*workingDirectory_);
+    }
+    OpenTable();
+    {
+        WaitCursor wait;
+        ReadRequest();
+        const SeriesGrid grid = ComputeSeries(GrowthModel(coefficients_), request_);
+        try {
+            AppendSeriesRecords(table_, grid, request_.periodCount);
+        } catch (...) {
+            // Show the records appended so far.
+            try {
+                source_->Reload();
+            } catch (...) {
+            }
+            throw;
+        }
+        table_.First();
+        CloseTable();
+        table_.SetReadOnly(true);
+        OpenTable();
+    }
+    ApplyColumnVisibility();
+    succeeded_ = true;
+}
+
+void TResultRRDialog::ReadRequest() {
+    request_ = RunRequest{};
+    request_.characteristics = selection_.ChosenCharacteristics();
+    request_.startAge = selection_.StartAge();
+    request_.periodCount = selection_.PeriodCount();
+
+    const QString species = input_.SpeciesName();
+    request_.speciesName = species.toStdString();
+    request_.species = SpeciesCodeOf(request_.speciesName);
+    ui_->Label1->setText(species);
+    ui_->Label1->adjustSize();
+
+    request_.siteIndex = SiteIndexOfItem(input_.SiteIndexItem());
+    ui_->Label2->setText(QString::number(request_.siteIndex));
+    ui_->Label2->adjustSize();
+
+    request_.stockingLevel =
+        RunStockingLevel(request_.species, input_.Differentiated(), input_.StockingLevelIndex());
+    const bool levelApplies = request_.stockingLevel != 0;
+    ui_->Label3->setText(levelApplies ? StockingLevelText(request_.stockingLevel) : QString());
+    ui_->Label3->adjustSize();
+    ui_->ZU->setVisible(levelApplies);
+}
+
+void TResultRRDialog::OpenTable() {
+    OpenResultTable(table_, *workingDirectory_);
+    source_->Reload();
+}
+
+void TResultRRDialog::CloseTable() {
+    table_.Close();
+    source_->Reload();
+}
+
+void TResultRRDialog::ApplyColumnVisibility() {
+    if (!table_.IsOpen()) return;
+    QTableView& grid = *ui_->DBGrid1;
+    const int age = table_.FieldIndex(kFields[kVEK].name);
+    for (int f = 0; f < source_->columnCount(); ++f) grid.setColumnHidden(f, f != age);
+    for (const std::string& label : request_.characteristics) {
+        const std::optional<int> column = ColumnOfLabel(label);
+        if (!column) continue;
+        const int field = table_.FieldIndex(kFields[static_cast<std::size_t>(*column)].name);
+        if (field >= 0) grid.setColumnHidden(field, false);
+    }
+}
+
+void TResultRRDialog::BitBtn2Click() {
+    if (!succeeded_ || !workingDirectory_) return;
+    const std::optional<QString> chosen = prompts_.AskSaveFileName(this);
+    if (!chosen) return;
+    const std::filesystem::path working = workingDirectory_->WorkingFile();
+    const std::filesystem::path target = PathOf(*chosen);
+    std::error_code error;
+    if (std::filesystem::exists(target, error)) {
+        // The text comparison alone misses another spelling of the same file (a link, "..").
+        if (target == working || IsSameFile(target, working)) {
+            prompts_.ShowWarning(this, QStringLiteral("Súbor nemôže prepísať sám seba !"));
+            return;
+        }
+        if (!prompts_.Confirm(this, QStringLiteral("Súbor už existuje ! Chceš ho prepísať ?")))
+            return;
+    }
+
+    CloseTable();
+    std::vector<std::exception_ptr> failures;
+    {
+        WaitCursor wait;
+        try {
+            CopyFileLz(working, target);
+        } catch (...) {
+            failures.push_back(std::current_exception());
+        }
+        try {
+            OpenTable();
+        } catch (...) {
+            failures.push_back(std::current_exception());
+        }
+    }
+    // Reopening shows every column again; the choice holds after a failed copy too.
+    ApplyColumnVisibility();
+    UpdateControls();
+    for (const std::exception_ptr& failure : failures)
+        RunGuarded(prompts_, this, [&] { std::rethrow_exception(failure); });
+}
+
+void TResultRRDialog::DBNavigator1Click(RecordNavigator::Button button) {
+    switch (button) {
+        case RecordNavigator::kFirst:
+            source_->First();
+            break;
+        case RecordNavigator::kPrior:
+            source_->Prior();
+            break;
+        case RecordNavigator::kNext:
+            source_->Next();
+            break;
+        case RecordNavigator::kLast:
+            source_->Last();
+            break;
+        case RecordNavigator::kRefresh:
+            source_->Refresh();
+            ApplyColumnVisibility();
+            break;
+        default:
+            break;  // the table is read-only
+    }
+}
+
+void TResultRRDialog::UpdateControls() {
+    // A table left from an earlier run, or half written, must never pass for this result.
+    const bool usable = succeeded_ && table_.IsOpen();
+    ui_->BitBtn2->setEnabled(usable);
+    ui_->DBNavigator1->UpdateButtons(usable, source_->CurrentRecord(), source_->rowCount());
+}
+
+void TResultRRDialog::ShowCurrentRecord(int record) {
+    QTableView& grid = *ui_->DBGrid1;
+    if (record >= 0 && record < source_->rowCount() && grid.currentIndex().row() != record) {
+        const int column =
+            grid.currentIndex().isValid() ? grid.currentIndex().column() : table_.FieldIndex("VEK");
+        grid.setCurrentIndex(source_->index(record, std::max(column, 0)));
+    }
+    UpdateControls();
+}
+
+void TResultRRDialog::Guarded(const std::function<void()>& handler) {
+    RunGuarded(prompts_, this, handler);
+}
+
+}  // namespace vovazed::ui

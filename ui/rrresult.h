@@ -1,0 +1,74 @@
+// The result dialog: its creation runs one calculation (template, series, records) and it
+// shows the result table, lets the user browse it and save a copy under another name.
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "series/dbf_table.h"
+#include "series/result_table.h"
+#include "series/series.h"
+#include "ui/record_navigator.h"
+
+namespace Ui {
+class ResultRRDialog;
+}
+
+namespace vovazed::ui {
+
+class Prompter;
+class TDualListRTDlg;
+class TRTDialogForm;
+class TableSource;
+
+class TResultRRDialog : public QDialog {
+    Q_OBJECT
+  public:
+    // Runs FormCreate: reads the two other dialogs, writes and fills the result table in the
+    // current directory. A failure is shown in the error box and the dialog shows what was
+    // done up to it.
+    TResultRRDialog(const TDualListRTDlg& selection, const TRTDialogForm& input, Prompter& prompts,
+                    const CoefficientTable& coefficients, QWidget* parent = nullptr);
+    ~TResultRRDialog() override;
+
+    void FormCreate();
+    // Shows VEK and the fields of the chosen characteristics only.
+    void ApplyColumnVisibility();
+    // Save-as copy of the result table.
+    void BitBtn2Click();
+    void DBNavigator1Click(RecordNavigator::Button button);
+
+    // The request of this calculation and whether all of it succeeded; only then can the
+    // table be browsed and saved.
+    const RunRequest& Request() const { return request_; }
+    bool CalculationSucceeded() const { return succeeded_; }
+
+  private:
+    void Calculate();
+    void ReadRequest();
+    void OpenTable();
+    void CloseTable();
+    void UpdateControls();
+    void ShowCurrentRecord(int record);
+    void Guarded(const std::function<void()>& handler);
+
+    std::unique_ptr<Ui::ResultRRDialog> ui_;
+    const TDualListRTDlg& selection_;
+    const TRTDialogForm& input_;
+    Prompter& prompts_;
+    const CoefficientTable& coefficients_;
+    RunRequest request_;
+    bool succeeded_ = false;
+    std::optional<WorkingDirectory> workingDirectory_;
+    dbf::Table table_;                     // Table1
+    std::unique_ptr<TableSource> source_;  // DataSource1; goes before the table it reads
+};
+
+// The stocking level as the result dialog shows it: general format, at most 7 significant
+// digits, the locale's decimal separator.
+QString StockingLevelText(double level);
+
+}  // namespace vovazed::ui

@@ -1,0 +1,96 @@
+#include "ui/rt1form.h"
+
+#include "model/species.h"
+#include "ui/form_setup.h"
+#include "ui_rt1form.h"
+
+namespace vovazed::ui {
+
+TRTDialogForm::TRTDialogForm(QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::RTDialogForm>()) {
+    ui_->setupUi(this);
+    SetUpFixedDialog(*this);
+    MakeOkButton(*ui_->OKBtn);
+    MakeCancelButton(*ui_->CancelBtn);
+    SetDropDownCount(*ui_->ComboBox2, 5);
+    SetDropDownCount(*ui_->ComboBox3, 3);
+    for (const SpeciesInfo& species : kSpeciesCatalogue)
+        ui_->ComboBox1->addItem(QString::fromUtf8(species.name));
+    FormCreate();
+
+    connect(ui_->ComboBox1, &QComboBox::currentIndexChanged, this, &TRTDialogForm::ComboBox1Change);
+    // toggled, not clicked: the handler must also run when the program checks a button.
+    connect(ui_->RadioButton1, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked) RadioButton1Click();
+    });
+    connect(ui_->RadioButton2, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked) RadioButton2Click();
+    });
+    connect(ui_->OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui_->CancelBtn, &QPushButton::clicked, this, &TRTDialogForm::CancelBtnClick);
+    ui_->OKBtn->setFocus();
+}
+
+TRTDialogForm::~TRTDialogForm() = default;
+
+void TRTDialogForm::HideAge() {
+    ui_->Label3->hide();
+    ui_->SpinEdit1->hide();
+}
+
+QString TRTDialogForm::SpeciesName() const {
+    return ui_->ComboBox1->currentText();
+}
+int TRTDialogForm::SpeciesPosition() const {
+    return ui_->ComboBox1->currentIndex();
+}
+QString TRTDialogForm::SiteIndexItem() const {
+    return ui_->ComboBox2->currentText();
+}
+bool TRTDialogForm::Differentiated() const {
+    return ui_->RadioButton2->isChecked();
+}
+int TRTDialogForm::StockingLevelIndex() const {
+    return ui_->ComboBox3->currentIndex();
+}
+
+void TRTDialogForm::FillSiteIndexes() {
+    ui_->ComboBox2->clear();
+    const std::string species = SpeciesName().toStdString();
+    const int lo = MinSiteIndex(species);
+    const int hi = MaxSiteIndex(species);
+    for (int n = lo; n <= hi; ++n)
+        if (n % 2 == 0) ui_->ComboBox2->addItem(QStringLiteral("Bonita %1").arg(n));
+    ui_->ComboBox2->setCurrentIndex(ui_->ComboBox2->count() > 0 ? 0 : -1);
+}
+
+void TRTDialogForm::FormCreate() {
+    ui_->ComboBox1->setCurrentIndex(0);
+    FillSiteIndexes();
+    ui_->ComboBox3->setCurrentIndex(0);
+    ui_->ComboBox3->hide();
+}
+
+void TRTDialogForm::ComboBox1Change() {
+    FillSiteIndexes();
+    RadioButton1Click();
+}
+
+void TRTDialogForm::RadioButton1Click() {
+    // The species list is in catalogue order.
+    const int position = SpeciesPosition();
+    const bool offered = position >= 0 && position < static_cast<int>(kSpeciesCatalogue.size()) &&
+                         kSpeciesCatalogue[static_cast<std::size_t>(position)].differentiatedTables;
+    if (!offered) ui_->RadioButton1->setChecked(true);
+    ui_->ComboBox3->setVisible(!ui_->RadioButton1->isChecked());
+}
+
+void TRTDialogForm::RadioButton2Click() {
+    RadioButton1Click();
+}
+
+void TRTDialogForm::CancelBtnClick() {
+    reject();
+}
+
+}  // namespace vovazed::ui

@@ -1,0 +1,181 @@
+#include "ui/selrt.h"
+
+#include <QListWidget>
+#include <QStyledItemDelegate>
+
+#include "series/fields.h"
+#include "ui/application.h"
+#include "ui/form_setup.h"
+#include "ui/prompts.h"
+#include "ui/rrresult.h"
+#include "ui/rt1form.h"
+#include "ui_selrt.h"
+
+namespace vovazed::ui {
+
+namespace {
+
+constexpr int kItemHeight = 13;
+
+class FixedRowHeight : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), kItemHeight};
+    }
+};
+
+// QListWidget's own sorting compares case-sensitively; the source list sorts ignoring case,
+// a new item after the items equal to it.
+void InsertSorted(QListWidget& list, const QString& text) {
+    int lo = 0;
+    int hi = list.count();
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (QString::compare(list.item(mid)->text(), text, Qt::CaseInsensitive) <= 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    list.insertItem(lo, text);
+}
+
+}  // namespace
+
+TDualListRTDlg::TDualListRTDlg(Prompter& prompts, const Coefficients& coefficients, QWidget* parent)
+    : QDialog(parent),
+      ui_(std::make_unique<Ui::DualListRTDlg>()),
+      prompts_(prompts),
+      coefficients_(coefficients) {
+    ui_->setupUi(this);
+    SetUpFixedDialog(*this);
+    MakeOkButton(*ui_->OKBtn);
+    MakeCancelButton(*ui_->CancelBtn);
+    for (QListWidget* list : {ui_->SrcList, ui_->DstList})
+        list->setItemDelegate(new FixedRowHeight(list));
+    for (int c = 1; c < kColumnCount; ++c)
+        AddItem(*ui_->SrcList, QString::fromUtf8(kFields[c].label));
+
+    const auto handle = [this](QPushButton* button, void (TDualListRTDlg::*handler)()) {
+        connect(button, &QPushButton::clicked, this, [this, handler] { Guarded(handler); });
+    };
+    handle(ui_->IncludeBtn, &TDualListRTDlg::IncludeBtnClick);
+    handle(ui_->ExcludeBtn, &TDualListRTDlg::ExcludeBtnClick);
+    handle(ui_->IncAllBtn, &TDualListRTDlg::IncAllBtnClick);
+    handle(ui_->ExAllBtn, &TDualListRTDlg::ExcAllBtnClick);
+    handle(ui_->OKBtn, &TDualListRTDlg::OKBtnClick);
+    handle(ui_->CancelBtn, &TDualListRTDlg::CancelBtnClick);
+    ui_->OKBtn->setFocus();
+}
+
+TDualListRTDlg::~TDualListRTDlg() = default;
+
+std::vector<std::string> TDualListRTDlg::ChosenCharacteristics() const {
+    std::vector<std::string> labels;
+    for (int i = 0; i < ui_->DstList->count(); ++i)
+        labels.push_back(ui_->DstList->item(i)->text().toStdString());
+    return labels;
+}
+
+int TDualListRTDlg::StartAge() const {
+    return ui_->SpinEdit1->value();
+}
+
+int TDualListRTDlg::PeriodCount() const {
+    return ui_->SpinEdit2->value();
+}
+
+void TDualListRTDlg::AddItem(QListWidget& list, const QString& text) {
+    if (&list == ui_->SrcList)
+        InsertSorted(list, text);
+    else
+        list.addItem(text);
+}
+
+void TDualListRTDlg::MoveSelected(QListWidget& list, QListWidget& target) {
+    for (int i = list.count() - 1; i >= 0; --i) {
+        if (!list.item(i)->isSelected()) continue;
+        AddItem(target, list.item(i)->text());
+        delete list.takeItem(i);
+    }
+}
+
+int TDualListRTDlg::GetFirstSelection(const QListWidget& list) {
+    for (int i = 0; i < list.count(); ++i)
+        if (list.item(i)->isSelected()) return i;
+    return -1;
+}
+
+void TDualListRTDlg::SetItem(QListWidget& list, int index) {
+    list.setFocus();
+    const int last = list.count() - 1;
+    if (index == -1)
+        index = 0;
+    else if (index > last)
+        index = last;
+    if (index >= 0 && index <= last) list.setCurrentRow(index, QItemSelectionModel::Select);
+    SetButtons();
+}
+
+void TDualListRTDlg::SetButtons() {
+    const bool sourceHasItems = ui_->SrcList->count() > 0;
+    const bool chosenHasItems = ui_->DstList->count() > 0;
+    ui_->IncludeBtn->setEnabled(sourceHasItems);
+    ui_->IncAllBtn->setEnabled(sourceHasItems);
+    ui_->ExcludeBtn->setEnabled(chosenHasItems);
+    ui_->ExAllBtn->setEnabled(chosenHasItems);
+}
+
+void TDualListRTDlg::IncludeBtnClick() {
+    const int index = GetFirstSelection(*ui_->SrcList);
+    MoveSelected(*ui_->SrcList, *ui_->DstList);
+    SetItem(*ui_->SrcList, index);
+}
+
+void TDualListRTDlg::ExcludeBtnClick() {
+    const int index = GetFirstSelection(*ui_->DstList);
+    MoveSelected(*ui_->DstList, *ui_->SrcList);
+    SetItem(*ui_->DstList, index);
+}
+
+void TDualListRTDlg::IncAllBtnClick() {
+    for (int i = 0; i < ui_->SrcList->count(); ++i)
+        AddItem(*ui_->DstList, ui_->SrcList->item(i)->text());
+    ui_->SrcList->clear();
+    SetItem(*ui_->SrcList, 0);
+}
+
+void TDualListRTDlg::ExcAllBtnClick() {
+    for (int i = 0; i < ui_->DstList->count(); ++i)
+        AddItem(*ui_->SrcList, ui_->DstList->item(i)->text());
+    ui_->DstList->clear();
+    SetItem(*ui_->DstList, 0);
+}
+
+void TDualListRTDlg::OKBtnClick() {
+    if (ui_->DstList->count() == 0) {
+        prompts_.ShowWarning(this, QStringLiteral("Nebola vybraná žiadna charakteristika !"));
+        return;
+    }
+    TRTDialogForm input(this);
+    input.HideAge();
+    if (input.exec() != QDialog::Accepted) return;
+    const QString species = input.SpeciesName();
+    if (!coefficients_.table.CanCompute(SpeciesCodeOf(species.toStdString()))) {
+        // A table of zeros would pass for a result: say what is missing instead.
+        prompts_.ShowWarning(this, CoefficientsMissingText(species, coefficients_.installFile));
+        return;
+    }
+    TResultRRDialog result(*this, input, prompts_, coefficients_.table, this);
+    result.exec();
+}
+
+void TDualListRTDlg::CancelBtnClick() {
+    close();
+}
+
+void TDualListRTDlg::Guarded(void (TDualListRTDlg::*handler)()) {
+    RunGuarded(prompts_, this, [this, handler] { (this->*handler)(); });
+}
+
+}  // namespace vovazed::ui

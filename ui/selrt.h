@@ -1,0 +1,60 @@
+// The characteristic selection dialog, the program's main window: which characteristics the
+// result table shows, from which age and for how many five-year periods. Its OK runs one
+// calculation through the input dialog and the result dialog.
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QListWidget;
+
+namespace Ui {
+class DualListRTDlg;
+}
+
+namespace vovazed::ui {
+
+class Prompter;
+struct Coefficients;
+
+class TDualListRTDlg : public QDialog {
+    Q_OBJECT
+  public:
+    TDualListRTDlg(Prompter& prompts, const Coefficients& coefficients, QWidget* parent = nullptr);
+    ~TDualListRTDlg() override;
+
+    // Read by the result dialog while it is created.
+    std::vector<std::string> ChosenCharacteristics() const;
+    int StartAge() const;
+    int PeriodCount() const;
+
+    // Moves the selected items of `list` to the end of `target` (into sorted place when
+    // `target` is the sorted source list), walking from the last item up.
+    void MoveSelected(QListWidget& list, QListWidget& target);
+    // Index of the first selected item, -1 if none.
+    static int GetFirstSelection(const QListWidget& list);
+    // Focuses the list and selects, besides any selection left, the item at `index`, or the
+    // first one for -1, or the last one past the end; then updates the buttons.
+    void SetItem(QListWidget& list, int index);
+    void SetButtons();
+
+    void IncludeBtnClick();
+    void ExcludeBtnClick();
+    void IncAllBtnClick();
+    void ExcAllBtnClick();
+    void OKBtnClick();
+    void CancelBtnClick();
+
+  private:
+    void AddItem(QListWidget& list, const QString& text);
+    void Guarded(void (TDualListRTDlg::*handler)());
+
+    std::unique_ptr<Ui::DualListRTDlg> ui_;
+    Prompter& prompts_;
+    const Coefficients& coefficients_;
+};
+
+}  // namespace vovazed::ui

@@ -1,0 +1,112 @@
+#include "ui/table_source.h"
+
+#include <QLocale>
+
+#include <algorithm>
+
+namespace vovazed::ui {
+
+TableSource::TableSource(dbf::Table& table, QObject* parent)
+    : QAbstractTableModel(parent), table_(table) {}
+
+void TableSource::Reload() {
+    beginResetModel();
+    fieldNames_.clear();
+    records_.clear();
+    try {
+        if (table_.IsOpen()) {
+            const QString separator = QLocale().decimalPoint();
+            const auto& fields = table_.Fields();
+            for (const dbf::Field& field : fields)
+                fieldNames_.push_back(QString::fromStdString(field.name));
+            const int count = table_.RecordCount();
+            records_.resize(static_cast<std::size_t>(count));
+            for (int r = 0; r < count; ++r) {
+                auto& texts = records_[static_cast<std::size_t>(r)];
+                for (int f = 0; f < static_cast<int>(fields.size()); ++f)
+                    texts.push_back(QString::fromStdString(table_.FieldText(r, f))
+                                        .trimmed()
+                                        .replace(u'.', separator));
+            }
+        }
+    } catch (...) {
+        fieldNames_.clear();
+        records_.clear();
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+    emit currentRecordChanged(CurrentRecord());
+}
+
+template <class Move>
+void TableSource::Navigate(Move&& move) {
+    if (!table_.IsOpen()) return;
+    move();
+    emit currentRecordChanged(CurrentRecord());
+}
+
+void TableSource::First() {
+    Navigate([this] { table_.First(); });
+}
+void TableSource::Prior() {
+    Navigate([this] { table_.Prior(); });
+}
+void TableSource::Next() {
+    Navigate([this] { table_.Next(); });
+}
+void TableSource::Last() {
+    Navigate([this] { table_.Last(); });
+}
+
+void TableSource::MoveTo(int record) {
+    if (record == CurrentRecord()) return;
+    Navigate([this, record] { table_.MoveTo(record); });
+}
+
+void TableSource::Refresh() {
+    if (!table_.IsOpen()) return;
+    const int keep = CurrentRecord();
+    table_.Refresh();
+    if (keep >= 0 && table_.RecordCount() > 0)
+        table_.MoveTo(std::min(keep, table_.RecordCount() - 1));
+    Reload();
+}
+
+bool TableSource::TableOpen() const {
+    return table_.IsOpen();
+}
+
+int TableSource::CurrentRecord() const {
+    return table_.IsOpen() ? table_.RecNo() : -1;
+}
+
+int TableSource::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(records_.size());
+}
+
+int TableSource::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(fieldNames_.size());
+}
+
+QVariant TableSource::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount()) return {};
+    switch (role) {
+        case Qt::DisplayRole:
+            return records_[static_cast<std::size_t>(index.row())]
+                           [static_cast<std::size_t>(index.column())];
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        default:
+            return {};
+    }
+}
+
+QVariant TableSource::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+        section < columnCount())
+        return fieldNames_[static_cast<std::size_t>(section)];
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+}  // namespace vovazed::ui
