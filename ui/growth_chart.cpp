@@ -21,6 +21,7 @@
 
 #include "series/series_report.h"
 #include "ui/report_files.h"
+#include "ui/wait_cursor.h"
 
 namespace vovazed::ui {
 

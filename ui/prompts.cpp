@@ -1,7 +1,9 @@
 #include "ui/prompts.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QStandardPaths>
 
 #include <exception>
 
@@ -55,6 +57,28 @@ std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent) {
     return dialog;
 }
 
+std::unique_ptr<QFileDialog> MakeReportSaveDialog(QWidget* parent,
+                                                  const SaveFileQuestion& question) {
+    auto dialog = std::make_unique<QFileDialog>(parent, question.caption);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilters(question.filters);
+    dialog->selectNameFilter(question.filters.value(question.selectedFilter));
+    dialog->setDefaultSuffix(question.suffix);
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
+    dialog->setDirectory(folder);
+    dialog->selectFile(question.suggestedName + u'.' + question.suffix);
+    return dialog;
+}
+
+SaveFileAnswer AcceptedReportFile(const QFileDialog& dialog, const SaveFileQuestion& question) {
+    return {dialog.selectedFiles().value(0),
+            std::max<int>(0, static_cast<int>(question.filters.indexOf(dialog.selectedNameFilter())))};
+}
+
 QString AcceptedFileName(const QFileDialog& dialog) {
     return dialog.selectedFiles().value(0);
 }
@@ -77,6 +101,15 @@ std::optional<QString> DesktopPrompter::AskSaveFileName(QWidget* parent) {
     const QString name = AcceptedFileName(*dialog);
     if (name.isEmpty()) return std::nullopt;
     return name;
+}
+
+std::optional<SaveFileAnswer> DesktopPrompter::AskReportFileName(
+    QWidget* parent, const SaveFileQuestion& question) {
+    const auto dialog = MakeReportSaveDialog(parent, question);
+    if (dialog->exec() != QDialog::Accepted) return std::nullopt;
+    SaveFileAnswer answer = AcceptedReportFile(*dialog, question);
+    if (answer.path.isEmpty()) return std::nullopt;
+    return answer;
 }
 
 void RunGuarded(Prompter& prompts, QWidget* parent, const std::function<void()>& handler) {

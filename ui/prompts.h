@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+#include "ui/report_prompts.h"
+
 class QFileDialog;
 class QMessageBox;
 class QWidget;
@@ -29,6 +31,9 @@ class Prompter {
     virtual bool Confirm(QWidget* parent, const QString& text) = 0;
     // The file-save dialog of the result table; nothing when the user cancels it.
     virtual std::optional<QString> AskSaveFileName(QWidget* parent) = 0;
+    // The file-save dialog of a report (chart picture, export); nothing when cancelled.
+    virtual std::optional<SaveFileAnswer> AskReportFileName(QWidget* parent,
+                                                            const SaveFileQuestion& question) = 0;
 };
 
 // The boxes and the dialog of the desktop, fully set up but not shown.
@@ -36,6 +41,13 @@ std::unique_ptr<QMessageBox> MakeErrorBox(QWidget* parent, const QString& messag
 std::unique_ptr<QMessageBox> MakeWarningBox(QWidget* parent, const QString& text);
 std::unique_ptr<QMessageBox> MakeConfirmBox(QWidget* parent, const QString& text);
 std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent);
+
+// The save dialog of a report, starting in the user's documents; the program asks its own
+// overwrite question here too.
+std::unique_ptr<QFileDialog> MakeReportSaveDialog(QWidget* parent,
+                                                  const SaveFileQuestion& question);
+// The file and the filter a report dialog that was accepted returns.
+SaveFileAnswer AcceptedReportFile(const QFileDialog& dialog, const SaveFileQuestion& question);
 
 // The name a save dialog that was accepted returns: the first selected file, with the
 // default suffix already added by the dialog.
@@ -51,6 +63,8 @@ class DesktopPrompter : public Prompter {
     void ShowWarning(QWidget* parent, const QString& text) override;
     bool Confirm(QWidget* parent, const QString& text) override;
     std::optional<QString> AskSaveFileName(QWidget* parent) override;
+    std::optional<SaveFileAnswer> AskReportFileName(QWidget* parent,
+                                                    const SaveFileQuestion& question) override;
 };
 
 // Runs an event handler; a failure it raises is shown in the error box and the program

@@ -2,8 +2,9 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QToolButton>
+
+#include "ui/glyphs.h"
 
 namespace vovazed::ui {
 
@@ -27,18 +28,7 @@ constexpr std::array<ButtonText, RecordNavigator::kButtonCount> kButtons{{
     {"Refresh", "Obnoviť údaje"},
 }};
 
-void Fill(QPainter& p, const QPolygonF& shape) {
-    QPainterPath path;
-    path.addPolygon(shape);
-    path.closeSubpath();
-    p.fillPath(path, p.pen().color());
-}
-
-QPolygonF Bar(qreal x, qreal y, qreal w, qreal h) {
-    return QPolygonF(QRectF(x, y, w, h));
-}
-
-// Glyphs drawn on a 16 x 16 grid, in the button text's colour of each state.
+// The glyph of each button on the 16 x 16 grid.
 void DrawGlyph(QPainter& p, RecordNavigator::Button button) {
     const auto sideways = [&](qreal tipX, qreal baseX) {
         Fill(p, {{tipX, 8}, {baseX, 3}, {baseX, 13}});
@@ -82,25 +72,6 @@ void DrawGlyph(QPainter& p, RecordNavigator::Button button) {
     }
 }
 
-QPixmap GlyphPixmap(RecordNavigator::Button button, const QColor& color) {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(color, 2));
-    DrawGlyph(p, button);
-    return pixmap;
-}
-
-QIcon GlyphIcon(RecordNavigator::Button button, const QPalette& palette) {
-    QIcon icon;
-    icon.addPixmap(GlyphPixmap(button, palette.color(QPalette::Active, QPalette::ButtonText)),
-                   QIcon::Normal);
-    icon.addPixmap(GlyphPixmap(button, palette.color(QPalette::Disabled, QPalette::ButtonText)),
-                   QIcon::Disabled);
-    return icon;
-}
-
 }  // namespace
 
 RecordNavigator::RecordNavigator(QWidget* parent) : QWidget(parent) {
@@ -112,7 +83,7 @@ RecordNavigator::RecordNavigator(QWidget* parent) : QWidget(parent) {
         auto* button = new QToolButton(this);
         button->setObjectName(QString::fromLatin1(kButtons[i].objectName));
         button->setToolTip(QString::fromUtf8(kButtons[i].hint));
-        button->setIcon(GlyphIcon(which, palette()));
+        button->setIcon(GlyphIcon([which](QPainter& p) { DrawGlyph(p, which); }, palette()));
         button->setIconSize(QSize(16, 16));
         button->setFocusPolicy(Qt::NoFocus);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

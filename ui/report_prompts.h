@@ -1,5 +1,5 @@
-// The questions the report actions ask: a file name to save under and the error box, behind
-// functions so that tests can answer them.
+// The questions the report actions ask: a file to save under and the error box, behind
+// functions so that the window that runs them decides how they are asked.
 #pragma once
 
 #include <QString>
@@ -28,26 +28,14 @@ struct SaveFileAnswer {
 };
 
 struct ReportPrompts {
-    // Nothing when the user cancels.
+    // The file to write, once the user may replace it; nothing when cancelled or declined.
     std::function<std::optional<SaveFileAnswer>(QWidget*, const SaveFileQuestion&)> askSaveFile;
     // The standard error box.
     std::function<void(QWidget*, const QString&)> showError;
-
-    // The desktop's file-save dialog (with its overwrite question) and error box.
-    static ReportPrompts Desktop();
 };
 
 // "Smrek bonita 30", a name for files of the series.
 QString SuggestedFileName(const RunRequest& request);
-
-// The hourglass cursor while an object of this lives.
-class WaitCursor {
-  public:
-    WaitCursor();
-    ~WaitCursor();
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // Runs an action of a report window; a failure it throws is shown by prompts.showError.
 void RunReportAction(const ReportPrompts& prompts, QWidget* parent,

@@ -11,9 +11,14 @@
 
 #include "series/copy_file.h"
 #include "ui/form_setup.h"
+#include "ui/glyphs.h"
+#include "ui/growth_chart.h"
 #include "ui/prompts.h"
+#include "ui/report_files.h"
 #include "ui/rt1form.h"
 #include "ui/selrt.h"
+#include "ui/series_export.h"
+#include "ui/series_print.h"
 #include "ui/table_source.h"
 #include "ui/wait_cursor.h"
 #include "ui_rrresult.h"
@@ -57,6 +62,9 @@ TResultRRDialog::TResultRRDialog(const TDualListRTDlg& selection, const TRTDialo
     SetUpFixedDialog(*this);
     MakeCancelButton(*ui_->CancelBtn);
     ui_->BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    ui_->BitBtn3->setIcon(GlyphIcon(DrawChartGlyph, ui_->BitBtn3->palette()));
+    ui_->BitBtn4->setIcon(GlyphIcon(DrawExportGlyph, ui_->BitBtn4->palette()));
+    ui_->BitBtn5->setIcon(GlyphIcon(DrawPrintGlyph, ui_->BitBtn5->palette()));
 
     QTableView& grid = *ui_->DBGrid1;
     grid.setModel(source_.get());
@@ -86,6 +94,12 @@ TResultRRDialog::TResultRRDialog(const TDualListRTDlg& selection, const TRTDialo
         [this](RecordNavigator::Button button) { Guarded([&] { DBNavigator1Click(button); }); });
     connect(ui_->BitBtn2, &QPushButton::clicked, this,
             [this] { Guarded([this] { BitBtn2Click(); }); });
+    connect(ui_->BitBtn3, &QPushButton::clicked, this,
+            [this] { Guarded([this] { BitBtn3Click(); }); });
+    connect(ui_->BitBtn4, &QPushButton::clicked, this,
+            [this] { Guarded([this] { BitBtn4Click(); }); });
+    connect(ui_->BitBtn5, &QPushButton::clicked, this,
+            [this] { Guarded([this] { BitBtn5Click(); }); });
     connect(ui_->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
     FormCreate();
@@ -109,9 +123,9 @@ void TResultRRDialog::Calculate() {
     {
         WaitCursor wait;
         ReadRequest();
-        const SeriesGrid grid = ComputeSeries(GrowthModel(coefficients_), request_);
+        grid_ = ComputeSeries(GrowthModel(coefficients_), request_);
         try {
-            AppendSeriesRecords(table_, grid, request_.periodCount);
+            AppendSeriesRecords(table_, grid_, request_.periodCount);
         } catch (...) {
             // Show the records appended so far.
             try {
@@ -182,16 +196,7 @@ void TResultRRDialog::BitBtn2Click() {
     if (!chosen) return;
     const std::filesystem::path working = workingDirectory_->WorkingFile();
     const std::filesystem::path target = PathOf(*chosen);
-    std::error_code error;
-    if (std::filesystem::exists(target, error)) {
-        // The text comparison alone misses another spelling of the same file (a link, "..").
-        if (target == working || IsSameFile(target, working)) {
-            prompts_.ShowWarning(this, QStringLiteral("Súbor nemôže prepísať sám seba !"));
-            return;
-        }
-        if (!prompts_.Confirm(this, QStringLiteral("Súbor už existuje ! Chceš ho prepísať ?")))
-            return;
-    }
+    if (!MayReplace(this, target)) return;
 
     CloseTable();
     std::vector<std::exception_ptr> failures;
@@ -213,6 +218,46 @@ void TResultRRDialog::BitBtn2Click() {
     UpdateControls();
     for (const std::exception_ptr& failure : failures)
         RunGuarded(prompts_, this, [&] { std::rethrow_exception(failure); });
+}
+
+void TResultRRDialog::BitBtn3Click() {
+    if (!succeeded_) return;
+    GrowthChartDialog chart(request_, grid_, Reports(), this);
+    chart.exec();
+}
+
+void TResultRRDialog::BitBtn4Click() {
+    if (!succeeded_) return;
+    ExportSeriesCsv(this, Reports(), request_, grid_, DecimalMarkOf(QLocale()));
+}
+
+void TResultRRDialog::BitBtn5Click() {
+    if (!succeeded_) return;
+    PrintSeries(this, Reports(), request_, grid_);
+}
+
+bool TResultRRDialog::MayReplace(QWidget* parent, const std::filesystem::path& target) {
+    std::error_code error;
+    if (!std::filesystem::exists(target, error)) return true;
+    // The text comparison alone misses another spelling of the same file (a link, "..").
+    const std::filesystem::path working = workingDirectory_->WorkingFile();
+    if (target == working || IsSameFile(target, working)) {
+        prompts_.ShowWarning(parent, QStringLiteral("Súbor nemôže prepísať sám seba !"));
+        return false;
+    }
+    return prompts_.Confirm(parent, QStringLiteral("Súbor už existuje ! Chceš ho prepísať ?"));
+}
+
+ReportPrompts TResultRRDialog::Reports() {
+    return {[this](QWidget* parent,
+                   const SaveFileQuestion& question) -> std::optional<SaveFileAnswer> {
+                std::optional<SaveFileAnswer> answer = prompts_.AskReportFileName(parent, question);
+                if (!answer || !MayReplace(parent, PathOf(answer->path))) return std::nullopt;
+                return answer;
+            },
+            [this](QWidget* parent, const QString& message) {
+                prompts_.ShowError(parent, message);
+            }};
 }
 
 void TResultRRDialog::DBNavigator1Click(RecordNavigator::Button button) {
@@ -242,6 +287,9 @@ void TResultRRDialog::UpdateControls() {
     // A table left from an earlier run, or half written, must never pass for this result.
     const bool usable = succeeded_ && table_.IsOpen();
     ui_->BitBtn2->setEnabled(usable);
+    // The reports need the whole computed series, not the table.
+    for (QPushButton* report : {ui_->BitBtn3, ui_->BitBtn4, ui_->BitBtn5})
+        report->setEnabled(succeeded_);
     ui_->DBNavigator1->UpdateButtons(usable, source_->CurrentRecord(), source_->rowCount());
 }
 

@@ -12,6 +12,7 @@
 #include "series/result_table.h"
 #include "series/series.h"
 #include "ui/record_navigator.h"
+#include "ui/report_prompts.h"
 
 namespace Ui {
 class ResultRRDialog;
@@ -39,6 +40,12 @@ class TResultRRDialog : public QDialog {
     void ApplyColumnVisibility();
     // Save-as copy of the result table.
     void BitBtn2Click();
+    // The growth chart of the chosen characteristics.
+    void BitBtn3Click();
+    // The visible columns into a CSV file.
+    void BitBtn4Click();
+    // The visible columns printed or saved as PDF.
+    void BitBtn5Click();
     void DBNavigator1Click(RecordNavigator::Button button);
 
     // The request of this calculation and whether all of it succeeded; only then can the
@@ -54,6 +61,11 @@ class TResultRRDialog : public QDialog {
     void UpdateControls();
     void ShowCurrentRecord(int record);
     void Guarded(const std::function<void()>& handler);
+    // Whether a file may be written at `target`: never the working table itself, an
+    // existing file only when the user agrees to replace it.
+    bool MayReplace(QWidget* parent, const std::filesystem::path& target);
+    // The report windows ask through the dialog's prompter, with the checks of MayReplace.
+    ReportPrompts Reports();
 
     std::unique_ptr<Ui::ResultRRDialog> ui_;
     const TDualListRTDlg& selection_;
@@ -61,6 +73,7 @@ class TResultRRDialog : public QDialog {
     Prompter& prompts_;
     const CoefficientTable& coefficients_;
     RunRequest request_;
+    SeriesGrid grid_;  // the computed series, for the reports
     bool succeeded_ = false;
     std::optional<WorkingDirectory> workingDirectory_;
     dbf::Table table_;                     // Table1

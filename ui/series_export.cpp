@@ -4,6 +4,7 @@
 
 #include "series/csv_export.h"
 #include "ui/report_files.h"
+#include "ui/wait_cursor.h"
 
 namespace vovazed::ui {
 

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "ui/report_files.h"
+#include "ui/wait_cursor.h"
 
 namespace vovazed::ui {
 

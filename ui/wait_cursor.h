@@ -1,6 +1,7 @@
 // The hourglass cursor for the life of a scope, restored however the scope is left.
 #pragma once
 
+#include <QCursor>
 #include <QGuiApplication>
 
 namespace vovazed::ui {

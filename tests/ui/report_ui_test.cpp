@@ -5,12 +5,10 @@
 #include <QImage>
 #include <QLegendMarker>
 #include <QLineSeries>
-#include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QValueAxis>
 #include <QtTest>
 
@@ -107,7 +105,6 @@ class ReportUiTest : public QObject {
     void pdfLayout_data();
     void pdfLayout();
     void printerWithoutPrintersWritesPdf();
-    void errorBoxIsTheStandardOne();
 
   private:
     QTemporaryDir dir_;
@@ -422,23 +419,6 @@ void ReportUiTest::printerWithoutPrintersWritesPdf() {
     PrintDocument(printer, document);
     QVERIFY(Run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")})
                 .contains(QStringLiteral("Drevina: Smrek")));
-}
-
-void ReportUiTest::errorBoxIsTheStandardOne() {
-    QString caption, text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
-        caption = box->windowTitle();
-        text = box->text();
-        icon = box->icon();
-        box->accept();
-    });
-    ReportPrompts::Desktop().showError(nullptr, QStringLiteral("Súbor „x“ sa nedá zapísať: chyba"));
-    QCOMPARE(caption, QStringLiteral("Vovazed ider"));
-    QCOMPARE(text, QStringLiteral("Súbor „x“ sa nedá zapísať: chyba."));
-    QCOMPARE(icon, QMessageBox::Critical);
 }
 
 QTEST_MAIN(ReportUiTest)

@@ -53,6 +53,25 @@ std::optional<QString> ScriptedPrompter::AskSaveFileName(QWidget* parent) {
     return AcceptedFileName(*dialog);
 }
 
+std::optional<SaveFileAnswer> ScriptedPrompter::AskReportFileName(
+    QWidget* parent, const SaveFileQuestion& question) {
+    Record(kSaveReport, question.caption);
+    reportQuestions.push_back(question);
+    if (typedReportFiles.empty()) {
+        ++unexpected;
+        return std::nullopt;
+    }
+    const std::optional<SaveFileAnswer> typed = typedReportFiles.front();
+    typedReportFiles.pop_front();
+    if (!typed) return std::nullopt;
+    const auto dialog = MakeReportSaveDialog(parent, question);
+    dialog->selectNameFilter(question.filters.value(typed->filter));
+    dialog->selectFile(typed->path);
+    static_cast<QDialog&>(*dialog).accept();
+    if (dialog->result() != QDialog::Accepted) return std::nullopt;
+    return AcceptedReportFile(*dialog, question);
+}
+
 int ScriptedPrompter::Count(Kind kind) const {
     return static_cast<int>(std::count_if(shown.begin(), shown.end(),
                                           [kind](const Shown& s) { return s.kind == kind; }));

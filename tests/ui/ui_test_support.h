@@ -24,7 +24,7 @@ namespace vovazed::ui::test {
 // without an answer left is answered No / Cancel and recorded as unexpected.
 class ScriptedPrompter : public Prompter {
   public:
-    enum Kind { kError, kWarning, kConfirm, kSave };
+    enum Kind { kError, kWarning, kConfirm, kSave, kSaveReport };
     struct Shown {
         Kind kind;
         QString text;
@@ -35,11 +35,17 @@ class ScriptedPrompter : public Prompter {
     void ShowWarning(QWidget* parent, const QString& text) override;
     bool Confirm(QWidget* parent, const QString& text) override;
     std::optional<QString> AskSaveFileName(QWidget* parent) override;
+    std::optional<SaveFileAnswer> AskReportFileName(QWidget* parent,
+                                                    const SaveFileQuestion& question) override;
 
     // Answers of the overwrite question.
     std::deque<bool> confirmAnswers;
     // A name typed into the real save dialog and accepted, or nothing for Cancel.
     std::deque<std::optional<QString>> typedFileNames;
+    // A name typed into a report's save dialog with the filter chosen, or nothing for Cancel.
+    std::deque<std::optional<SaveFileAnswer>> typedReportFiles;
+    // The report questions asked, in order.
+    std::vector<SaveFileQuestion> reportQuestions;
 
     std::vector<Shown> shown;
     int unexpected = 0;
