@@ -65,7 +65,7 @@ void DrawPrintGlyph(QPainter& p) {
     thin.setWidthF(1);
     p.save();
     p.setPen(thin);
-    p.drawRect(QRectF(4.5, 1.5, 7, 4));    // paper going in
+    p.drawRect(QRectF(4.5, 1.5, 7, 4));     // paper going in
     p.drawRect(QRectF(4.5, 10.5, 7, 4.5));  // the printed sheet
     p.restore();
     Fill(p, Bar(1, 6, 14, 5));

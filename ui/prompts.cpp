@@ -75,8 +75,9 @@ std::unique_ptr<QFileDialog> MakeReportSaveDialog(QWidget* parent,
 }
 
 SaveFileAnswer AcceptedReportFile(const QFileDialog& dialog, const SaveFileQuestion& question) {
-    return {dialog.selectedFiles().value(0),
-            std::max<int>(0, static_cast<int>(question.filters.indexOf(dialog.selectedNameFilter())))};
+    return {
+        dialog.selectedFiles().value(0),
+        std::max<int>(0, static_cast<int>(question.filters.indexOf(dialog.selectedNameFilter())))};
 }
 
 QString AcceptedFileName(const QFileDialog& dialog) {
@@ -103,8 +104,8 @@ std::optional<QString> DesktopPrompter::AskSaveFileName(QWidget* parent) {
     return name;
 }
 
-std::optional<SaveFileAnswer> DesktopPrompter::AskReportFileName(
-    QWidget* parent, const SaveFileQuestion& question) {
+std::optional<SaveFileAnswer> DesktopPrompter::AskReportFileName(QWidget* parent,
+                                                                 const SaveFileQuestion& question) {
     const auto dialog = MakeReportSaveDialog(parent, question);
     if (dialog->exec() != QDialog::Accepted) return std::nullopt;
     SaveFileAnswer answer = AcceptedReportFile(*dialog, question);

@@ -249,15 +249,13 @@ bool TResultRRDialog::MayReplace(QWidget* parent, const std::filesystem::path& t
 }
 
 ReportPrompts TResultRRDialog::Reports() {
-    return {[this](QWidget* parent,
-                   const SaveFileQuestion& question) -> std::optional<SaveFileAnswer> {
-                std::optional<SaveFileAnswer> answer = prompts_.AskReportFileName(parent, question);
-                if (!answer || !MayReplace(parent, PathOf(answer->path))) return std::nullopt;
-                return answer;
-            },
-            [this](QWidget* parent, const QString& message) {
-                prompts_.ShowError(parent, message);
-            }};
+    return {
+        [this](QWidget* parent, const SaveFileQuestion& question) -> std::optional<SaveFileAnswer> {
+            std::optional<SaveFileAnswer> answer = prompts_.AskReportFileName(parent, question);
+            if (!answer || !MayReplace(parent, PathOf(answer->path))) return std::nullopt;
+            return answer;
+        },
+        [this](QWidget* parent, const QString& message) { prompts_.ShowError(parent, message); }};
 }
 
 void TResultRRDialog::DBNavigator1Click(RecordNavigator::Button button) {

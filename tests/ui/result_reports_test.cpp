@@ -95,19 +95,23 @@ class ResultReportsTest : public QObject {
         QTest::addColumn<QStringList>("warnings");
         const int point = int(DecimalMark::kPoint), comma = int(DecimalMark::kComma);
         QTest::newRow("point, name without extension")
-            << "en_GB" << "tabulka" << 0 << QByteArray() << QList<bool>{} << point
-            << QStringList{};
-        QTest::newRow("Slovak locale, comma") << "sk_SK" << "tabulka.csv" << 1 << QByteArray()
-                                              << QList<bool>{} << comma << QStringList{};
-        QTest::newRow("existing, No") << "sk_SK" << "tabulka.csv" << 1 << QByteArray("old")
-                                      << QList<bool>{false} << -1 << QStringList{};
-        QTest::newRow("existing, Yes") << "sk_SK" << "tabulka.csv" << 0 << QByteArray("old")
+            << "en_GB"
+            << "tabulka" << 0 << QByteArray() << QList<bool>{} << point << QStringList{};
+        QTest::newRow("Slovak locale, comma")
+            << "sk_SK"
+            << "tabulka.csv" << 1 << QByteArray() << QList<bool>{} << comma << QStringList{};
+        QTest::newRow("existing, No")
+            << "sk_SK"
+            << "tabulka.csv" << 1 << QByteArray("old") << QList<bool>{false} << -1 << QStringList{};
+        QTest::newRow("existing, Yes") << "sk_SK"
+                                       << "tabulka.csv" << 0 << QByteArray("old")
                                        << QList<bool>{true} << point << QStringList{};
-        QTest::newRow("the working table")
-            << "sk_SK" << "WORK" << 1 << QByteArray() << QList<bool>{} << -1
-            << QStringList{"Súbor nemôže prepísať sám seba !"};
-        QTest::newRow("cancelled") << "sk_SK" << "-" << 0 << QByteArray() << QList<bool>{} << -1
-                                   << QStringList{};
+        QTest::newRow("the working table") << "sk_SK"
+                                           << "WORK" << 1 << QByteArray() << QList<bool>{} << -1
+                                           << QStringList{"Súbor nemôže prepísať sám seba !"};
+        QTest::newRow("cancelled")
+            << "sk_SK"
+            << "-" << 0 << QByteArray() << QList<bool>{} << -1 << QStringList{};
     }
     void exportCsv() {
         QFETCH(QString, locale);
@@ -154,9 +158,10 @@ class ResultReportsTest : public QObject {
             const SeriesGrid grid = ComputeSeries(GrowthModel(), result->Request());
             const std::string csv = SeriesCsv(result->Request(), grid, DecimalMark(written));
             QCOMPARE(ReadAll(path).toStdString(), csv);
-            QVERIFY(ReadAll(path).contains(written == int(DecimalMark::kComma)
-                                               ? "VEK;horná výška ZP;zásoba HBK HP\r\n30;12,7;111\r\n"
-                                               : "VEK,horná výška ZP,zásoba HBK HP\r\n30,12.7,111\r\n"));
+            QVERIFY(ReadAll(path).contains(
+                written == int(DecimalMark::kComma)
+                    ? "VEK;horná výška ZP;zásoba HBK HP\r\n30;12,7;111\r\n"
+                    : "VEK,horná výška ZP,zásoba HBK HP\r\n30,12.7,111\r\n"));
         } else if (!existing.isEmpty()) {
             QCOMPARE(ReadAll(path), existing);
         } else if (typed != u"WORK") {
@@ -223,7 +228,8 @@ class ResultReportsTest : public QObject {
         const QString pdf = scratch.FilePath("Smrek bonita 30.pdf");
         QVERIFY(ReadAll(pdf).startsWith("%PDF-"));
         QProcess text;
-        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        text.start(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         QVERIFY(text.waitForFinished(30000));
         const QString page = QString::fromUtf8(text.readAllStandardOutput());
         QVERIFY2(page.contains(QStringLiteral("Drevina: Smrek")), qPrintable(page));

@@ -36,20 +36,30 @@ bool ScriptedPrompter::Confirm(QWidget*, const QString& text) {
     return answer;
 }
 
-std::optional<QString> ScriptedPrompter::AskSaveFileName(QWidget* parent) {
-    Record(kSave, {});
-    if (typedFileNames.empty()) {
+template <class T>
+std::optional<T> ScriptedPrompter::NextTyped(std::deque<std::optional<T>>& typed) {
+    if (typed.empty()) {
         ++unexpected;
         return std::nullopt;
     }
-    const std::optional<QString> typed = typedFileNames.front();
-    typedFileNames.pop_front();
+    const std::optional<T> next = typed.front();
+    typed.pop_front();
+    return next;
+}
+
+// The real dialog, typed into and accepted, so that its options take effect.
+bool ScriptedPrompter::Accept(QFileDialog& dialog) {
+    static_cast<QDialog&>(dialog).accept();  // QFileDialog::accept, as the Save button
+    return dialog.result() == QDialog::Accepted;
+}
+
+std::optional<QString> ScriptedPrompter::AskSaveFileName(QWidget* parent) {
+    Record(kSave, {});
+    const std::optional<QString> typed = NextTyped(typedFileNames);
     if (!typed) return std::nullopt;
-    // The real dialog, typed into and accepted, so that its options take effect.
     const auto dialog = MakeSaveDialog(parent);
     dialog->selectFile(*typed);
-    static_cast<QDialog&>(*dialog).accept();  // QFileDialog::accept, as the Save button
-    if (dialog->result() != QDialog::Accepted) return std::nullopt;
+    if (!Accept(*dialog)) return std::nullopt;
     return AcceptedFileName(*dialog);
 }
 
@@ -57,18 +67,12 @@ std::optional<SaveFileAnswer> ScriptedPrompter::AskReportFileName(
     QWidget* parent, const SaveFileQuestion& question) {
     Record(kSaveReport, question.caption);
     reportQuestions.push_back(question);
-    if (typedReportFiles.empty()) {
-        ++unexpected;
-        return std::nullopt;
-    }
-    const std::optional<SaveFileAnswer> typed = typedReportFiles.front();
-    typedReportFiles.pop_front();
+    const std::optional<SaveFileAnswer> typed = NextTyped(typedReportFiles);
     if (!typed) return std::nullopt;
     const auto dialog = MakeReportSaveDialog(parent, question);
     dialog->selectNameFilter(question.filters.value(typed->filter));
     dialog->selectFile(typed->path);
-    static_cast<QDialog&>(*dialog).accept();
-    if (dialog->result() != QDialog::Accepted) return std::nullopt;
+    if (!Accept(*dialog)) return std::nullopt;
     return AcceptedReportFile(*dialog, question);
 }
 

@@ -18,6 +18,8 @@
 #include "ui/application.h"
 #include "ui/prompts.h"
 
+class QFileDialog;
+
 namespace vovazed::ui::test {
 
 // Records every box and answers the questions from queues filled in advance. A question
@@ -56,6 +58,10 @@ class ScriptedPrompter : public Prompter {
 
   private:
     void Record(Kind kind, const QString& text);
+    // The next answer typed in advance; nothing, counted as unexpected, when none is left.
+    template <class T>
+    std::optional<T> NextTyped(std::deque<std::optional<T>>& typed);
+    static bool Accept(QFileDialog& dialog);
 };
 
 // A fresh directory made the current one for the life of the object.
