@@ -147,10 +147,14 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.dbf = value();
         } else if (arg == "--format") {
             const std::string& v = value();
-            if (v == "table") o.format = Format::kTable;
-            else if (v == "csv") o.format = Format::kCsv;
-            else if (v == "json") o.format = Format::kJson;
-            else throw UsageError("--format: \"" + v + "\" is not one of table, csv, json");
+            if (v == "table")
+                o.format = Format::kTable;
+            else if (v == "csv")
+                o.format = Format::kCsv;
+            else if (v == "json")
+                o.format = Format::kJson;
+            else
+                throw UsageError("--format: \"" + v + "\" is not one of table, csv, json");
         } else if (arg == "--decimal-comma") {
             o.decimalMark = DecimalMark::kComma;
         } else if (arg == "--pdf") {

@@ -19,8 +19,8 @@ struct Options {
     SpeciesCode species = 0;
     std::string speciesName;
     SiteIndex siteIndex = 0;
-    std::optional<int> level;              // --level 1|2|3
-    std::optional<double> stockingLevel;   // --stocking-level X
+    std::optional<int> level;             // --level 1|2|3
+    std::optional<double> stockingLevel;  // --stocking-level X
     int startAge = 5;
     int periods = kMaxPeriods;
     std::optional<std::string> coefficients;
@@ -32,7 +32,7 @@ struct Options {
 
 // A wrong or missing argument; the message names the argument and what it accepts.
 class UsageError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

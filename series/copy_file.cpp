@@ -27,7 +27,7 @@ namespace {
 
 // A new file beside the destination that is removed again unless it was renamed over it.
 class TemporaryFile {
-public:
+  public:
     explicit TemporaryFile(const std::filesystem::path& directory) {
         // A short name of its own: one derived from the destination's name could exceed the
         // name length limit although the destination's name does not.
@@ -60,7 +60,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::filesystem::path path_;
     io::FileHandle file_;
 };

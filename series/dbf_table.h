@@ -12,7 +12,7 @@ namespace vovazed::dbf {
 
 // Failures of the table layer; the message says what failed and on which file.
 class TableError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -28,7 +28,7 @@ struct Field {
 // read on demand. Every failure closes nothing but its own handle: the table stays usable
 // for Close() and the destructor, and no file handle is ever leaked.
 class Table {
-public:
+  public:
     Table() = default;
     ~Table();
     Table(const Table&) = delete;
@@ -75,7 +75,7 @@ public:
     double FieldValue(int record, int field) const;      // 0 for a blank field, NaN for "***"
     void Refresh();                                      // re-reads header and count
 
-private:
+  private:
     struct Impl;
     Impl* impl_ = nullptr;
 };

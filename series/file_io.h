@@ -11,7 +11,7 @@ namespace vovazed::io {
 
 // Owns one file descriptor; the destructor closes it, Close() closes it and reports failure.
 class FileHandle {
-public:
+  public:
     FileHandle() = default;
     explicit FileHandle(int fd) : fd_(fd) {}
     ~FileHandle();
@@ -25,7 +25,7 @@ public:
     // 0, or the errno of close(); the descriptor is released either way.
     int Close();
 
-private:
+  private:
     int fd_ = -1;
 };
 

@@ -8,9 +8,8 @@ namespace vovazed {
 
 std::string FormatFixed(double value, int decimals) {
     std::array<char, 400> buffer;
-    const auto [end, ec] =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed,
-                      decimals);
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                         std::chars_format::fixed, decimals);
     if (ec != std::errc()) return "?";
     return std::string(buffer.data(), end);
 }

@@ -18,7 +18,7 @@ inline constexpr std::size_t kTemplateSize = 802;
 // Input/output failure carrying the runtime's standard text ("File access denied",
 // "Disk full", "I/O error 5", ...).
 class InOutError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -33,13 +33,13 @@ const std::array<std::uint8_t, kTemplateSize>& TableTemplate();
 // WorkingFile() is the absolute path of RAST_RAD.DBF in it, used for writing, reading and
 // the copy's identity check.
 class WorkingDirectory {
-public:
+  public:
     static WorkingDirectory Current();  // the process's current directory
     explicit WorkingDirectory(std::filesystem::path directory);
     const std::filesystem::path& Directory() const { return directory_; }
     std::filesystem::path WorkingFile() const { return directory_ / kResultTableName; }
 
-private:
+  private:
     std::filesystem::path directory_;
 };
 

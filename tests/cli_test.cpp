@@ -54,16 +54,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "5, 10, ..., 100"},
         UsageCase{{"--species", "Smrek", "--site-index", "30", "--start-age", "105"},
                   "5, 10, ..., 100"},
-        UsageCase{{"--species", "Smrek", "--site-index", "30", "--periods", "36"},
-                  "from 1 to 35"},
+        UsageCase{{"--species", "Smrek", "--site-index", "30", "--periods", "36"}, "from 1 to 35"},
         UsageCase{{"--species", "Smrek", "--site-index", "30", "--format", "xml"},
                   "table, csv, json"},
         UsageCase{{"--species", "Smrek", "--site-index"}, "--site-index: missing value"},
         UsageCase{{"--species", "Smrek", "--site-index", "30", "--decimal-comma"},
                   "--decimal-comma: only for --format csv and --pdf"},
-        UsageCase{{"--species", "Smrek", "--site-index", "30", "--format", "json",
-                   "--decimal-comma"},
-                  "--decimal-comma: only for --format csv and --pdf"},
+        UsageCase{
+            {"--species", "Smrek", "--site-index", "30", "--format", "json", "--decimal-comma"},
+            "--decimal-comma: only for --format csv and --pdf"},
         UsageCase{{"--species", "Smrek", "--site-index", "30", "--pdf"}, "--pdf: missing value"},
         UsageCase{{"--bogus"}, "--bogus: unknown argument"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
@@ -95,8 +94,8 @@ TEST(Cli, SpeciesWithoutInstalledCoefficientsIsRefused) {
 TEST(Cli, BadCoefficientFileIsAFailure) {
     std::ostringstream out, err;
     EXPECT_EQ(cli::Run({"--species", "Smrek", "--site-index", "20", "--coefficients",
-                   "/nonexistent/koeficienty.csv"},
-                  out, err),
+                        "/nonexistent/koeficienty.csv"},
+                       out, err),
               1);
     EXPECT_THAT(err.str(), HasSubstr("/nonexistent/koeficienty.csv"));
 }
@@ -104,9 +103,9 @@ TEST(Cli, BadCoefficientFileIsAFailure) {
 TEST(Cli, HelpDocumentsEveryOption) {
     std::ostringstream out, err;
     EXPECT_EQ(cli::Run({"--help"}, out, err), 0);
-    for (const char* option : {"--species", "--site-index", "--level", "--stocking-level",
-                               "--start-age", "--periods", "--coefficients", "--format",
-                               "--dbf", "--decimal-comma", "--pdf"})
+    for (const char* option :
+         {"--species", "--site-index", "--level", "--stocking-level", "--start-age", "--periods",
+          "--coefficients", "--format", "--dbf", "--decimal-comma", "--pdf"})
         EXPECT_THAT(out.str(), HasSubstr(option));
 }
 
@@ -114,9 +113,9 @@ using testing_support::JsonField;
 
 TEST(Cli, SpruceHeightsAsJson) {
     std::ostringstream out, err;
-    ASSERT_EQ(cli::Run({"--species", "Smrek", "--site-index", "30", "--start-age", "30", "--periods",
-                   "5", "--format", "json"},
-                  out, err),
+    ASSERT_EQ(cli::Run({"--species", "Smrek", "--site-index", "30", "--start-age", "30",
+                        "--periods", "5", "--format", "json"},
+                       out, err),
               0)
         << err.str();
     EXPECT_EQ(JsonField(out.str(), "VEK"), (std::vector<double>{30, 35, 40, 45, 50}));
@@ -152,8 +151,9 @@ class CliCsv : public ::testing::TestWithParam<CsvCase> {};
 
 // The spreadsheet export's layout, all columns, under the chosen convention.
 TEST_P(CliCsv, FollowsTheExport) {
-    std::vector<std::string> args = {"--species", "Smrek", "--site-index", "30", "--start-age",
-                                     "30", "--periods", "2", "--format", "csv"};
+    std::vector<std::string> args = {"--species",   "Smrek", "--site-index", "30",
+                                     "--start-age", "30",    "--periods",    "2",
+                                     "--format",    "csv"};
     args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
     std::ostringstream out, err;
     ASSERT_EQ(cli::Run(args, out, err), 0) << err.str();
@@ -167,12 +167,13 @@ TEST_P(CliCsv, FollowsTheExport) {
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Conventions, CliCsv,
-    ::testing::Values(CsvCase{{}, "Drevina:,Smrek,Bonita:,30,ZU:,2.2",
-                              "30,12.7,9.6,9.0,5088,31.2,174,"},
-                      CsvCase{{"--decimal-comma"}, "Drevina:;Smrek;Bonita:;30;ZU:;2,2",
-                              "30;12,7;9,6;9,0;5088;31,2;174;"}));
+INSTANTIATE_TEST_SUITE_P(Conventions, CliCsv,
+                         ::testing::Values(CsvCase{{},
+                                                   "Drevina:,Smrek,Bonita:,30,ZU:,2.2",
+                                                   "30,12.7,9.6,9.0,5088,31.2,174,"},
+                                           CsvCase{{"--decimal-comma"},
+                                                   "Drevina:;Smrek;Bonita:;30;ZU:;2,2",
+                                                   "30;12,7;9,6;9,0;5088;31,2;174;"}));
 
 #ifdef VOVAZED_CLI_PDF
 
@@ -189,9 +190,9 @@ std::string CommandOutput(const std::string& command) {
 TEST(CliPdf, WritesThePdfBesideThePrintedSeries) {
     test::ScratchDir dir;
     const std::string pdf = (dir / "smrek.pdf").string();
-    const std::vector<std::string> args = {"--species", "Smrek", "--site-index", "30",
-                                           "--start-age", "30", "--periods", "5",
-                                           "--format", "csv", "--decimal-comma"};
+    const std::vector<std::string> args = {"--species",   "Smrek", "--site-index",   "30",
+                                           "--start-age", "30",    "--periods",      "5",
+                                           "--format",    "csv",   "--decimal-comma"};
     std::vector<std::string> withPdf = args;
     withPdf.insert(withPdf.end(), {"--pdf", pdf});
     std::ostringstream out, err, plainOut;

@@ -15,7 +15,7 @@ namespace {
 using test::ScratchDir;
 
 class CopyTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SeriesGrid grid;
         InitialiseGrid(grid, 5);

@@ -17,7 +17,7 @@ using test::ScratchDir;
 using ::testing::HasSubstr;
 
 class TableTest : public ::testing::Test {
-protected:
+  protected:
     // The result table with records whose ages are 10, 20, ... and HH_ZP their tenth.
     void WriteRecords(int count) {
         WriteTableTemplate(working_);
@@ -159,7 +159,9 @@ struct BadFile {
     std::function<void(const std::filesystem::path&)> make;
     const char* message;
 };
-void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadFile& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TableRefuses : public TableTest, public ::testing::WithParamInterface<BadFile> {};
 

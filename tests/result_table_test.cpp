@@ -76,7 +76,7 @@ std::array<int, 3> Today() {
 }
 
 class ResultTableFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { before_ = Today(); }
     void ExpectDateIsToday(const std::string& bytes) {
         const std::array<int, 3> date = {static_cast<unsigned char>(bytes[1]),
@@ -124,7 +124,7 @@ const std::string kOneRowRecord = std::string(" ") + "  5" + " 3.2" + " 2.2" + "
 
 // Switches the C and C++ locales for the lifetime of the object.
 class LocaleScope {
-public:
+  public:
     explicit LocaleScope(const std::string& name) {
         if (name.empty()) return;
         active_ = std::setlocale(LC_ALL, name.c_str()) != nullptr;
@@ -136,7 +136,7 @@ public:
     }
     bool active() const { return active_; }
 
-private:
+  private:
     bool active_ = false;
 };
 
@@ -348,7 +348,9 @@ struct TemplateFailure {
     const char* message;
     const char* skipReason;  // when the case cannot be shown on this machine, or nullptr
 };
-void PrintTo(const TemplateFailure& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TemplateFailure& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TemplateWriteFails : public ::testing::TestWithParam<TemplateFailure> {};
 
