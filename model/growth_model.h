@@ -68,6 +68,15 @@ class GrowthModel {
   private:
     const CoefficientBlock& C(SpeciesCode sp) const { return table_.BlockOf(sp); }
 
+    // Stem number, mean diameter and mean height of the whole stand: the mean tree that the
+    // SSK and HBK volumes scale up.
+    struct StandMean {
+        std::int32_t n;
+        double d;
+        double h;
+    };
+    StandMean WholeStandMean(SpeciesCode sp, SiteIndex s, Age a, StockingLevel l) const;
+
     // Frames shared by every characteristic function: a ModelFault, a non-finite or a
     // negative value gives 0.
     template <class Formula>

@@ -124,4 +124,11 @@ double GrowthModel::CalcG_ZP(SpeciesCode sp, SiteIndex s, Age a, StockingLevel l
     });
 }
 
+GrowthModel::StandMean GrowthModel::WholeStandMean(SpeciesCode sp, SiteIndex s, Age a,
+                                                  StockingLevel l) const {
+    const std::int32_t n = CalcN_ZP(sp, s, a, l);
+    const double d = CalcDS_ZP(sp, s, a);
+    return {n, d, CalcHS_ZP(sp, s, a)};
+}
+
 }  // namespace vovazed

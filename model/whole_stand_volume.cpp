@@ -51,9 +51,7 @@ double GrowthModel::CalcV_SSK_ZP(SpeciesCode sp, SiteIndex s, Age a, StockingLev
         const CoefficientBlock& c = C(sp);
         const Ext S = s;
         if (HasCorrectedMeanTree(sp)) {
-            const std::int32_t n = CalcN_ZP(sp, s, a, l);
-            const double d = CalcDS_ZP(sp, s, a);
-            const double h = CalcHS_ZP(sp, s, a);
+            const auto [n, d, h] = WholeStandMean(sp, s, a, l);
             if (d <= 0 || h <= 0) return 0;
             const Ext D = d;
             double dc, hc;  // the mean tree corrected for the SSK volume
@@ -73,9 +71,7 @@ double GrowthModel::CalcV_SSK_ZP(SpeciesCode sp, SiteIndex s, Age a, StockingLev
         }
         switch (sp) {
             case 4: {
-                const std::int32_t n = CalcN_ZP(sp, s, a, l);
-                const double d = CalcDS_ZP(sp, s, a);
-                const double h = CalcHS_ZP(sp, s, a);
+                const auto [n, d, h] = WholeStandMean(sp, s, a, l);
                 const double v = TreeVolume(sp, kKSK, d, h);
                 if (v <= 0) return 0;
                 return n * c[18] * Pow(v, c[19]);
@@ -113,18 +109,14 @@ double GrowthModel::CalcV_HBK_ZP(SpeciesCode sp, SiteIndex s, Age a, StockingLev
         const CoefficientBlock& c = C(sp);
         const Ext S = s;
         if (HasCorrectedMeanTree(sp)) {
-            const std::int32_t n = CalcN_ZP(sp, s, a, l);
-            const double d = CalcDS_ZP(sp, s, a);
-            const double h = CalcHS_ZP(sp, s, a);
+            const auto [n, d, h] = WholeStandMean(sp, s, a, l);
             if (n <= 0 || d <= 0 || h <= 0) return 0;
             const Tree t = CorrectedMeanTree(sp, c, d, h);
             return static_cast<Ext>(TreeVolume(sp, kHBK, t.d, t.h)) * n;
         }
         switch (sp) {
             case 4: {
-                const std::int32_t n = CalcN_ZP(sp, s, a, l);
-                const double d = CalcDS_ZP(sp, s, a);
-                const double h = CalcHS_ZP(sp, s, a);
+                const auto [n, d, h] = WholeStandMean(sp, s, a, l);
                 const double v = TreeVolume(sp, kKSK, d, h);
                 const double w = Store(PineHbkTerm(c, s, v));
                 if (w <= 0) return 0;
