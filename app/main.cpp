@@ -4,7 +4,7 @@
 
 #include "ui/application.h"
 #include "ui/prompts.h"
-#include "ui/selrt.h"
+#include "ui/selection_dialog.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);

@@ -6,8 +6,11 @@
 
 #include <array>
 #include <cerrno>
+#include <optional>
+#include <string_view>
 #include <system_error>
 
+#include "series/atomic_file.h"
 #include "series/file_io.h"
 
 namespace vovazed {
@@ -24,46 +27,6 @@ namespace {
 [[noreturn]] void Fail(const char* message) {
     throw InOutError(message);
 }
-
-// A new file beside the destination that is removed again unless it was renamed over it.
-class TemporaryFile {
-  public:
-    explicit TemporaryFile(const std::filesystem::path& directory) {
-        // A short name of its own: one derived from the destination's name could exceed the
-        // name length limit although the destination's name does not.
-        static unsigned counter = 0;
-        for (int attempt = 0; attempt < 100 && !file_.IsOpen(); ++attempt) {
-            path_ = directory / (".vovazed-" + std::to_string(::getpid()) + "-" +
-                                 std::to_string(counter++) + ".tmp");
-            const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd >= 0)
-                file_ = io::FileHandle(fd);
-            else if (errno != EEXIST)
-                break;
-        }
-        if (!file_.IsOpen()) path_.clear();
-    }
-    ~TemporaryFile() {
-        file_.Close();
-        if (!path_.empty()) ::unlink(path_.c_str());
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    bool IsOpen() const { return file_.IsOpen(); }
-    int Get() const { return file_.Get(); }
-    // Flushes the data to the disk, closes the file and renames it over the target.
-    bool Commit(const std::filesystem::path& target) {
-        if (::fsync(file_.Get()) != 0 || file_.Close() != 0) return false;
-        if (::rename(path_.c_str(), target.c_str()) != 0) return false;
-        path_.clear();
-        return true;
-    }
-
-  private:
-    std::filesystem::path path_;
-    io::FileHandle file_;
-};
 
 // Where the copy goes: through a symbolic link to the file it names, so the link is kept.
 std::filesystem::path ResolveTarget(const std::filesystem::path& destination) {
@@ -96,27 +59,26 @@ void CopyFileLz(const std::filesystem::path& source, const std::filesystem::path
         (!S_ISREG(st.st_mode) || IsSameFile(source, target) || ::access(target.c_str(), W_OK) != 0))
         Fail(kTargetOpenError);
 
-    std::filesystem::path directory = target.parent_path();
-    if (directory.empty()) directory = ".";
-    TemporaryFile out(directory);
-    if (!out.IsOpen()) Fail(kTargetOpenError);
-    if (exists) {
-        // Keep the old file's owner (only the superuser may give a file away; otherwise the
-        // copy belongs to the user) and its permissions.
-        [[maybe_unused]] const int owned = ::fchown(out.Get(), st.st_uid, st.st_gid);
-        ::fchmod(out.Get(), st.st_mode & 07777);
+    std::optional<io::AtomicFile> out;
+    try {
+        out.emplace(target);
+    } catch (const io::FileWriteError&) {
+        Fail(kTargetOpenError);
     }
 
     std::array<char, 64 * 1024> buffer;
-    for (;;) {
-        const ssize_t n = ::read(in.Get(), buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) Fail(kCopyError);
-        if (n == 0) break;
-        if (io::WriteAll(out.Get(), buffer.data(), static_cast<std::size_t>(n)) != 0)
-            Fail(kCopyError);
+    try {
+        for (;;) {
+            const ssize_t n = ::read(in.Get(), buffer.data(), buffer.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) Fail(kCopyError);
+            if (n == 0) break;
+            out->Write(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+        }
+        out->Commit();
+    } catch (const io::FileWriteError&) {
+        Fail(kCopyError);
     }
-    if (!out.Commit(target)) Fail(kCopyError);
 }
 
 }  // namespace vovazed

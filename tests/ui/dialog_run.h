@@ -11,9 +11,9 @@
 #include <memory>
 
 #include "ui/arrow_spin_box.h"
-#include "ui/rrresult.h"
-#include "ui/rt1form.h"
-#include "ui/selrt.h"
+#include "ui/result_dialog.h"
+#include "ui/input_dialog.h"
+#include "ui/selection_dialog.h"
 #include "ui_test_support.h"
 
 namespace vovazed::ui::test {

@@ -9,7 +9,7 @@
 
 #include "model/species.h"
 #include "ui/arrow_spin_box.h"
-#include "ui/rt1form.h"
+#include "ui/input_dialog.h"
 #include "ui_test_support.h"
 
 namespace vovazed::ui::test {

@@ -1,4 +1,4 @@
-#include "ui/rrresult.h"
+#include "ui/result_dialog.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -15,13 +15,13 @@
 #include "ui/growth_chart.h"
 #include "ui/prompts.h"
 #include "ui/report_files.h"
-#include "ui/rt1form.h"
-#include "ui/selrt.h"
+#include "ui/input_dialog.h"
+#include "ui/selection_dialog.h"
 #include "ui/series_export.h"
 #include "ui/series_print.h"
 #include "ui/table_source.h"
 #include "ui/wait_cursor.h"
-#include "ui_rrresult.h"
+#include "ui_result_dialog.h"
 
 namespace vovazed::ui {
 

@@ -1,8 +1,8 @@
-#include "ui/rt1form.h"
+#include "ui/input_dialog.h"
 
 #include "model/species.h"
 #include "ui/form_setup.h"
-#include "ui_rt1form.h"
+#include "ui_input_dialog.h"
 
 namespace vovazed::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/selrt.h"
+#include "ui/selection_dialog.h"
 
 #include <QListWidget>
 #include <QStyledItemDelegate>
@@ -7,9 +7,9 @@
 #include "ui/application.h"
 #include "ui/form_setup.h"
 #include "ui/prompts.h"
-#include "ui/rrresult.h"
-#include "ui/rt1form.h"
-#include "ui_selrt.h"
+#include "ui/result_dialog.h"
+#include "ui/input_dialog.h"
+#include "ui_selection_dialog.h"
 
 namespace vovazed::ui {
 
