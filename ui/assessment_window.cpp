@@ -119,7 +119,7 @@ AssessmentWindow::AssessmentWindow(Prompter& prompts, const Coefficients& coeffi
 
     fanView_ = new QChartView;
     fanView_->setRenderHint(QPainter::Antialiasing);
-    fanView_->setMinimumSize(420, 360);
+    fanView_->setMinimumSize(320, 260);
     ui_->ChartLayout->addWidget(fanView_);
 
     QTableWidget& table = *ui_->ValuesTable;
@@ -131,7 +131,8 @@ AssessmentWindow::AssessmentWindow(Prompter& prompts, const Coefficients& coeffi
         table.setItem(c - 1, 1, value);
     }
     table.verticalHeader()->hide();
-    table.verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table.verticalHeader()->setDefaultSectionSize(table.fontMetrics().height() + 6);
     table.horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     table.horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     table.setHorizontalHeaderLabels({QStringLiteral("Charakteristika"), QStringLiteral("Hodnota")});
@@ -142,6 +143,15 @@ AssessmentWindow::AssessmentWindow(Prompter& prompts, const Coefficients& coeffi
                           table.fontMetrics().horizontalAdvance(QStringLiteral("00000,000")) +
                           table.style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 24);
 
+    // Room for a few rows of the list and of the batch summary; both scroll beyond that.
+    table.setMinimumHeight(table.horizontalHeader()->sizeHint().height() +
+                           5 * table.verticalHeader()->defaultSectionSize() + 4);
+    const QFontMetrics summary(ui_->BatchSummaryText->font());
+    ui_->BatchSummaryText->setFixedHeight(4 * summary.lineSpacing() + 12);
+    // A little room around each caption, as the dialogs' fixed buttons have.
+    for (QPushButton* button :
+         {ui_->SavePngBtn, ui_->SaveSvgBtn, ui_->BatchBtn, ui_->CloseBtn, ui_->BatchCancelBtn})
+        button->setMinimumWidth(button->sizeHint().width() + 12);
     ui_->BatchGroup->hide();
     FillSpecies();
 
@@ -402,7 +412,7 @@ void AssessmentWindow::StartBatch(const QString& input, const QString& output) {
     ui_->BatchProgress->setRange(0, kProgressSteps);
     ui_->BatchProgress->setValue(0);
     ui_->BatchRateLabel->setText(QStringLiteral("0 porastov"));
-    ui_->BatchSummaryLabel->setText(QStringLiteral("Prebieha spracovanie ..."));
+    ui_->BatchSummaryText->setPlainText(QStringLiteral("Prebieha spracovanie ..."));
     ui_->BatchCancelBtn->setEnabled(true);
     ui_->BatchBtn->setEnabled(false);
     const assessment::ReferenceGrids& grids = *grids_;
@@ -433,7 +443,7 @@ void AssessmentWindow::CancelBatch() {
     if (!batch_.Running()) return;
     batch_.Cancel();
     ui_->BatchCancelBtn->setEnabled(false);
-    ui_->BatchSummaryLabel->setText(QStringLiteral("Spracovanie sa prerušuje ..."));
+    ui_->BatchSummaryText->setPlainText(QStringLiteral("Spracovanie sa prerušuje ..."));
 }
 
 void AssessmentWindow::BatchProgressed(std::uint64_t stands, double fraction,
@@ -466,15 +476,15 @@ void AssessmentWindow::BatchFinished() {
                 for (const BatchReport::RowError& error : report.firstErrors)
                     lines << QStringLiteral("riadok %1: %2").arg(count(error.line), error.message);
             }
-            ui_->BatchSummaryLabel->setText(lines.join(u'\n'));
+            ui_->BatchSummaryText->setPlainText(lines.join(u'\n'));
             break;
         }
         case BatchRunner::Outcome::kCancelled:
-            ui_->BatchSummaryLabel->setText(QStringLiteral(
+            ui_->BatchSummaryText->setPlainText(QStringLiteral(
                 "Spracovanie bolo prerušené; výstupný súbor sa nezapísal ani nezmenil."));
             break;
         case BatchRunner::Outcome::kFailed:
-            ui_->BatchSummaryLabel->setText(
+            ui_->BatchSummaryText->setPlainText(
                 QStringLiteral("Súbor sa nespracoval: %1").arg(batch_.FailureMessage()));
             prompts_.ShowError(this, batch_.FailureMessage());
             break;

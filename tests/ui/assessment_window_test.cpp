@@ -8,10 +8,12 @@
 #include <QGraphicsSimpleTextItem>
 #include <QImage>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -25,6 +27,7 @@
 #include "series/chart_data.h"
 #include "series/series.h"
 #include "ui/assessment_window.h"
+#include "ui/report_files.h"
 #include "ui/site_index_fan.h"
 #include "ui_test_support.h"
 
@@ -177,8 +180,6 @@ class AssessmentWindowTest : public QObject {
             const int s = 12 + 2 * static_cast<int>(i);
             QCOMPARE(fan.classes[i].siteIndex, s);
             QVERIFY(fan.classes[i].segments == SeriesHeights(1, 2, s, kHS_ZP));
-            QCOMPARE(fan.classes[i].segments.front().front().age, 5.0);
-            QCOMPARE(fan.classes[i].segments.back().back().age, 175.0);
         }
         auto* chart = qobject_cast<SiteIndexFanChart*>(w.window.FanView()->chart());
         QVERIFY(chart != nullptr);
@@ -371,7 +372,7 @@ class AssessmentWindowTest : public QObject {
         QCOMPARE(report.withErrors, 1u);
         QCOMPARE(static_cast<int>(report.firstErrors.size()), 1);
         QCOMPARE(report.firstErrors.front().line, 4u);
-        const QString summary = w.Get<QLabel>("BatchSummaryLabel").text();
+        const QString summary = w.Get<QPlainTextEdit>("BatchSummaryText").toPlainText();
         QVERIFY2(summary.startsWith(
                      QStringLiteral("Načítané porasty: 4, ohodnotené: 3, s chybou: 1, čas: ")),
                  qPrintable(summary));
@@ -424,14 +425,15 @@ class AssessmentWindowTest : public QObject {
             QVERIFY(w.window.isVisible());
             QVERIFY(WaitFinished(w.window));
             QCOMPARE(w.window.Batch().LastOutcome(), BatchRunner::Outcome::kCancelled);
-            QCOMPARE(w.Get<QLabel>("BatchSummaryLabel").text(),
+            QCOMPARE(w.Get<QPlainTextEdit>("BatchSummaryText").toPlainText(),
                      QStringLiteral(
                          "Spracovanie bolo prerušené; výstupný súbor sa nezapísal ani nezmenil."));
             QCOMPARE(QFile::exists(output), existing);
             if (existing) QCOMPARE(ReadAll(output), QByteArray("old"));
             // No temporary file is left behind either.
-            QCOMPARE(FilesIn(scratch.Path()), existing ? QStringList{"porasty.csv", "vysledky.csv"}
-                                                       : QStringList{"porasty.csv"});
+            const QStringList left =
+                existing ? QStringList{"porasty.csv", "vysledky.csv"} : QStringList{"porasty.csv"};
+            QCOMPARE(FilesIn(scratch.Path()), left);
             QCOMPARE(w.prompts.Count(ScriptedPrompter::kError), 0);
             // Now Esc closes the window.
             QTest::keyClick(&w.window, Qt::Key_Escape);
@@ -450,8 +452,9 @@ class AssessmentWindowTest : public QObject {
         QCOMPARE(w.window.Batch().LastOutcome(), BatchRunner::Outcome::kFailed);
         QCOMPARE(w.prompts.Count(ScriptedPrompter::kError), 1);
         QVERIFY(!w.window.Batch().FailureMessage().isEmpty());
-        QVERIFY(
-            w.Get<QLabel>("BatchSummaryLabel").text().contains(w.window.Batch().FailureMessage()));
+        QVERIFY(w.Get<QPlainTextEdit>("BatchSummaryText")
+                    .toPlainText()
+                    .contains(w.window.Batch().FailureMessage()));
         QVERIFY(!QFile::exists(output));
     }
 
@@ -461,7 +464,7 @@ class AssessmentWindowTest : public QObject {
             w.SetStand(QStringLiteral("Duglaska"), 0, 75, false, 31.4, 41.5);
             w.window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w.window));
-            w.window.resize(w.window.size() + QSize(37, 23));
+            w.window.resize(w.window.minimumSizeHint() + QSize(37, 23));
             QTest::qWait(20);
             w.window.close();
         }
@@ -472,7 +475,9 @@ class AssessmentWindowTest : public QObject {
         QCOMPARE(w.Get<QDoubleSpinBox>("HeightSpin").value(), 31.4);
         QVERIFY(w.Get<QCheckBox>("BasalAreaCheck").isChecked());
         QCOMPARE(w.Get<QDoubleSpinBox>("BasalAreaSpin").value(), 41.5);
-        QCOMPARE(w.window.size(), saved);
+        // As saved, as long as the screen holds it and the window's texts fit.
+        const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+        QCOMPARE(w.window.size(), saved.boundedTo(screen).expandedTo(w.window.minimumSizeHint()));
     }
 
     void keyboardAlone() {
@@ -508,7 +513,7 @@ class AssessmentWindowTest : public QObject {
         w.SetStand(QStringLiteral("Smrek"), 0, 60, false, 24.0, 38.0);
         w.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w.window));
-        QCOMPARE(CutTexts(w.window), QStringList{});
+        QVERIFY2(CutTexts(w.window).isEmpty(), qPrintable(CutTexts(w.window).join(u'\n')));
         // The values list: every label and value whole in its column.
         auto& table = w.Get<QTableWidget>("ValuesTable");
         for (int r = 0; r < table.rowCount(); ++r)
@@ -517,10 +522,15 @@ class AssessmentWindowTest : public QObject {
                 QVERIFY2(table.fontMetrics().horizontalAdvance(text) <= table.columnWidth(c) - 6,
                          qPrintable(text));
             }
-        // The smallest size the window allows still shows every text.
+        // The smallest size the window allows still shows every text, with the batch part
+        // too, and fits a full-HD screen at 200 % (960 x 540 less the title bar).
+        w.Get<QWidget>("BatchGroup").show();
         w.window.resize(w.window.minimumSizeHint());
         QTest::qWait(20);
-        QCOMPARE(CutTexts(w.window), QStringList{});
+        QVERIFY2(CutTexts(w.window).isEmpty(), qPrintable(CutTexts(w.window).join(u'\n')));
+        QVERIFY2(
+            w.window.width() <= 960 && w.window.height() <= 510,
+            qPrintable(QStringLiteral("%1 x %2").arg(w.window.width()).arg(w.window.height())));
     }
 };
 

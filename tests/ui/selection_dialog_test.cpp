@@ -342,8 +342,9 @@ class SelectionDialogTest : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(&s.dialog));
         QVERIFY(s.dialog.Assessment() == nullptr);
         QTest::keyClick(&s.dialog, Qt::Key_B, Qt::AltModifier);
+        // A mnemonic clicks its button the way a mouse does, after a moment.
+        QTRY_VERIFY(s.dialog.Assessment() != nullptr);
         AssessmentWindow* window = s.dialog.Assessment();
-        QVERIFY(window != nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QCOMPARE(window->windowTitle(), QStringLiteral("Bonitácia porastu"));
         QVERIFY(!window->isModal());
