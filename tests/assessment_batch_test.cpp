@@ -320,6 +320,7 @@ struct RefusedCase {
     const char* name;
     std::string contents;
     const char* message;
+    const char* slovak;
 };
 
 class RefusedInputs : public ::testing::TestWithParam<RefusedCase> {};
@@ -334,6 +335,7 @@ TEST_P(RefusedInputs, WriteNothing) {
     } catch (const BatchError& e) {
         EXPECT_THAT(e.what(), HasSubstr(GetParam().message));
         EXPECT_THAT(e.what(), HasSubstr("in.csv"));
+        EXPECT_THAT(e.Message(Language::kSlovak), HasSubstr(GetParam().slovak));
     }
     EXPECT_EQ(ReadFile(dir / "out.csv"), "old contents");
     EXPECT_THAT(test::DirectoryEntries(dir.Path()), ElementsAre("in.csv", "out.csv"));
@@ -346,15 +348,20 @@ TEST_P(RefusedInputs, WriteNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedInputs,
     ::testing::Values(
-        RefusedCase{"Empty", "", "the file is empty"},
-        RefusedCase{"OnlyAByteOrderMark", std::string(kUtf8Bom), "the file is empty"},
-        RefusedCase{"BlankHeader", "\nSmrek,60,20\n", "header row is empty"},
-        RefusedCase{"NoAge", "id,species,mean_height\n1,Smrek,20\n", "no column age (vek)"},
+        RefusedCase{"Empty", "", "the file is empty", "súbor je prázdny"},
+        RefusedCase{"OnlyAByteOrderMark", std::string(kUtf8Bom), "the file is empty",
+                    "súbor je prázdny"},
+        RefusedCase{"BlankHeader", "\nSmrek,60,20\n", "header row is empty", "hlavička je prázdna"},
+        RefusedCase{"NoAge", "id,species,mean_height\n1,Smrek,20\n", "no column age (vek)",
+                    "hlavičke chýba stĺpec vek (age)"},
         RefusedCase{"NoHeight", "species,age,height\nSmrek,60,20\n",
-                    "no column mean_height (stredna_vyska) or top_height"},
-        RefusedCase{"NothingKnown", "a;b;c\n1;2;3\n", "species (drevina), age (vek), mean_height"},
+                    "no column mean_height (stredna_vyska) or top_height",
+                    "stredna_vyska (mean_height) alebo horna_vyska"},
+        RefusedCase{"NothingKnown", "a;b;c\n1;2;3\n", "species (drevina), age (vek), mean_height",
+                    "drevina (species), vek (age), stredna_vyska"},
         RefusedCase{"TwiceTheAge", "species,age,vek,mean_height\nSmrek,60,60,20\n",
-                    "the column age appears twice (columns 2 and 3)"}),
+                    "the column age appears twice (columns 2 and 3)",
+                    "stĺpec vek je uvedený dvakrát (stĺpce 2 a 3)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Batch, AnOverlongLineRefusesTheFileWithItsNumber) {
@@ -378,9 +385,17 @@ TEST(Batch, NonRegularInputsAreRefusedWithoutWaiting) {
     ScratchDir dir;
     ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
     std::filesystem::create_directory(dir / "folder");
-    for (const char* name : {"pipe", "folder", "missing.csv"}) {
+    for (const auto& [name, slovak] :
+         {std::pair{"pipe", "nie je obyčajný súbor"}, std::pair{"folder", "nie je obyčajný súbor"},
+          std::pair{"missing.csv", "súbor neexistuje"}}) {
         std::ostringstream out;
-        EXPECT_THROW(RunBatch(BuiltInGrids(), dir / name, out), BatchError) << name;
+        try {
+            RunBatch(BuiltInGrids(), dir / name, out);
+            ADD_FAILURE() << name;
+        } catch (const BatchError& e) {
+            EXPECT_THAT(e.what(), HasSubstr(name));
+            EXPECT_THAT(e.Message(Language::kSlovak), HasSubstr(slovak));
+        }
         EXPECT_EQ(out.str(), "");
     }
 }
