@@ -332,7 +332,7 @@ class RowProcessor {
             out.append(3 + kColumnCount + 1, sep);
             AppendCell(out, message, sep);
             if (errors.size() < options_.firstErrorsKept)
-                errors.push_back(RowError{lineNumber, message});
+                errors.push_back(RowError{lineNumber, message, failure->slovak});
         }
         out.append(layout_.eol);
     }
@@ -464,8 +464,7 @@ class Batch {
                 std::shared_ptr<Chunk> chunk = std::move(inOrder_.front());
                 inOrder_.pop_front();
                 lock.unlock();
-                if (chunk->failure)
-                    Refuse(chunk->failure->english, chunk->failure->slovak);
+                if (chunk->failure) Refuse(chunk->failure->english, chunk->failure->slovak);
                 sink(chunk->output);
                 Merge(*chunk);
                 progress.rowsDone = summary_.rowsRead;
@@ -787,7 +786,8 @@ std::string SummaryText(const BatchSummary& summary, Language language) {
                ", čas: " + Seconds(summary.time.count(), language) + " s" +
                (summary.cancelled ? " (prerušené)" : "") + "\n";
         for (const RowError& e : summary.firstErrors)
-            text += "riadok " + std::to_string(e.line) + ": " + e.message + "\n";
+            text += "riadok " + std::to_string(e.line) + ": " +
+                    (e.slovak.empty() ? e.message : e.slovak) + "\n";
     } else {
         text = "stands read: " + std::to_string(summary.rowsRead) +
                ", assessed: " + std::to_string(summary.assessed) +

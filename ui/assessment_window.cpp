@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <stdexcept>
 
 #include "series/atomic_file.h"
 #include "series/chart_data.h"
@@ -147,7 +148,8 @@ AssessmentWindow::AssessmentWindow(Prompter& prompts, const Coefficients& coeffi
     table.setMinimumHeight(table.horizontalHeader()->sizeHint().height() +
                            5 * table.verticalHeader()->defaultSectionSize() + 4);
     const QFontMetrics summary(ui_->BatchSummaryText->font());
-    ui_->BatchSummaryText->setFixedHeight(4 * summary.lineSpacing() + 12);
+    ui_->BatchSummaryText->setMinimumHeight(4 * summary.lineSpacing() + 12);
+    ui_->BatchSummaryText->setMaximumHeight(13 * summary.lineSpacing() + 12);
     // A little room around each caption, as the dialogs' fixed buttons have.
     for (QPushButton* button :
          {ui_->SavePngBtn, ui_->SaveSvgBtn, ui_->BatchBtn, ui_->CloseBtn, ui_->BatchCancelBtn})
@@ -418,22 +420,30 @@ void AssessmentWindow::StartBatch(const QString& input, const QString& output) {
     const assessment::ReferenceGrids& grids = *grids_;
     batch_.Start([&grids, in = PathOf(input), out = PathOf(output)](
                      const BatchProgressSink& sink, const std::atomic<bool>& cancel) {
-        const assessment::BatchSummary summary = assessment::RunBatch(
-            grids, in, out, assessment::BatchOptions{},
-            [&sink](const assessment::BatchProgress& progress) {
-                sink.report(progress.rowsDone, progress.totalBytes > 0
-                                                   ? static_cast<double>(progress.bytesDone) /
-                                                         static_cast<double>(progress.totalBytes)
-                                                   : -1);
-            },
-            &cancel);
+        const auto progress = [&sink](const assessment::BatchProgress& p) {
+            sink.report(p.rowsDone, p.totalBytes > 0 ? static_cast<double>(p.bytesDone) /
+                                                           static_cast<double>(p.totalBytes)
+                                                     : -1);
+        };
+        assessment::BatchSummary summary;
+        try {
+            // The command line's options, so that the file is the one it writes.
+            summary =
+                assessment::RunBatch(grids, in, out, assessment::BatchOptions{}, progress, &cancel);
+        } catch (const assessment::BatchError& e) {
+            throw std::runtime_error(e.Message(assessment::Language::kSlovak));
+        }
         BatchReport report;
         report.read = summary.rowsRead;
         report.assessed = summary.assessed;
         report.withErrors = summary.withErrors;
         for (const assessment::RowError& error : summary.firstErrors)
-            report.firstErrors.push_back({error.line, QString::fromStdString(error.message)});
+            report.firstErrors.push_back({error.line, QString::fromStdString(error.slovak)});
         report.seconds = summary.time.count();
+        report.cancelled = summary.cancelled;
+        report.text =
+            QString::fromStdString(assessment::SummaryText(summary, assessment::Language::kSlovak))
+                .trimmed();
         return report;
     });
     ui_->BatchCancelBtn->setFocus();
@@ -459,26 +469,11 @@ void AssessmentWindow::BatchProgressed(std::uint64_t stands, double fraction,
 void AssessmentWindow::BatchFinished() {
     ui_->BatchCancelBtn->setEnabled(false);
     ui_->BatchBtn->setEnabled(true);
-    QLocale locale;
-    const auto count = [&locale](std::uint64_t n) {
-        return locale.toString(static_cast<qulonglong>(n));
-    };
     switch (batch_.LastOutcome()) {
-        case BatchRunner::Outcome::kDone: {
-            const BatchReport& report = batch_.Report();
+        case BatchRunner::Outcome::kDone:
             ui_->BatchProgress->setValue(kProgressSteps);
-            QStringList lines;
-            lines << QStringLiteral("Načítané porasty: %1, ohodnotené: %2, s chybou: %3, čas: %4 s")
-                         .arg(count(report.read), count(report.assessed), count(report.withErrors),
-                              Number(report.seconds, 1));
-            if (!report.firstErrors.empty()) {
-                lines << QStringLiteral("Prvé chyby:");
-                for (const BatchReport::RowError& error : report.firstErrors)
-                    lines << QStringLiteral("riadok %1: %2").arg(count(error.line), error.message);
-            }
-            ui_->BatchSummaryText->setPlainText(lines.join(u'\n'));
+            ui_->BatchSummaryText->setPlainText(batch_.Report().text);
             break;
-        }
         case BatchRunner::Outcome::kCancelled:
             ui_->BatchSummaryText->setPlainText(QStringLiteral(
                 "Spracovanie bolo prerušené; výstupný súbor sa nezapísal ani nezmenil."));

@@ -33,13 +33,15 @@ void BatchRunner::Start(BatchWork work) {
         }};
         try {
             report_ = work(sink, cancel_);
-            outcome_ = cancel_ ? Outcome::kCancelled : Outcome::kDone;
+            // The batch, not the flag, tells whether it stopped: a Cancel pressed as it
+            // finished comes too late to undo a file already in place.
+            outcome_ = report_.cancelled ? Outcome::kCancelled : Outcome::kDone;
         } catch (const std::exception& e) {
             failure_ = QString::fromUtf8(e.what());
-            outcome_ = cancel_ ? Outcome::kCancelled : Outcome::kFailed;
+            outcome_ = Outcome::kFailed;
         } catch (...) {
             failure_ = QStringLiteral("Neznáma chyba");
-            outcome_ = cancel_ ? Outcome::kCancelled : Outcome::kFailed;
+            outcome_ = Outcome::kFailed;
         }
         QMetaObject::invokeMethod(this, &BatchRunner::Done, Qt::QueuedConnection);
     });

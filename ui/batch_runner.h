@@ -27,6 +27,8 @@ struct BatchReport {
     };
     std::vector<RowError> firstErrors;
     double seconds = 0;
+    QString text;            // the whole summary for a person
+    bool cancelled = false;  // stopped by Cancel: nothing was written
 };
 
 // The batch's own report of its progress; called from the worker.
@@ -35,7 +37,8 @@ struct BatchProgressSink {
 };
 
 // The work of one batch: it reports progress through the sink, stops soon after `cancel`
-// is raised and throws on a failure (the message is shown as it is).
+// is raised (saying so in its report) and throws on a failure (the message is shown as it
+// is).
 using BatchWork =
     std::function<BatchReport(const BatchProgressSink& progress, const std::atomic<bool>& cancel)>;
 

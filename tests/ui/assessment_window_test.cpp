@@ -374,9 +374,13 @@ class AssessmentWindowTest : public QObject {
         QCOMPARE(report.firstErrors.front().line, 4u);
         const QString summary = w.Get<QPlainTextEdit>("BatchSummaryText").toPlainText();
         QVERIFY2(summary.startsWith(
-                     QStringLiteral("Načítané porasty: 4, ohodnotené: 3, s chybou: 1, čas: ")),
+                     QStringLiteral("Načítané porasty: 4, posúdené: 3, s chybou: 1, čas: ")),
                  qPrintable(summary));
-        QVERIFY2(summary.contains(QStringLiteral("riadok 4: ")), qPrintable(summary));
+        // The first errors in Slovak, with their lines, whatever language the file's column has.
+        const QString reason = report.firstErrors.front().message;
+        QVERIFY(reason.contains(QStringLiteral("180")));
+        QVERIFY2(summary.contains(QStringLiteral("riadok 4: ") + reason), qPrintable(summary));
+        QVERIFY(!expected.contains(reason.toUtf8()));
         QCOMPARE(w.Get<QProgressBar>("BatchProgress").value(),
                  w.Get<QProgressBar>("BatchProgress").maximum());
         QVERIFY(Child<QPushButton>(w.window, "BatchBtn").isEnabled());
