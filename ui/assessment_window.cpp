@@ -185,6 +185,8 @@ AssessmentWindow::AssessmentWindow(Prompter& prompts, const Coefficients& coeffi
 
 AssessmentWindow::~AssessmentWindow() {
     batch_.Cancel();
+    // The program may end with the window still open.
+    SaveSettings();
 }
 
 void AssessmentWindow::FillSpecies() {
