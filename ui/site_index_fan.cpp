@@ -1,7 +1,11 @@
 #include "ui/site_index_fan.h"
 
+#include <QFontMetricsF>
+#include <QGraphicsEllipseItem>
+#include <QGraphicsLineItem>
+#include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
-#include <QLegendMarker>
+#include <QLegend>
 #include <QLineSeries>
 #include <QLocale>
 #include <QPen>
@@ -15,6 +19,9 @@ namespace vovazed::ui {
 namespace {
 
 constexpr double kLastAge = 175;
+constexpr QRgb kClassColour = 0x1f77b4;
+constexpr QRgb kStandColour = 0xd62728;
+constexpr qreal kStandMarker = 11;
 
 QLineSeries* AddLine(QChart& chart, const ChartSegment& segment, const QPen& pen) {
     auto* series = new QLineSeries;
@@ -24,6 +31,19 @@ QLineSeries* AddLine(QChart& chart, const ChartSegment& segment, const QPen& pen
     series->setPointsVisible(segment.size() == 1);
     chart.addSeries(series);
     return series;
+}
+
+QPen ClassPen() {
+    QPen pen{QColor(kClassColour)};
+    pen.setWidthF(1.2);
+    return pen;
+}
+
+QPen OwnCurvePen() {
+    QPen pen{QColor(kStandColour)};
+    pen.setWidthF(2);
+    pen.setStyle(Qt::DashLine);
+    return pen;
 }
 
 }  // namespace
@@ -37,7 +57,8 @@ SiteIndexFanChart::SiteIndexFanChart(const SiteIndexFan& fan) {
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     setLocale(locale);
     setLocalizeNumbers(true);
-    legend()->setAlignment(Qt::AlignBottom);
+    // The chart's own legend elides entries that do not fit in one row; this one is drawn below.
+    legend()->hide();
 
     auto* ageAxis = new QValueAxis;
     ageAxis->setTitleText(QStringLiteral("vek [roky]"));
@@ -64,62 +85,81 @@ SiteIndexFanChart::SiteIndexFanChart(const SiteIndexFan& fan) {
         series->attachAxis(ageAxis);
         series->attachAxis(heightAxis);
     };
-    const auto hideMarker = [&](QAbstractSeries* series) {
-        for (QLegendMarker* marker : legend()->markers(series)) marker->setVisible(false);
-    };
 
-    QPen classPen(QColor(0x1f77b4));
-    classPen.setWidthF(1.2);
-    bool classLegend = false;
     for (const FanCurve& curve : fan.classes) {
-        for (const ChartSegment& segment : curve.segments) {
-            QLineSeries* series = AddLine(*this, segment, classPen);
-            attach(series);
-            if (!classLegend) {
-                series->setName(QStringLiteral("triedy bonity"));
-                classLegend = true;
-            } else {
-                hideMarker(series);
-            }
-        }
+        for (const ChartSegment& segment : curve.segments)
+            attach(AddLine(*this, segment, ClassPen()));
         if (curve.segments.empty()) continue;
         const ChartPoint& end = curve.segments.back().back();
         auto* label = new QGraphicsSimpleTextItem(QString::number(curve.siteIndex), this);
-        label->setBrush(classPen.color().darker(130));
+        label->setBrush(QColor(kClassColour).darker(130));
         label->setZValue(10);
         labels_.push_back(label);
         anchors_.emplace_back(end.age, end.value);
     }
 
     if (fan.stand) {
-        QPen ownPen(QColor(0xd62728));
-        ownPen.setWidthF(2);
-        ownPen.setStyle(Qt::DashLine);
-        bool first = true;
-        for (const ChartSegment& segment : fan.stand->ownCurve) {
-            QLineSeries* series = AddLine(*this, segment, ownPen);
-            attach(series);
-            if (first)
-                series->setName(QStringLiteral("krivka bonity porastu"));
-            else
-                hideMarker(series);
-            first = false;
-        }
+        for (const ChartSegment& segment : fan.stand->ownCurve)
+            attach(AddLine(*this, segment, OwnCurvePen()));
         auto* point = new QScatterSeries;
-        point->setName(fan.stand->label);
-        point->setColor(QColor(0xd62728));
+        point->setColor(QColor(kStandColour));
         point->setBorderColor(Qt::black);
-        point->setMarkerSize(11);
+        point->setMarkerSize(kStandMarker);
         point->append(fan.stand->age, fan.stand->height);
         addSeries(point);
         attach(point);
     }
 
+    MakeLegend(fan);
     connect(this, &QChart::plotAreaChanged, this, [this] { PlaceLabels(); });
     PlaceLabels();
 }
 
+void SiteIndexFanChart::MakeLegend(const SiteIndexFan& fan) {
+    legendBox_ = new QGraphicsRectItem(this);
+    legendBox_->setBrush(QColor(255, 255, 255, 230));
+    legendBox_->setPen(QPen(QColor(0xc0c0c0)));
+    legendBox_->setZValue(11);
+    const QFont font = legend()->font();
+    const qreal line = QFontMetricsF(font).height();
+    const qreal pad = line / 3;
+    const qreal sample = 2 * line;  // width of the line sample before each text
+    qreal y = pad;
+    qreal width = 0;
+    const auto entry = [&](const QString& text) {
+        auto* item = new QGraphicsSimpleTextItem(text, legendBox_);
+        item->setFont(font);
+        item->setPos(pad + sample + pad, y);
+        width = std::max(width, item->boundingRect().width());
+        legendTexts_.push_back(item);
+        const qreal middle = y + line / 2;
+        y += line + pad / 2;
+        return middle;
+    };
+    if (!fan.classes.empty()) {
+        const qreal middle = entry(QStringLiteral("triedy bonity"));
+        auto* classes = new QGraphicsLineItem(pad, middle, pad + sample, middle, legendBox_);
+        classes->setPen(ClassPen());
+    }
+    if (fan.stand) {
+        qreal middle = entry(QStringLiteral("krivka bonity porastu"));
+        auto* own = new QGraphicsLineItem(pad, middle, pad + sample, middle, legendBox_);
+        own->setPen(OwnCurvePen());
+        middle = entry(fan.stand->label);
+        const qreal r = kStandMarker / 2;
+        auto* mark =
+            new QGraphicsEllipseItem(pad + sample / 2 - r, middle - r, 2 * r, 2 * r, legendBox_);
+        mark->setBrush(QColor(kStandColour));
+        mark->setPen(QPen(Qt::black));
+    }
+    legendBox_->setRect(0, 0, pad + sample + pad + width + pad, y + pad / 2);
+    legendBox_->setVisible(!legendTexts_.empty());
+}
+
 void SiteIndexFanChart::PlaceLabels() {
+    // The legend sits in the plot's upper left corner, which stays empty as heights grow with
+    // age.
+    legendBox_->setPos(plotArea().topLeft() + QPointF(8, 8));
     for (std::size_t i = 0; i < labels_.size(); ++i) {
         const QPointF end = mapToPosition(anchors_[i]);
         const QRectF box = labels_[i]->boundingRect();

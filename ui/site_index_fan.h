@@ -11,6 +11,7 @@
 
 #include "series/chart_data.h"
 
+class QGraphicsRectItem;
 class QGraphicsSimpleTextItem;
 
 namespace vovazed::ui {
@@ -34,7 +35,8 @@ struct SiteIndexFan {
     std::optional<FanStand> stand;
 };
 
-// The chart of a fan; its labels follow the plot area whenever the chart is resized.
+// The chart of a fan; its labels and legend follow the plot area whenever the chart is
+// resized.
 class SiteIndexFanChart : public QChart {
     Q_OBJECT
   public:
@@ -42,12 +44,18 @@ class SiteIndexFanChart : public QChart {
 
     // The class labels, in the order of the fan's classes that have a curve.
     const std::vector<QGraphicsSimpleTextItem*>& ClassLabels() const { return labels_; }
+    // The legend: a box in the plot's upper left corner with one entry a line.
+    QGraphicsRectItem* LegendBox() const { return legendBox_; }
+    const std::vector<QGraphicsSimpleTextItem*>& LegendTexts() const { return legendTexts_; }
 
   private:
+    void MakeLegend(const SiteIndexFan& fan);
     void PlaceLabels();
 
     std::vector<QGraphicsSimpleTextItem*> labels_;
     std::vector<QPointF> anchors_;  // right ends of the curves, in values
+    QGraphicsRectItem* legendBox_ = nullptr;
+    std::vector<QGraphicsSimpleTextItem*> legendTexts_;
 };
 
 }  // namespace vovazed::ui

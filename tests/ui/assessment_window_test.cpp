@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
 #include <QImage>
 #include <QLabel>
@@ -116,6 +117,16 @@ bool WaitFinished(AssessmentWindow& window) {
 
 QStringList FilesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// Every legend text inside the legend's box, and the box inside the plot.
+bool LegendWhole(const SiteIndexFanChart& chart) {
+    const QGraphicsRectItem& box = *chart.LegendBox();
+    const QRectF inChart = box.mapRectToParent(box.rect());
+    if (!chart.plotArea().contains(inChart)) return false;
+    for (const QGraphicsSimpleTextItem* text : chart.LegendTexts())
+        if (!box.rect().contains(text->mapRectToParent(text->boundingRect()))) return false;
+    return true;
 }
 
 }  // namespace
@@ -526,12 +537,22 @@ class AssessmentWindowTest : public QObject {
                 QVERIFY2(table.fontMetrics().horizontalAdvance(text) <= table.columnWidth(c) - 6,
                          qPrintable(text));
             }
+        // The chart's legend: every entry whole, inside the plot.
+        auto* chart = qobject_cast<SiteIndexFanChart*>(w.window.FanView()->chart());
+        QVERIFY(chart != nullptr);
+        QStringList entries;
+        for (const QGraphicsSimpleTextItem* text : chart->LegendTexts()) entries << text->text();
+        const QString stand =
+            QStringLiteral("porast (bonita %1)").arg(w.Get<QLabel>("SiteIndexValue").text());
+        QCOMPARE(entries, (QStringList{"triedy bonity", "krivka bonity porastu", stand}));
+        QVERIFY2(LegendWhole(*chart), "legend");
         // The smallest size the window allows still shows every text, with the batch part
         // too, and fits a full-HD screen at 200 % (960 x 540 less the title bar).
         w.Get<QWidget>("BatchGroup").show();
         w.window.resize(w.window.minimumSizeHint());
         QTest::qWait(20);
         QVERIFY2(CutTexts(w.window).isEmpty(), qPrintable(CutTexts(w.window).join(u'\n')));
+        QVERIFY2(LegendWhole(*chart), "legend at the smallest size");
         QVERIFY2(
             w.window.width() <= 960 && w.window.height() <= 510,
             qPrintable(QStringLiteral("%1 x %2").arg(w.window.width()).arg(w.window.height())));
