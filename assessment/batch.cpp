@@ -402,12 +402,14 @@ class RowProcessor {
 
         const std::string_view level = Cell(kLevel, count);
         if (!level.empty()) {
-            if (level.size() != 1 || level[0] < '1' || level[0] > '3')
+            // "2" or, from a spreadsheet, "2.0".
+            const std::optional<double> number = ParseNumber(level, layout_, scratch_);
+            if (!number || !(*number == 1 || *number == 2 || *number == 3))
                 return Failure("level \"" + std::string(level) +
                                    "\" is not one of 1, 2, 3 (empty: undifferentiated tables)",
                                "Zásobová úroveň \"" + std::string(level) +
                                    "\" nie je 1, 2 ani 3 (prázdna: nediferencované tabuľky).");
-            stand.variant.level = level[0] - '0';
+            stand.variant.level = static_cast<int>(*number);
         }
         return stand;
     }
@@ -495,8 +497,6 @@ class Batch {
         StopWorkers();
         return summary_;
     }
-
-    BatchSummary& Summary() { return summary_; }
 
   private:
     bool Cancelled() const { return cancel_ != nullptr && cancel_->load(); }

@@ -281,6 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorRowCase{"Smrek,60,nan,,,", "is not a finite number >= 0", "nezáporné"},
         ErrorRowCase{"Smrek,60,20,,-1,", "basal area -1", "Kruhová základňa"},
         ErrorRowCase{"Smrek,60,20,,,4", "level \"4\" is not one of 1, 2, 3", "Zásobová úroveň"},
+        ErrorRowCase{"Smrek,60,20,,,1.5", "level \"1.5\" is not one of 1, 2, 3", "Zásobová úroveň"},
         ErrorRowCase{"Agát,60,20,,,2", "Agát has no differentiated tables", "nemá diferencované"},
         ErrorRowCase{"Jedľa,60,20,,,", "coefficients of Jedľa are not installed",
                      "nie sú nainštalované"},
@@ -288,6 +289,24 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorRowCase{"Breza,60,,20,,", "no top height", "hornú výšku"},
         ErrorRowCase{"\"Smrek,60,20,,,", "quoted cell is not closed", "nie je uzavretá"},
         ErrorRowCase{"Smrek,60,20,,,,extra", "the row has 7 cells, the header 6", "Riadok má 7"}));
+
+TEST(Batch, TheLevelColumnChoosesTheDifferentiatedTables) {
+    ScratchDir dir;
+    WriteFile(dir / "in.csv",
+              "drevina;vek;horna_vyska;kruhova_zakladna;zasobova_uroven\n"
+              "Smrek;70;25;35;\nSmrek;70;25;35;2\nSmrek;70;25;35;2,0\n");
+    const std::vector<std::string> lines = Lines(RunToString(BuiltInGrids(), dir / "in.csv"));
+    ASSERT_EQ(lines.size(), 4u);
+    const auto stand = [](int level) {
+        return StandInput{1, {level}, 70, HeightKind::kTop, 25, 35.0};
+    };
+    EXPECT_EQ(Tail(Cells(lines[1], ';'), 5),
+              ExpectedCells(BuiltInGrids(), stand(0), DecimalMark::kComma));
+    EXPECT_EQ(Tail(Cells(lines[2], ';'), 5),
+              ExpectedCells(BuiltInGrids(), stand(2), DecimalMark::kComma));
+    EXPECT_EQ(Tail(Cells(lines[3], ';'), 5), Tail(Cells(lines[2], ';'), 5));
+    EXPECT_NE(Tail(Cells(lines[1], ';'), 5), Tail(Cells(lines[2], ';'), 5));
+}
 
 TEST(Batch, BlankLinesAndEmptyRowsStayLinesButAreNoStands) {
     ScratchDir dir;
