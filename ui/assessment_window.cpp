@@ -80,6 +80,12 @@ QString ValueLabel(int column) {
 
 const QString kNoValue = QStringLiteral("–");
 
+// The user's settings of the program (vovazed-ider/vovazed-ider.conf in the configuration
+// folder on Linux).
+QSettings UserSettings() {
+    return QSettings(QStringLiteral("vovazed-ider"), QStringLiteral("vovazed-ider"));
+}
+
 std::optional<QString> DesktopInputFile(QWidget* parent) {
     QFileDialog dialog(parent, QStringLiteral("Súbor porastov"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -87,7 +93,7 @@ std::optional<QString> DesktopInputFile(QWidget* parent) {
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(
         {QStringLiteral("Súbory CSV (*.csv *.txt)"), QStringLiteral("Všetky súbory (*)")});
-    QSettings settings;
+    QSettings settings = UserSettings();
     const QString folder =
         settings.value(QStringLiteral("%1/folder").arg(kSettingsGroup)).toString();
     if (!folder.isEmpty() && QDir(folder).exists()) dialog.setDirectory(folder);
@@ -506,7 +512,7 @@ void AssessmentWindow::hideEvent(QHideEvent* event) {
 
 void AssessmentWindow::LoadSettings() {
     loading_ = true;
-    QSettings settings;
+    QSettings settings = UserSettings();
     settings.beginGroup(QString::fromLatin1(kSettingsGroup));
     const int species =
         ui_->SpeciesCombo->findText(settings.value(QStringLiteral("species")).toString());
@@ -535,7 +541,7 @@ void AssessmentWindow::LoadSettings() {
 }
 
 void AssessmentWindow::SaveSettings() const {
-    QSettings settings;
+    QSettings settings = UserSettings();
     settings.beginGroup(QString::fromLatin1(kSettingsGroup));
     settings.setValue(QStringLiteral("species"), ui_->SpeciesCombo->currentText());
     settings.setValue(QStringLiteral("variant"), ui_->VariantCombo->currentIndex());

@@ -31,7 +31,8 @@ class AssessmentWindow : public QDialog {
   public:
     enum class ImageFormat { kPng, kSvg };
 
-    // Inputs and size are read from the settings; `coefficients` must outlive the window.
+    // Inputs and size are read from the user's settings, and written there when the window
+    // hides or goes; `coefficients` must outlive the window.
     AssessmentWindow(Prompter& prompts, const Coefficients& coefficients,
                      QWidget* parent = nullptr);
     ~AssessmentWindow() override;

@@ -21,8 +21,13 @@
 #include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTableWidget>
+#include <QThread>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <stdexcept>
+#include <thread>
 
 #include "assessment/assessment.h"
 #include "series/chart_data.h"
@@ -109,6 +114,12 @@ const QByteArray kInventory =
     "3;Smrek;180;20;;;mimo\n"
     "4;1;35;12,3;;22,5;\n";
 
+// Where the window keeps its inputs; the test mode of the standard paths keeps it apart from
+// the user's.
+QSettings UserSettings() {
+    return QSettings(QStringLiteral("vovazed-ider"), QStringLiteral("vovazed-ider"));
+}
+
 bool WaitFinished(AssessmentWindow& window) {
     if (!window.Batch().Running()) return true;
     QSignalSpy finished(&window.Batch(), &BatchRunner::Finished);
@@ -138,9 +149,9 @@ class AssessmentWindowTest : public QObject {
     void initTestCase() {
         // Settings of the test, never the user's.
         QStandardPaths::setTestModeEnabled(true);
-        QSettings().clear();
+        UserSettings().clear();
     }
-    void init() { QSettings().clear(); }
+    void init() { UserSettings().clear(); }
 
     void knownStandEqualsTheAssessmentLayer() {
         Window w;
@@ -286,7 +297,7 @@ class AssessmentWindowTest : public QObject {
         QCOMPARE(combo.currentText(), QStringLiteral("Smrek"));
 
         // A remembered species that cannot be chosen is not taken up again.
-        QSettings().setValue(QStringLiteral("bonitacia/species"), QStringLiteral("Jedľa"));
+        UserSettings().setValue(QStringLiteral("bonitacia/species"), QStringLiteral("Jedľa"));
         Window again;
         QCOMPARE(again.Get<QComboBox>("SpeciesCombo").currentText(), QStringLiteral("Smrek"));
     }
@@ -367,11 +378,9 @@ class AssessmentWindowTest : public QObject {
         w.window.askInputFile = [&](QWidget*) { return std::optional<QString>(input); };
         w.prompts.typedReportFiles = {SaveFileAnswer{windowOutput, 0}};
         Child<QPushButton>(w.window, "BatchBtn").click();
-        QVERIFY(w.window.Batch().Running() ||
-                w.window.Batch().LastOutcome() != BatchRunner::Outcome::kNone);
-        // The window answers while the batch runs.
-        QVERIFY(!Child<QPushButton>(w.window, "BatchBtn").isEnabled() ||
-                !w.window.Batch().Running());
+        QVERIFY(w.window.Batch().Running());
+        // One batch at a time.
+        QVERIFY(!Child<QPushButton>(w.window, "BatchBtn").isEnabled());
         QVERIFY(WaitFinished(w.window));
         QCOMPARE(w.window.Batch().LastOutcome(), BatchRunner::Outcome::kDone);
         QCOMPARE(ReadAll(windowOutput), expected);
@@ -395,6 +404,55 @@ class AssessmentWindowTest : public QObject {
         QCOMPARE(w.Get<QProgressBar>("BatchProgress").value(),
                  w.Get<QProgressBar>("BatchProgress").maximum());
         QVERIFY(Child<QPushButton>(w.window, "BatchBtn").isEnabled());
+    }
+
+    void batchRunsOffTheInterfaceThreadWhileTheEventLoopGoesOn() {
+        std::atomic<bool> release{false};
+        std::atomic<bool> sameThread{true};
+        BatchRunner runner;
+        runner.Start([&](const BatchProgressSink& sink, const std::atomic<bool>& cancel) {
+            sameThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+            sink.report(5, 0.5);
+            while (!release && !cancel) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            BatchReport report;
+            report.read = 5;
+            return report;
+        });
+        // The work waits for the interface thread, whose timer reports its progress meanwhile.
+        QSignalSpy progress(&runner, &BatchRunner::Progress);
+        QSignalSpy finished(&runner, &BatchRunner::Finished);
+        QTRY_VERIFY(!progress.isEmpty() && progress.last().at(0).toULongLong() == 5);
+        QCOMPARE(progress.last().at(1).toDouble(), 0.5);
+        QVERIFY(runner.Running());
+        release = true;
+        QVERIFY(finished.wait(10000));
+        QVERIFY(!sameThread);
+        QVERIFY(!runner.Running());
+        QCOMPARE(runner.LastOutcome(), BatchRunner::Outcome::kDone);
+        QCOMPARE(runner.Report().read, 5u);
+
+        // A failure is reported with its message; the runner can start again after either.
+        runner.Start([](const BatchProgressSink&, const std::atomic<bool>&) -> BatchReport {
+            throw std::runtime_error("súbor sa nedá čítať");
+        });
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(runner.LastOutcome(), BatchRunner::Outcome::kFailed);
+        QCOMPARE(runner.FailureMessage(), QStringLiteral("súbor sa nedá čítať"));
+    }
+
+    void batchRunnerGoneWhileRunningStopsItsWork() {
+        std::atomic<bool> stopped{false};
+        {
+            BatchRunner runner;
+            runner.Start([&](const BatchProgressSink&, const std::atomic<bool>& cancel) {
+                while (!cancel) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                stopped = true;
+                BatchReport report;
+                report.cancelled = true;
+                return report;
+            });
+        }
+        QVERIFY(stopped);
     }
 
     void overwriteIsAskedAndTheInputIsNeverTheOutput() {
@@ -483,7 +541,7 @@ class AssessmentWindowTest : public QObject {
             QTest::qWait(20);
             w.window.close();
         }
-        const QSize saved = QSettings().value(QStringLiteral("bonitacia/size")).toSize();
+        const QSize saved = UserSettings().value(QStringLiteral("bonitacia/size")).toSize();
         Window w;
         QCOMPARE(w.Get<QComboBox>("SpeciesCombo").currentText(), QStringLiteral("Duglaska"));
         QCOMPARE(w.Get<QSpinBox>("AgeSpin").value(), 75);
