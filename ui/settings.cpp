@@ -28,7 +28,8 @@ void UseSettingsFile(const QString& path) {
 std::unique_ptr<QSettings> OpenSettings() {
     switch (store) {
         case Store::kUser:
-            return std::make_unique<QSettings>();
+            return std::make_unique<QSettings>(QStringLiteral("vovazed-ider"),
+                                               QStringLiteral("vovazed-ider"));
         case Store::kFile:
             return std::make_unique<QSettings>(storeFile, QSettings::IniFormat);
         case Store::kNone:

@@ -14,7 +14,8 @@ class QWidget;
 
 namespace vovazed::ui {
 
-// The user's settings of the program (its organisation and application name).
+// The user's settings of the program (vovazed-ider/vovazed-ider.conf in the configuration
+// folder on Linux).
 void UseUserSettings();
 // An INI file of its own; an empty path stops all remembering.
 void UseSettingsFile(const QString& path);
