@@ -2,12 +2,10 @@
 #include <QChart>
 #include <QChartView>
 #include <QFile>
-#include <QGraphicsScene>
-#include <QGraphicsTextItem>
-#include <QScreen>
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QRegularExpression>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QLabel>
 #include <QLegendMarker>
@@ -15,6 +13,8 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QValueAxis>
 #include <QtTest>
@@ -127,17 +127,20 @@ void ReportUiTest::chartHasAPanelPerUnit_data() {
                        "stredná výška ZP", "počet stromov HP", "zásoba HBK ZP"}
         << QStringList{"Výšky", "Počty stromov", "Zásoby a produkcia"}
         << QStringList{"výška [m]", "počet stromov [ks/ha]", "objem [m³/ha]"};
-    QTest::newRow("every characteristic")
-        << AllLabels() << QStringList{"Výšky",
-                                      "Hrúbky",
-                                      "Počty stromov",
-                                      "Kruhové základne",
-                                      "Zásoby a produkcia",
-                                      "Prírastky",
-                                      "Výtvarnica"}
-        << QStringList{"výška [m]",     "hrúbka [cm]",           "počet stromov [ks/ha]",
-                       "kruhová základňa [m²/ha]", "objem [m³/ha]", "prírastok [m³/ha/rok]",
-                       "výtvarnica"};
+    QTest::newRow("every characteristic") << AllLabels() << QStringList{"Výšky",
+                                                                        "Hrúbky",
+                                                                        "Počty stromov",
+                                                                        "Kruhové základne",
+                                                                        "Zásoby a produkcia",
+                                                                        "Prírastky",
+                                                                        "Výtvarnica"}
+                                          << QStringList{"výška [m]",
+                                                         "hrúbka [cm]",
+                                                         "počet stromov [ks/ha]",
+                                                         "kruhová základňa [m²/ha]",
+                                                         "objem [m³/ha]",
+                                                         "prírastok [m³/ha/rok]",
+                                                         "výtvarnica"};
     QTest::newRow("nothing chosen") << QStringList{} << QStringList{} << QStringList{};
 }
 
@@ -216,8 +219,7 @@ void ReportUiTest::chartLinesFollowTheGridAndBreakAtGaps() {
     GrowthChartDialog empty(q, grid, prompts.Prompts());
     empty.show();
     QVERIFY(QTest::qWaitForWindowExposed(&empty));
-    QVERIFY(LegendNames(empty, 0)
-                .contains(QStringLiteral("stredná výška PP (bez údajov)")));
+    QVERIFY(LegendNames(empty, 0).contains(QStringLiteral("stredná výška PP (bez údajov)")));
 }
 
 void ReportUiTest::chartFitsTheScreenAndShowsWholeTexts_data() {
@@ -255,12 +257,11 @@ void ReportUiTest::chartFitsTheScreenAndShowsWholeTexts() {
     QCoreApplication::processEvents();
 
     // The window and its buttons within the screen; it can still be made smaller or larger.
-    QVERIFY2(available.contains(dialog.geometry()),
-             qPrintable(QStringLiteral("%1,%2 %3×%4")
-                            .arg(dialog.x())
-                            .arg(dialog.y())
-                            .arg(dialog.width())
-                            .arg(dialog.height())));
+    QVERIFY2(available.contains(dialog.geometry()), qPrintable(QStringLiteral("%1,%2 %3×%4")
+                                                                   .arg(dialog.x())
+                                                                   .arg(dialog.y())
+                                                                   .arg(dialog.width())
+                                                                   .arg(dialog.height())));
     QVERIFY(dialog.minimumWidth() <= available.width());
     QVERIFY(dialog.minimumHeight() <= available.height());
     QVERIFY(dialog.maximumHeight() > dialog.height());
