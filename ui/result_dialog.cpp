@@ -71,9 +71,6 @@ TResultRRDialog::TResultRRDialog(const TDualListRTDlg& selection, const TRTDialo
     SetUpResizableDialog(*this);
     MakeCancelButton(*ui_->CancelBtn);
     ui_->BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    ui_->BitBtn3->setIcon(GlyphIcon(DrawChartGlyph, ui_->BitBtn3->palette()));
-    ui_->BitBtn4->setIcon(GlyphIcon(DrawExportGlyph, ui_->BitBtn4->palette()));
-    ui_->BitBtn5->setIcon(GlyphIcon(DrawPrintGlyph, ui_->BitBtn5->palette()));
 
     QTableView& grid = *ui_->DBGrid1;
     grid.setModel(source_.get());
@@ -229,6 +226,9 @@ void TResultRRDialog::changeEvent(QEvent* event) {
 }
 
 void TResultRRDialog::ApplyColours() {
+    ui_->BitBtn3->setIcon(GlyphIcon(DrawChartGlyph, palette()));
+    ui_->BitBtn4->setIcon(GlyphIcon(DrawExportGlyph, palette()));
+    ui_->BitBtn5->setIcon(GlyphIcon(DrawPrintGlyph, palette()));
     const QColor background = palette().color(QPalette::Window);
     for (const auto& [label, designed] : labelColours_) {
         QPalette colours = label->palette();
