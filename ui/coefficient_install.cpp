@@ -117,9 +117,10 @@ std::string CoefficientFileText(const CoefficientTable& table) {
     return text;
 }
 
-CoefficientTable InstallCoefficientFile(const QString& source, const QString& target) {
+CoefficientTable InstallCoefficientFile(const QString& source, const QString& target,
+                                        const CoefficientTable& inUse) {
     const std::string targetPath = Native(target);
-    CoefficientTable installed = CoefficientTable::BuiltIn();
+    CoefficientTable installed = inUse;
     if (QFileInfo::exists(target)) {
         try {
             installed = LoadCoefficientFile(targetPath);

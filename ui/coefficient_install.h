@@ -22,10 +22,12 @@ QString CoefficientErrorReason(const CoefficientFileError& error);
 QString CoefficientErrorText(const QString& what, const CoefficientFileError& error);
 
 // Validates `source` with the coefficient loader on top of the blocks already installed in
-// `target`, and writes the merged blocks to `target` whole or not at all. Returns the table
-// that `target` now gives. Throws std::runtime_error with a Slovak message naming the file
-// (and line) at fault; `target` is then as it was.
-CoefficientTable InstallCoefficientFile(const QString& source, const QString& target);
+// `target` (or, when there is no such file yet, of `inUse`, which may come from a shared data
+// directory that `target` will hide), and writes the merged blocks to `target` whole or not
+// at all. Returns the table that `target` now gives. Throws std::runtime_error with a Slovak
+// message naming the file (and line) at fault; `target` is then as it was.
+CoefficientTable InstallCoefficientFile(const QString& source, const QString& target,
+                                        const CoefficientTable& inUse);
 
 // The text of a coefficient file that holds every block of `table` that is not built in or
 // differs from the built-in one, each value as the shortest text that reads back the same.

@@ -246,7 +246,8 @@ bool TDualListRTDlg::InstallCoefficients() {
     }
     try {
         const WaitCursor wait;
-        coefficients_.table = InstallCoefficientFile(*file, coefficients_.installFile);
+        coefficients_.table =
+            InstallCoefficientFile(*file, coefficients_.installFile, coefficients_.table);
     } catch (const std::exception& e) {
         prompts_.ShowError(this, QString::fromUtf8(e.what()));
         return false;

@@ -139,6 +139,21 @@ class CoefficientInstallTest : public QObject {
         QVERIFY(!QFile::exists(scratch.FilePath("RAST_RAD.DBF")));
     }
 
+    // A block in use from a shared data directory is kept when the user's file is first made.
+    void withoutAnInstalledFileTheBlocksInUseAreKept() {
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("jedla.csv"));
+        Write(source, TestBlock(3));
+        const CoefficientTable shared = ParseCoefficients(TestBlock(6).toStdString(), "shared");
+        const QString target = dir.filePath(QStringLiteral("user/koeficienty.csv"));
+        const CoefficientTable result = InstallCoefficientFile(source, target, shared);
+        QVERIFY(result.HasBlock(3) && result.HasBlock(6) && !result.HasBlock(8));
+        const CoefficientTable reread =
+            LoadCoefficientFile(QFile::encodeName(target).toStdString());
+        for (int e = 1; e <= kTableElements; ++e) QCOMPARE(reread.Element(e), result.Element(e));
+        QCOMPARE(reread.Element(198), shared.Element(198));
+    }
+
     void warningWithoutInstallingComputesNothing() {
         const ScratchDirectory scratch;
         FirRun run;
