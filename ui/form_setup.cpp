@@ -13,8 +13,6 @@
 
 namespace vovazed::ui {
 
-namespace {
-
 void CentreOnScreen(QDialog& dialog) {
     const QWidget* parent = dialog.parentWidget();
     QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
@@ -23,8 +21,6 @@ void CentreOnScreen(QDialog& dialog) {
     frame.moveCenter(screen->availableGeometry().center());
     dialog.move(frame.topLeft());
 }
-
-}  // namespace
 
 void SetUpFixedDialog(QDialog& dialog) {
     dialog.setFixedSize(dialog.size());

@@ -17,6 +17,9 @@ void SetUpResizableDialog(QDialog& dialog);
 // lightened; on a light one the colour as it is.
 QColor ReadableOn(const QColor& colour, const QColor& background);
 
+// Centres the dialog on the screen it will appear on.
+void CentreOnScreen(QDialog& dialog);
+
 // Freezes the designed client size (a fixed dialog border) and centres the dialog on the
 // screen it will appear on.
 void SetUpFixedDialog(QDialog& dialog);

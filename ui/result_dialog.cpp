@@ -112,8 +112,10 @@ TResultRRDialog::TResultRRDialog(const TDualListRTDlg& selection, const TRTDialo
             [this] { Guarded([this] { BitBtn5Click(); }); });
     connect(ui_->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
-    if (const std::optional<QSize> saved = SavedWindowSize(QStringLiteral("result")))
+    if (const std::optional<QSize> saved = SavedWindowSize(QStringLiteral("result"))) {
         resize(saved->expandedTo(designedSize_));
+        CentreOnScreen(*this);
+    }
     FormCreate();
 }
 

@@ -40,12 +40,11 @@ std::unique_ptr<QSettings> OpenSettings() {
 
 void SaveWindowSize(const QString& key, const QWidget& window) {
     if (auto settings = OpenSettings()) {
-        // The normal size, so that a maximised window reopens normal but remembers both.
+        // A maximised window is remembered at its normal size.
         const QSize size = window.isMaximized() || window.isFullScreen()
                                ? window.normalGeometry().size()
                                : window.size();
         if (size.isValid()) settings->setValue(QStringLiteral("windows/%1/size").arg(key), size);
-        settings->setValue(QStringLiteral("windows/%1/maximized").arg(key), window.isMaximized());
     }
 }
 
