@@ -239,7 +239,7 @@ void TResultRRDialog::ApplyColours() {
             colours.setColor(group, QPalette::WindowText, ReadableOn(designed, background));
         label->setPalette(colours);
     }
-    // The column titles in black, or as light as the grid's own header text on a dark one.
+    // The column titles in black, lightened where the header is dark.
     QHeaderView& header = *ui_->DBGrid1->horizontalHeader();
     QPalette titles = header.palette();
     titles.setColor(QPalette::ButtonText, ReadableOn(Qt::black, palette().color(QPalette::Button)));
