@@ -196,15 +196,33 @@ AssessmentWindow::~AssessmentWindow() {
 }
 
 void AssessmentWindow::FillSpecies() {
+    for (const SpeciesInfo& species : kSpeciesCatalogue)
+        ui_->SpeciesCombo->addItem(Text(species.name));
+    MarkSpecies();
+}
+
+void AssessmentWindow::MarkSpecies() {
     auto* model = qobject_cast<QStandardItemModel*>(ui_->SpeciesCombo->model());
-    for (const SpeciesInfo& species : kSpeciesCatalogue) {
-        const QString name = Text(species.name);
-        ui_->SpeciesCombo->addItem(name);
-        if (coefficients_.table.CanCompute(species.code)) continue;
-        QStandardItem* item = model->item(ui_->SpeciesCombo->count() - 1);
-        item->setEnabled(false);
-        item->setToolTip(CoefficientsMissingText(name, coefficients_.installFile));
+    for (int i = 0; i < static_cast<int>(kSpeciesCatalogue.size()); ++i) {
+        const SpeciesInfo& species = kSpeciesCatalogue[static_cast<std::size_t>(i)];
+        QStandardItem* item = model->item(i);
+        const bool computable = coefficients_.table.CanCompute(species.code);
+        item->setEnabled(computable);
+        item->setToolTip(
+            computable ? QString()
+                       : CoefficientsMissingText(Text(species.name), coefficients_.installFile));
     }
+}
+
+void AssessmentWindow::CoefficientsChanged() {
+    if (batch_.Running()) {
+        coefficientsChanged_ = true;
+        return;
+    }
+    coefficientsChanged_ = false;
+    grids_ = std::make_unique<assessment::ReferenceGrids>(coefficients_.table);
+    MarkSpecies();
+    SpeciesChange();
 }
 
 assessment::StandInput AssessmentWindow::Stand() const {
@@ -475,6 +493,7 @@ void AssessmentWindow::BatchProgressed(std::uint64_t stands, double fraction,
 }
 
 void AssessmentWindow::BatchFinished() {
+    if (coefficientsChanged_) CoefficientsChanged();
     ui_->BatchCancelBtn->setEnabled(false);
     ui_->BatchBtn->setEnabled(true);
     switch (batch_.LastOutcome()) {

@@ -56,6 +56,11 @@ class AssessmentWindow : public QDialog {
     void CancelBatch();
     BatchRunner& Batch() { return batch_; }
 
+    // The coefficients were replaced (installed from a file): the species offered and the
+    // grids follow them. While a batch runs it keeps the grids it reads, and the window is
+    // brought up to date when it ends.
+    void CoefficientsChanged();
+
     void SpeciesChange();
     void InputChange();
     void SavePngClick();
@@ -69,6 +74,8 @@ class AssessmentWindow : public QDialog {
 
   private:
     void FillSpecies();
+    // Greys the species whose coefficients are not installed.
+    void MarkSpecies();
     void UpdateFan(const std::optional<assessment::StandAssessment>& result);
     void ShowResult(const assessment::StandAssessment& result);
     void ShowReason(const QString& reason);
@@ -87,6 +94,7 @@ class AssessmentWindow : public QDialog {
     std::unique_ptr<SiteIndexFan> fan_;
     QChartView* fanView_ = nullptr;
     bool loading_ = false;
+    bool coefficientsChanged_ = false;
     BatchRunner batch_;
 };
 

@@ -6,8 +6,12 @@
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "ui/application.h"
+#include "ui/input_dialog.h"
 
 class QListWidget;
 
@@ -18,7 +22,6 @@ class DualListRTDlg;
 namespace vovazed::ui {
 
 class Prompter;
-struct Coefficients;
 class AssessmentWindow;
 
 class TDualListRTDlg : public QDialog {
@@ -52,14 +55,27 @@ class TDualListRTDlg : public QDialog {
     void AssessBtnClick();
     AssessmentWindow* Assessment() const { return assessment_; }
 
+    // The coefficients the calculations use; installing a file from the warning replaces them.
+    const Coefficients& CurrentCoefficients() const { return coefficients_; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
   private:
+    // The chosen characteristics, start age, periods and the last input, from the settings
+    // and back.
+    void RestoreSettings();
+    void SaveSettings() const;
+    // Asks for a coefficient file and installs it; true once the new coefficients are in use.
+    bool InstallCoefficients();
     void AddItem(QListWidget& list, const QString& text);
     void Guarded(void (TDualListRTDlg::*handler)());
 
     std::unique_ptr<Ui::DualListRTDlg> ui_;
     Prompter& prompts_;
-    const Coefficients& coefficients_;
     AssessmentWindow* assessment_ = nullptr;  // a child, made on first use
+    Coefficients coefficients_;
+    std::optional<InputChoice> lastInput_;  // offered again when the input dialog reopens
 };
 
 }  // namespace vovazed::ui

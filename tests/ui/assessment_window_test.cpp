@@ -30,6 +30,7 @@
 #include <thread>
 
 #include "assessment/assessment.h"
+#include "model/coefficient_file.h"
 #include "series/chart_data.h"
 #include "series/series.h"
 #include "ui/assessment_window.h"
@@ -300,6 +301,25 @@ class AssessmentWindowTest : public QObject {
         UserSettings().setValue(QStringLiteral("bonitacia/species"), QStringLiteral("Jedľa"));
         Window again;
         QCOMPARE(again.Get<QComboBox>("SpeciesCombo").currentText(), QStringLiteral("Smrek"));
+    }
+
+    // Coefficients installed while the window is open: the species become choosable and are
+    // assessed with the new blocks.
+    void installedCoefficientsReachAnOpenWindow() {
+        Coefficients coefficients = kBuiltIn;
+        ScriptedPrompter prompts;
+        AssessmentWindow window(prompts, coefficients);
+        auto& combo = Child<QComboBox>(window, QStringLiteral("SpeciesCombo"));
+        auto* model = qobject_cast<QStandardItemModel*>(combo.model());
+        const int fir = combo.findText(QStringLiteral("Jedľa"));
+        QVERIFY(!model->item(fir)->isEnabled());
+
+        coefficients.table = LoadCoefficientFile(VOVAZED_TEST_DATA "/test_blocks.csv");
+        window.CoefficientsChanged();
+        QVERIFY(model->item(fir)->isEnabled());
+        QCOMPARE(model->item(fir)->toolTip(), QString());
+        QVERIFY(window.Grids().Table().CanCompute(
+            kSpeciesCatalogue[static_cast<std::size_t>(fir)].code));
     }
 
     void variantOnlyForSpeciesWithDifferentiatedTables() {
