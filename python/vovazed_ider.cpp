@@ -325,6 +325,9 @@ py::object Book(py::handle speciesArg, py::handle levelArg, py::handle asFrameAr
 
 PYBIND11_MODULE(vovazed_ider, m) {
     using namespace vovazed;
+    // Each docstring opens with the Python signature; pybind11's would show C++ types.
+    py::options options;
+    options.disable_function_signatures();
     m.doc() = R"(Growth tables of even-aged stands: series, books and stand assessment.
 
 Every figure is computed by the same core as the program and its command line.
