@@ -3,6 +3,8 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -12,11 +14,16 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <unordered_map>
 #include <vector>
 
+#include "assessment/assessment.h"
+#include "assessment/reference_grids.h"
 #include "model/coefficient_file.h"
 #include "model/growth_model.h"
 #include "series/fields.h"
+#include "series/number_format.h"
 #include "series/series.h"
 
 namespace py = pybind11;
@@ -24,20 +31,21 @@ namespace py = pybind11;
 namespace vovazed {
 namespace {
 
-// The coefficients installed for this process. Calls take a snapshot and compute on it
-// without the interpreter lock, so a concurrent load_coefficients never changes a running
-// computation.
+// The coefficients installed for this process, with the reference grids of the assessment
+// computed from them on first use. Calls take a snapshot and compute on it without the
+// interpreter lock, so a concurrent load_coefficients never changes a running computation.
 std::mutex installedMutex;
-std::shared_ptr<const CoefficientTable> installedTable = std::make_shared<CoefficientTable>();
+std::shared_ptr<const assessment::ReferenceGrids> installed =
+    std::make_shared<assessment::ReferenceGrids>(CoefficientTable());
 
-std::shared_ptr<const CoefficientTable> InstalledTable() {
+std::shared_ptr<const assessment::ReferenceGrids> Installed() {
     const std::lock_guard lock(installedMutex);
-    return installedTable;
+    return installed;
 }
 
-void Install(std::shared_ptr<const CoefficientTable> table) {
+void Install(std::shared_ptr<const assessment::ReferenceGrids> grids) {
     const std::lock_guard lock(installedMutex);
-    installedTable = std::move(table);
+    installed = std::move(grids);
 }
 
 // ---- arguments ----------------------------------------------------------------------------
@@ -137,10 +145,10 @@ StockingLevel LevelArg(const SpeciesInfo& species, py::handle value) {
     throw py::error_already_set();
 }
 
-std::shared_ptr<const CoefficientTable> ComputableTable(const SpeciesInfo& species) {
-    auto table = InstalledTable();
-    if (!table->CanCompute(species.code)) ThrowNotInstalled(species);
-    return table;
+std::shared_ptr<const assessment::ReferenceGrids> ComputableGrids(const SpeciesInfo& species) {
+    auto grids = Installed();
+    if (!grids->Table().CanCompute(species.code)) ThrowNotInstalled(species);
+    return grids;
 }
 
 // ---- results ------------------------------------------------------------------------------
@@ -217,7 +225,7 @@ py::dict Columns(const std::vector<SeriesGrid>& grids, int periods,
 // ---- functions ----------------------------------------------------------------------------
 
 py::list Species() {
-    const auto table = InstalledTable();
+    const auto grids = Installed();
     py::list list;
     for (const SpeciesInfo& s : kSpeciesCatalogue) {
         py::list classes;
@@ -232,7 +240,7 @@ py::list Species() {
         record["site_index_classes"] = classes;
         record["default_level"] = level == 0 ? py::object(py::none()) : py::float_(level);
         record["differentiated_tables"] = s.differentiatedTables;
-        record["computable"] = table->CanCompute(s.code);
+        record["computable"] = grids->Table().CanCompute(s.code);
         list.append(record);
     }
     return list;
@@ -253,19 +261,19 @@ void LoadCoefficients(py::handle path) {
                         py::make_tuple(ENOENT, std::strerror(ENOENT), path).ptr());
         throw py::error_already_set();
     }
-    std::shared_ptr<const CoefficientTable> table;
+    std::shared_ptr<const assessment::ReferenceGrids> grids;
     std::string error;
     {
         const py::gil_scoped_release release;
         try {
-            table =
-                std::make_shared<CoefficientTable>(LoadCoefficientFile(file, *InstalledTable()));
+            grids = std::make_shared<assessment::ReferenceGrids>(
+                LoadCoefficientFile(file, Installed()->Table()));
         } catch (const CoefficientFileError& e) {
             error = e.what();
         }
     }
-    if (!table) throw py::value_error(error);
-    Install(std::move(table));
+    if (!grids) throw py::value_error(error);
+    Install(std::move(grids));
 }
 
 py::object Series(py::handle speciesArg, py::handle siteIndexArg, py::handle levelArg,
@@ -287,37 +295,460 @@ py::object Series(py::handle speciesArg, py::handle siteIndexArg, py::handle lev
         throw py::value_error("periods: " + std::to_string(periods) +
                               " is not an integer from 1 to 35");
     const bool asFrame = BoolArg(asFrameArg, "as_frame");
-    const auto table = ComputableTable(species);
+    const auto grids = ComputableGrids(species);
 
     const RunRequest request = MakeRequest(species, static_cast<SiteIndex>(siteIndex), level,
                                            static_cast<int>(startAge), static_cast<int>(periods));
-    std::vector<SeriesGrid> grids(1);
+    std::vector<SeriesGrid> series(1);
     {
         const py::gil_scoped_release release;
-        const GrowthModel model(*table);
-        grids[0] = ComputeSeries(model, request);
+        const GrowthModel model(grids->Table());
+        series[0] = ComputeSeries(model, request);
     }
-    return Frame(Columns(grids, static_cast<int>(periods), nullptr), asFrame);
+    return Frame(Columns(series, static_cast<int>(periods), nullptr), asFrame);
 }
 
 py::object Book(py::handle speciesArg, py::handle levelArg, py::handle asFrameArg) {
     const SpeciesInfo& species = SpeciesArg(speciesArg);
     const StockingLevel level = LevelArg(species, levelArg);
     const bool asFrame = BoolArg(asFrameArg, "as_frame");
-    const auto table = ComputableTable(species);
+    const auto grids = ComputableGrids(species);
 
     std::vector<SiteIndex> siteIndices;
     for (int n = species.minSiteIndex; n <= species.maxSiteIndex; ++n)
         if (n % 2 == 0) siteIndices.push_back(n);
-    std::vector<SeriesGrid> grids(siteIndices.size());
+    std::vector<SeriesGrid> series(siteIndices.size());
     {
         const py::gil_scoped_release release;
-        const GrowthModel model(*table);
+        const GrowthModel model(grids->Table());
         for (std::size_t i = 0; i < siteIndices.size(); ++i)
-            grids[i] = ComputeSeries(
+            series[i] = ComputeSeries(
                 model, MakeRequest(species, siteIndices[i], level, kMinStartAge, kMaxPeriods));
     }
-    return Frame(Columns(grids, kMaxPeriods, &siteIndices), asFrame);
+    return Frame(Columns(series, kMaxPeriods, &siteIndices), asFrame);
+}
+
+// ---- many stands --------------------------------------------------------------------------
+
+py::module_ NumPy() {
+    return py::module_::import("numpy");
+}
+
+char DtypeKind(const py::object& array) {
+    return py::str(array.attr("dtype").attr("kind")).cast<std::string>().at(0);
+}
+
+// NumPy's conversion of an argument, its errors naming the argument.
+py::object AsArray(py::handle value, const char* name) {
+    try {
+        return NumPy().attr("asarray")(value);
+    } catch (py::error_already_set& e) {
+        throw py::value_error(std::string(name) + ": " + py::str(e.value()).cast<std::string>());
+    }
+}
+
+// A numeric argument as a float64 array: numbers of any NumPy dtype, or objects that are
+// numbers (as pandas gives them); NaN stands for "not given".
+py::object NumericArray(py::handle value, const char* name) {
+    py::object array = AsArray(value, name);
+    const char kind = DtypeKind(array);
+    if (kind == 'i' || kind == 'u' || kind == 'f')
+        return array.attr("astype")(NumPy().attr("float64"));
+    if (kind == 'O') {
+        try {
+            return array.attr("astype")(NumPy().attr("float64"));
+        } catch (py::error_already_set&) {
+        }
+    }
+    throw py::type_error(
+        std::string(name) + ": expected numbers, got " +
+        (py::isinstance(value, NumPy().attr("ndarray"))
+             ? "an array of dtype " + py::str(array.attr("dtype")).cast<std::string>()
+             : TypeName(value) + " " + Repr(value)));
+}
+
+// Species of a species argument: a catalogue row, or the row's error (as the batch words it).
+struct StandSpecies {
+    SpeciesCode code = 0;
+    std::string error;
+};
+
+StandSpecies OneStandSpecies(const std::string& text) {
+    if (const SpeciesInfo* s = assessment::SpeciesOfText(text)) return {s->code, {}};
+    if (text.find_first_not_of(" \t") == std::string::npos) return {0, "no species"};
+    return {0, "unknown species \"" + text + "\""};
+}
+
+// Numbers as the batch's error messages show them.
+std::string Shown(double value) {
+    return FormatShortest(value);
+}
+
+// The arguments of many stands, broadcast against each other and flattened.
+struct Stands {
+    std::vector<py::ssize_t> shape;
+    std::size_t count = 0;
+    std::vector<SpeciesCode> species;        // one for all, or one per stand
+    std::vector<std::string> speciesErrors;  // by species element: why it names no species
+    std::vector<std::string> errors;         // per stand: the reason it cannot be assessed
+    struct Column {
+        py::object array;  // keeps the values alive
+        const double* values = nullptr;
+        bool single = true;
+        double At(std::size_t i) const { return values[single ? 0 : i]; }
+    };
+    std::vector<Column> columns;  // in the order they were added
+};
+
+// Broadcasts the named arguments (None: left out) like NumPy and fills in the values.
+std::vector<py::object> Broadcast(const std::vector<std::pair<const char*, py::object>>& arrays,
+                                  Stands& stands) {
+    py::list shapes;
+    for (const auto& [name, array] : arrays)
+        if (!array.is_none()) shapes.append(array.attr("shape"));
+    py::tuple shape;
+    try {
+        shape = NumPy().attr("broadcast_shapes")(*shapes);
+    } catch (py::error_already_set&) {
+        std::string names;
+        for (const auto& [name, array] : arrays) {
+            if (array.is_none()) continue;
+            if (!names.empty()) names += ", ";
+            names += std::string(name) + " " + py::str(array.attr("shape")).cast<std::string>();
+        }
+        throw py::value_error("arguments of different lengths: " + names);
+    }
+    stands.count = 1;
+    for (py::handle n : shape) {
+        stands.shape.push_back(n.cast<py::ssize_t>());
+        stands.count *= n.cast<std::size_t>();
+    }
+    std::vector<py::object> flat;
+    for (const auto& [name, array] : arrays) {
+        if (array.is_none() || array.attr("size").cast<std::size_t>() == 1) {
+            flat.push_back(array.is_none() ? array : array.attr("reshape")(-1));
+            continue;
+        }
+        flat.push_back(NumPy()
+                           .attr("ascontiguousarray")(NumPy().attr("broadcast_to")(array, shape))
+                           .attr("reshape")(-1));
+    }
+    return flat;
+}
+
+Stands::Column NumericColumn(const py::object& flat, std::size_t count) {
+    Stands::Column column;
+    if (flat.is_none()) return column;
+    column.array = flat;
+    const auto array = py::array_t<double, py::array::c_style>::ensure(flat);
+    if (!array) throw py::error_already_set();
+    column.array = array;
+    column.values = array.data();
+    column.single = static_cast<std::size_t>(array.size()) != count || count == 1;
+    return column;
+}
+
+// Runs body(begin, end) over 0 .. count on every core, without the interpreter lock; the
+// stands are handed out in blocks, so that threads waiting for a grid do not hold up others.
+template <class Body>
+void ForAllStands(std::size_t count, const Body& body) {
+    const py::gil_scoped_release release;
+    constexpr std::size_t kBlock = 2048;
+    const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+    const auto threads =
+        static_cast<unsigned>(std::min<std::size_t>(cores, (count + kBlock - 1) / kBlock));
+    std::atomic<std::size_t> next{0};
+    std::exception_ptr failure;
+    std::mutex failureMutex;
+    const auto work = [&] {
+        try {
+            for (std::size_t begin; (begin = next.fetch_add(kBlock)) < count;)
+                body(begin, std::min(count, begin + kBlock));
+        } catch (...) {
+            const std::lock_guard lock(failureMutex);
+            if (!failure) failure = std::current_exception();
+            next = count;
+        }
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+    if (failure) std::rethrow_exception(failure);
+}
+
+// Species of every element of a species array (names or codes, as the batch reads them).
+void ReadSpecies(const py::object& flat, Stands& stands) {
+    const py::list items = flat.attr("tolist")();
+    stands.species.assign(items.size(), 0);
+    stands.speciesErrors.assign(items.size(), std::string());
+    std::unordered_map<std::string, StandSpecies> seen;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const py::handle item = items[i];
+        StandSpecies found;
+        if (item.is_none() || (PyFloat_Check(item.ptr()) && std::isnan(item.cast<double>()))) {
+            found.error = "no species";
+        } else {
+            const std::string text = py::isinstance<py::str>(item) ? item.cast<std::string>()
+                                                                   : std::string(py::str(item));
+            auto it = seen.find(text);
+            if (it == seen.end()) it = seen.emplace(text, OneStandSpecies(text)).first;
+            found = it->second;
+        }
+        stands.species[i] = found.code;
+        stands.speciesErrors[i] = std::move(found.error);
+    }
+}
+
+// The species argument's array: names (str) or codes (integers).
+py::object SpeciesArray(py::handle value) {
+    py::object array = AsArray(value, "species");
+    const char kind = DtypeKind(array);
+    if (kind == 'U') return array.attr("astype")(py::module_::import("builtins").attr("object"));
+    if (kind == 'i' || kind == 'u' || kind == 'O') return array;
+    throw py::type_error(
+        "species: expected species names (str) or codes (int), got an array of "
+        "dtype " +
+        py::str(array.attr("dtype")).cast<std::string>());
+}
+
+// The level of one stand, as an assessment variant; nullopt: not a level at all.
+std::optional<int> StandLevel(double level) {
+    if (std::isnan(level)) return 0;
+    if (level != std::floor(level) || std::fabs(level) > 1000) return std::nullopt;
+    return static_cast<int>(level);
+}
+
+struct AssessArgs {
+    py::handle species, age, meanHeight, topHeight, basalArea, level;
+};
+
+// Results of many stands: float64 arrays (and an object array of str for the errors).
+py::object Results(std::vector<std::pair<std::string, py::array_t<double>>>& numbers,
+                   const py::object& errors, const Stands& stands, bool asFrame) {
+    py::dict out;
+    py::tuple shape(stands.shape.size());
+    for (std::size_t d = 0; d < stands.shape.size(); ++d) shape[d] = py::int_(stands.shape[d]);
+    for (auto& [name, array] : numbers) {
+        if (stands.shape.empty())
+            out[py::str(name)] = py::float_(array.at(0));
+        else
+            out[py::str(name)] = array.attr("reshape")(shape);
+    }
+    if (!errors.is_none()) {
+        if (stands.shape.empty())
+            out["error"] = errors.attr("item")(0);
+        else
+            out["error"] = errors.attr("reshape")(shape);
+    }
+    if (!asFrame) return out;
+    py::dict flat;
+    for (const auto& [name, column] : out) {
+        if (stands.shape.empty())
+            flat[name] = py::make_tuple(column);
+        else
+            flat[name] = column.attr("reshape")(-1);
+    }
+    return Frame(flat, true);
+}
+
+py::object Assess(const AssessArgs& args, bool asFrame) {
+    auto grids = Installed();
+    // One species for all stands is checked at once, as series() checks it.
+    const py::object speciesArray = SpeciesArray(args.species);
+    const bool oneSpecies = speciesArray.attr("ndim").cast<int>() == 0;
+    SpeciesCode commonSpecies = 0;
+    if (oneSpecies) {
+        const py::object item = speciesArray.attr("item")();
+        std::string error;
+        const SpeciesInfo* s = py::isinstance<py::str>(item)
+                                   ? assessment::SpeciesOfText(item.cast<std::string>())
+                                   : FindSpeciesArg(item, error);
+        if (s == nullptr) SpeciesArg(item);  // raises, naming the argument
+        commonSpecies = s->code;
+        if (!grids->Table().CanCompute(s->code)) ThrowNotInstalled(*s);
+    }
+    const py::object levelArray =
+        args.level.is_none() ? py::object(py::none()) : NumericArray(args.level, "level");
+    if (!levelArray.is_none() && levelArray.attr("ndim").cast<int>() == 0) {
+        const double level = levelArray.attr("item")().cast<double>();
+        if (!(level == 1 || level == 2 || level == 3))
+            throw py::value_error("level: " + Shown(level) + " is not one of 1, 2, 3");
+        if (oneSpecies && !FindSpecies(commonSpecies)->differentiatedTables)
+            LevelArg(*FindSpecies(commonSpecies), py::int_(static_cast<int>(level)));  // raises
+    }
+    std::vector<std::pair<const char*, py::object>> named{
+        {"species", speciesArray},
+        {"age", NumericArray(args.age, "age")},
+        {"mean_height", args.meanHeight.is_none() ? py::object(py::none())
+                                                  : NumericArray(args.meanHeight, "mean_height")},
+        {"top_height", args.topHeight.is_none() ? py::object(py::none())
+                                                : NumericArray(args.topHeight, "top_height")},
+        {"basal_area", args.basalArea.is_none() ? py::object(py::none())
+                                                : NumericArray(args.basalArea, "basal_area")},
+        {"level", levelArray},
+    };
+    if (args.meanHeight.is_none() && args.topHeight.is_none())
+        throw py::type_error(
+            "mean_height, top_height: give one of them (or both, filled "
+            "alternately: per stand the one that is not NaN is used)");
+    Stands stands;
+    const std::vector<py::object> flat = Broadcast(named, stands);
+    const std::size_t n = stands.count;
+    stands.errors.assign(n, std::string());
+    if (oneSpecies) {
+        stands.species.assign(1, commonSpecies);
+        stands.speciesErrors.assign(1, std::string());
+    } else {
+        ReadSpecies(flat[0], stands);
+    }
+    const Stands::Column age = NumericColumn(flat[1], n);
+    const Stands::Column mean = NumericColumn(flat[2], n);
+    const Stands::Column top = NumericColumn(flat[3], n);
+    const Stands::Column basal = NumericColumn(flat[4], n);
+    const Stands::Column level = NumericColumn(flat[5], n);
+
+    std::vector<std::pair<std::string, py::array_t<double>>> numbers;
+    for (const char* name : {"site_index", "site_index_class", "stocking"})
+        numbers.emplace_back(name, py::array_t<double>(static_cast<py::ssize_t>(n)));
+    for (int c = 0; c < kColumnCount; ++c)
+        numbers.emplace_back(std::string(FieldName(c)),
+                             py::array_t<double>(static_cast<py::ssize_t>(n)));
+    std::vector<double*> out;
+    for (auto& [name, array] : numbers) out.push_back(array.mutable_data());
+
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    const auto assessOne = [&](std::size_t i) -> std::string {
+        const std::size_t speciesIndex = stands.species.size() == 1 ? 0 : i;
+        if (!stands.speciesErrors[speciesIndex].empty()) return stands.speciesErrors[speciesIndex];
+        assessment::StandInput stand;
+        stand.species = stands.species[speciesIndex];
+        if (level.values != nullptr) {
+            const std::optional<int> l = StandLevel(level.At(i));
+            if (!l) return "stocking level " + Shown(level.At(i)) + " is not one of 1, 2, 3";
+            stand.variant.level = *l;
+        }
+        const double a = age.At(i);
+        if (std::isnan(a)) return "no age";
+        if (a != std::floor(a) || std::fabs(a) > 1e6) {
+            if (!(a >= assessment::kMinAge && a <= assessment::kMaxAge))
+                return "age " + Shown(a) + " is outside 5 to 175 years";
+            return "age " + Shown(a) + " is not a whole number of years";
+        }
+        stand.age = static_cast<int>(a);
+        const bool hasMean = mean.values != nullptr && !std::isnan(mean.At(i));
+        const bool hasTop = top.values != nullptr && !std::isnan(top.At(i));
+        if (hasMean && hasTop)
+            return "both mean_height and top_height are filled; give one of them";
+        if (!hasMean && !hasTop) return "no height: fill mean_height or top_height";
+        stand.heightKind = hasMean ? assessment::HeightKind::kMean : assessment::HeightKind::kTop;
+        stand.height = hasMean ? mean.At(i) : top.At(i);
+        if (basal.values != nullptr && !std::isnan(basal.At(i))) stand.basalArea = basal.At(i);
+        const assessment::Outcome<assessment::StandAssessment> outcome =
+            assessment::AssessStand(*grids, stand);
+        if (!outcome) return outcome.Failure().english;
+        const assessment::StandAssessment& r = outcome.Value();
+        out[0][i] = r.siteIndex;
+        out[1][i] = r.siteIndexClass;
+        out[2][i] = r.stocking.value_or(kNaN);
+        for (std::size_t c = 0; c < kColumnCount; ++c) out[3 + c][i] = r.values[c].value_or(kNaN);
+        return {};
+    };
+    ForAllStands(n, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            std::string error = assessOne(i);
+            if (!error.empty())
+                for (double* column : out) column[i] = kNaN;
+            stands.errors[i] = std::move(error);
+        }
+    });
+
+    // The errors as str objects; the one empty str stands for every assessed stand.
+    const py::object errors = NumPy().attr("full")(static_cast<py::ssize_t>(n), py::str(""),
+                                                   py::module_::import("builtins").attr("object"));
+    auto** cells = static_cast<PyObject**>(py::array(errors).mutable_data());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (stands.errors[i].empty()) continue;
+        py::str text(stands.errors[i]);
+        Py_SETREF(cells[i], text.release().ptr());
+    }
+    return Results(numbers, errors, stands, asFrame);
+}
+
+py::object Height(py::handle speciesArg, py::handle siteIndexArg, py::handle ageArg,
+                  py::handle kindArg, py::handle levelArg) {
+    if (!py::isinstance<py::str>(kindArg))
+        throw py::type_error("kind: expected \"mean\" or \"top\", got " + TypeName(kindArg) + " " +
+                             Repr(kindArg));
+    const std::string kindText = kindArg.cast<std::string>();
+    if (kindText != "mean" && kindText != "top")
+        throw py::value_error("kind: \"" + kindText + "\" is not \"mean\" or \"top\"");
+    const auto kind =
+        kindText == "top" ? assessment::HeightKind::kTop : assessment::HeightKind::kMean;
+    const SpeciesInfo& species = SpeciesArg(speciesArg);
+    assessment::StockingVariant variant;
+    if (!levelArg.is_none()) {
+        LevelArg(species, levelArg);  // raises for a wrong level
+        variant.level = static_cast<int>(IntegerArg(levelArg, "level"));
+    }
+    const auto grids = ComputableGrids(species);
+    std::vector<std::pair<const char*, py::object>> named{
+        {"site_index", NumericArray(siteIndexArg, "site_index")},
+        {"age", NumericArray(ageArg, "age")},
+    };
+    Stands stands;
+    const std::vector<py::object> flat = Broadcast(named, stands);
+    const std::size_t n = stands.count;
+    const Stands::Column siteIndex = NumericColumn(flat[0], n);
+    const Stands::Column age = NumericColumn(flat[1], n);
+    std::vector<std::pair<std::string, py::array_t<double>>> numbers;
+    numbers.emplace_back("height", py::array_t<double>(static_cast<py::ssize_t>(n)));
+    double* out = numbers[0].second.mutable_data();
+
+    // The first wrong stand by position, whichever thread finds it.
+    std::mutex firstMutex;
+    std::size_t firstIndex = n;
+    assessment::Error firstError;
+    ForAllStands(n, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            out[i] = std::numeric_limits<double>::quiet_NaN();
+            const double s = siteIndex.At(i), a = age.At(i);
+            if (std::isnan(s) || std::isnan(a)) continue;  // not given: no height
+            std::optional<assessment::Error> error;
+            if (a != std::floor(a) || std::fabs(a) > 1e6) {
+                error = assessment::Error{
+                    assessment::ErrorKind::kWrongArgument,
+                    "age " + Shown(a) + " is not a whole number of years " + "within 5 to 175",
+                    {}};
+            } else {
+                const auto h = assessment::InterpolatedHeight(*grids, species.code, variant, kind,
+                                                              s, static_cast<int>(a));
+                if (h)
+                    out[i] = h.Value().value_or(std::numeric_limits<double>::quiet_NaN());
+                else
+                    error = h.Failure();
+            }
+            if (error) {
+                const std::lock_guard lock(firstMutex);
+                if (i < firstIndex) {
+                    firstIndex = i;
+                    firstError = *error;
+                }
+                return;
+            }
+        }
+    });
+    if (firstIndex < n) {
+        const std::string where =
+            stands.shape.empty() ? std::string() : " (at index " + std::to_string(firstIndex) + ")";
+        if (firstError.kind == assessment::ErrorKind::kNotComputable) {
+            PyErr_SetString(PyExc_LookupError, (firstError.english + where).c_str());
+            throw py::error_already_set();
+        }
+        throw py::value_error(firstError.english + where);
+    }
+    py::dict result = Results(numbers, py::none(), stands, false);
+    return result["height"];
 }
 
 }  // namespace
@@ -378,4 +809,52 @@ coefficients are not installed.)");
 The growth-table book of a species: the series (ages 5 to 175) of every site index the
 program offers, stacked, with the site index in a BONITA column (int64) before VEK.
 Otherwise as series().)");
+
+    m.def(
+        "assess",
+        [](py::handle species, py::handle age, py::handle meanHeight, py::handle topHeight,
+           py::handle basalArea, py::handle level, py::handle asFrame) {
+            const bool frame = BoolArg(asFrame, "as_frame");
+            return Assess({species, age, meanHeight, topHeight, basalArea, level}, frame);
+        },
+        py::arg("species"), py::arg("age"), py::kw_only(), py::arg("mean_height") = py::none(),
+        py::arg("top_height") = py::none(), py::arg("basal_area") = py::none(),
+        py::arg("level") = py::none(), py::arg("as_frame") = false,
+        R"(assess(species, age, *, mean_height=None, top_height=None, basal_area=None, level=None, as_frame=False)
+
+Assesses measured stands: the site index from age and height, its class, the stocking,
+and the table's values at the stand's age and site index, as the command line's
+`assess` and its batch do.
+  species      catalogue name or code; names also match ignoring case and diacritics
+  age          age in whole years, 5 to 175
+  mean_height  measured mean height in m (the table's HS_ZP)
+  top_height   measured top height in m (the table's HH_ZP)
+  basal_area   measured basal area in m²/ha (optional; gives the stocking)
+  level        None or NaN: undifferentiated tables; 1, 2 or 3: differentiated tables
+Each argument is a scalar or an array; they broadcast against each other like NumPy.
+Per stand the height that is given and not NaN is used; NaN means "not measured".
+Returns a dict of arrays of the broadcast shape (scalars when every argument is one):
+  site_index        real site index
+  site_index_class  the offered site index nearest to it (a tie to the higher)
+  stocking          basal_area over the table's G_ZP (NaN without a basal area)
+  VEK ... CPP       the table's values at that age and site index (NaN: no value)
+  error             "" where assessed, else why the stand could not be (the others
+                    are NaN in that row); one bad stand never raises for the others
+With as_frame=True a pandas DataFrame of these columns (one row per stand).
+One species or level for all stands is checked at once: ValueError when wrong,
+LookupError when the species' coefficients are not installed. TypeError for arguments
+that are not numbers, ValueError for shapes that do not broadcast. Uses every core.)");
+
+    m.def("height", &Height, py::arg("species"), py::arg("site_index"), py::arg("age"),
+          py::kw_only(), py::arg("kind") = "mean", py::arg("level") = py::none(),
+          R"(height(species, site_index, age, *, kind="mean", level=None)
+
+The table's height in m at a real site index and a whole age in years (5 to 175), by the
+interpolation assess() uses: its inverse, for the site index found from a height.
+  kind   "mean" (HS_ZP) or "top" (HH_ZP)
+  level  None: undifferentiated tables; 1, 2 or 3: differentiated tables
+site_index and age are scalars or arrays broadcast like NumPy; the result is a float or
+an array of that shape, NaN where the table gives no height or where site_index or age
+is NaN. A site index outside the species' range or an age outside 5 to 175 raises
+ValueError (naming the first such element), a species without coefficients LookupError.)");
 }
