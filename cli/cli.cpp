@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "cli/assess_command.h"
 #include "model/coefficient_file.h"
 #include "series/csv_export.h"
 #include "series/number_format.h"
@@ -250,6 +251,8 @@ void PrintSeries(std::ostream& out, const RunRequest& request, const SeriesGrid&
 }
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (!args.empty() && args.front() == "assess")
+        return RunAssess(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
     Options options;
     try {
         options = ParseOptions(args);
