@@ -512,13 +512,6 @@ py::object SpeciesArray(py::handle value) {
         py::str(array.attr("dtype")).cast<std::string>());
 }
 
-// The level of one stand, as an assessment variant; nullopt: not a level at all.
-std::optional<int> StandLevel(double level) {
-    if (std::isnan(level)) return 0;
-    if (level != std::floor(level) || std::fabs(level) > 1000) return std::nullopt;
-    return static_cast<int>(level);
-}
-
 struct AssessArgs {
     py::handle species, age, meanHeight, topHeight, basalArea, level;
 };
@@ -623,18 +616,12 @@ py::object Assess(const AssessArgs& args, bool asFrame) {
         if (!stands.speciesErrors[speciesIndex].empty()) return stands.speciesErrors[speciesIndex];
         assessment::StandInput stand;
         stand.species = stands.species[speciesIndex];
-        if (level.values != nullptr) {
-            const std::optional<int> l = StandLevel(level.At(i));
-            if (!l) return "stocking level " + Shown(level.At(i)) + " is not one of 1, 2, 3";
-            stand.variant.level = *l;
-        }
+        // The batch's checks of a row, in its order and words, on the typed values.
         const double a = age.At(i);
         if (std::isnan(a)) return "no age";
-        if (a != std::floor(a) || std::fabs(a) > 1e6) {
-            if (!(a >= assessment::kMinAge && a <= assessment::kMaxAge))
-                return "age " + Shown(a) + " is outside 5 to 175 years";
-            return "age " + Shown(a) + " is not a whole number of years";
-        }
+        if (!(a >= assessment::kMinAge && a <= assessment::kMaxAge))
+            return "age " + Shown(a) + " is outside 5 to 175 years";
+        if (a != std::floor(a)) return "age " + Shown(a) + " is not a whole number of years";
         stand.age = static_cast<int>(a);
         const bool hasMean = mean.values != nullptr && !std::isnan(mean.At(i));
         const bool hasTop = top.values != nullptr && !std::isnan(top.At(i));
@@ -644,6 +631,13 @@ py::object Assess(const AssessArgs& args, bool asFrame) {
         stand.heightKind = hasMean ? assessment::HeightKind::kMean : assessment::HeightKind::kTop;
         stand.height = hasMean ? mean.At(i) : top.At(i);
         if (basal.values != nullptr && !std::isnan(basal.At(i))) stand.basalArea = basal.At(i);
+        if (level.values != nullptr && !std::isnan(level.At(i))) {
+            const double l = level.At(i);
+            if (!(l == 1 || l == 2 || l == 3))
+                return "level \"" + Shown(l) +
+                       "\" is not one of 1, 2, 3 (empty: undifferentiated tables)";
+            stand.variant.level = static_cast<int>(l);
+        }
         const assessment::Outcome<assessment::StandAssessment> outcome =
             assessment::AssessStand(*grids, stand);
         if (!outcome) return outcome.Failure().english;
