@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -471,7 +472,10 @@ void ForAllStands(std::size_t count, const Body& body) {
         }
     };
     std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+    try {
+        for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+    } catch (const std::system_error&) {  // no more threads: the ones there do the work
+    }
     work();
     for (std::thread& t : pool) t.join();
     if (failure) std::rethrow_exception(failure);
@@ -498,6 +502,14 @@ void ReadSpecies(const py::object& flat, Stands& stands) {
         stands.species[i] = found.code;
         stands.speciesErrors[i] = std::move(found.error);
     }
+}
+
+// One species for all stands: a name as the batch reads it (also ignoring case and
+// diacritics) or a code; ValueError or TypeError naming the argument otherwise.
+const SpeciesInfo& StandSpeciesArg(py::handle value) {
+    if (py::isinstance<py::str>(value))
+        if (const SpeciesInfo* s = assessment::SpeciesOfText(value.cast<std::string>())) return *s;
+    return SpeciesArg(value);
 }
 
 // The species argument's array: names (str) or codes (integers).
@@ -552,14 +564,9 @@ py::object Assess(const AssessArgs& args, bool asFrame) {
     const bool oneSpecies = speciesArray.attr("ndim").cast<int>() == 0;
     SpeciesCode commonSpecies = 0;
     if (oneSpecies) {
-        const py::object item = speciesArray.attr("item")();
-        std::string error;
-        const SpeciesInfo* s = py::isinstance<py::str>(item)
-                                   ? assessment::SpeciesOfText(item.cast<std::string>())
-                                   : FindSpeciesArg(item, error);
-        if (s == nullptr) SpeciesArg(item);  // raises, naming the argument
-        commonSpecies = s->code;
-        if (!grids->Table().CanCompute(s->code)) ThrowNotInstalled(*s);
+        const SpeciesInfo& s = StandSpeciesArg(speciesArray.attr("item")());
+        commonSpecies = s.code;
+        if (!grids->Table().CanCompute(s.code)) ThrowNotInstalled(s);
     }
     const py::object levelArray =
         args.level.is_none() ? py::object(py::none()) : NumericArray(args.level, "level");
@@ -679,7 +686,7 @@ py::object Height(py::handle speciesArg, py::handle siteIndexArg, py::handle age
         throw py::value_error("kind: \"" + kindText + "\" is not \"mean\" or \"top\"");
     const auto kind =
         kindText == "top" ? assessment::HeightKind::kTop : assessment::HeightKind::kMean;
-    const SpeciesInfo& species = SpeciesArg(speciesArg);
+    const SpeciesInfo& species = StandSpeciesArg(speciesArg);
     assessment::StockingVariant variant;
     if (!levelArg.is_none()) {
         LevelArg(species, levelArg);  // raises for a wrong level
@@ -709,11 +716,14 @@ py::object Height(py::handle speciesArg, py::handle siteIndexArg, py::handle age
             const double s = siteIndex.At(i), a = age.At(i);
             if (std::isnan(s) || std::isnan(a)) continue;  // not given: no height
             std::optional<assessment::Error> error;
-            if (a != std::floor(a) || std::fabs(a) > 1e6) {
-                error = assessment::Error{
-                    assessment::ErrorKind::kWrongArgument,
-                    "age " + Shown(a) + " is not a whole number of years " + "within 5 to 175",
-                    {}};
+            if (!(a >= assessment::kMinAge && a <= assessment::kMaxAge)) {
+                error = assessment::Error{assessment::ErrorKind::kWrongArgument,
+                                          "age " + Shown(a) + " is outside 5 to 175 years",
+                                          {}};
+            } else if (a != std::floor(a)) {
+                error = assessment::Error{assessment::ErrorKind::kWrongArgument,
+                                          "age " + Shown(a) + " is not a whole number of years",
+                                          {}};
             } else {
                 const auto h = assessment::InterpolatedHeight(*grids, species.code, variant, kind,
                                                               s, static_cast<int>(a));
@@ -845,6 +855,7 @@ that are not numbers, ValueError for shapes that do not broadcast. Uses every co
 
 The table's height in m at a real site index and a whole age in years (5 to 175), by the
 interpolation assess() uses: its inverse, for the site index found from a height.
+  species  catalogue name or code, read as assess() reads it
   kind   "mean" (HS_ZP) or "top" (HH_ZP)
   level  None: undifferentiated tables; 1, 2 or 3: differentiated tables
 site_index and age are scalars or arrays broadcast like NumPy; the result is a float or
