@@ -398,7 +398,6 @@ struct Stands {
         bool single = true;
         double At(std::size_t i) const { return values[single ? 0 : i]; }
     };
-    std::vector<Column> columns;  // in the order they were added
 };
 
 // Broadcasts the named arguments (None: left out) like NumPy and fills in the values.

@@ -180,8 +180,10 @@ def test_install_puts_the_module_where_debian_python_finds_it(tmp_path, prefix):
                              "import site, sys; site.main(); print('\\n'.join(sys.path))"],
                             capture_output=True, text=True, check=True, env={}).stdout
     assert directory in search.splitlines()
+    # Only the installed directory, and the sanitizer runtime of a sanitizer build.
+    env = {k: v for k, v in os.environ.items() if k in ("LD_PRELOAD", "ASAN_OPTIONS")}
     imported = subprocess.run(["/usr/bin/python3", "-c",
                                "import vovazed_ider as v; print(v.species()[0]['name'])"],
                               capture_output=True, text=True, check=True,
-                              env={"PYTHONPATH": str(found[0].parent)}).stdout
+                              env={"PYTHONPATH": str(found[0].parent), **env}).stdout
     assert imported == "Smrek\n"
