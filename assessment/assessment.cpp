@@ -31,29 +31,55 @@ std::string Name(const SpeciesInfo& info) {
     return std::string(info.name);
 }
 
-// Grids of the species' whole site-index range.
-struct RangeGrids {
-    std::array<const SeriesGrid*, ReferenceGrids::kMaxCachedSiteIndex + 1> pointers{};
-    GridRange range;
-};
-
-void LoadRange(const ReferenceGrids& grids, const SpeciesInfo& info, StockingVariant variant,
-               RangeGrids& out) {
-    const int count = info.maxSiteIndex - info.minSiteIndex + 1;
-    for (int i = 0; i < count; ++i)
-        out.pointers[static_cast<std::size_t>(i)] =
-            &grids.Grid(info.code, variant, info.minSiteIndex + i);
-    out.range.firstSiteIndex = info.minSiteIndex;
-    out.range.grids =
-        std::span<const SeriesGrid* const>(out.pointers.data(), static_cast<std::size_t>(count));
-}
-
 bool AnyValue(const GridRange& range, int column) {
     for (const SeriesGrid* grid : range.grids)
         for (int r = 0; r < kGridPeriods; ++r)
             if ((*grid)(r, column) != 0) return true;
     return false;
 }
+
+// The corners of the bilinear interpolation at S and A that carry weight, in the order the rule
+// sums them.
+class Bilinear {
+  public:
+    Bilinear(const GridRange& range, double siteIndex, int age) {
+        const double floorS = std::floor(siteIndex);
+        const int s0 = static_cast<int>(floorS);
+        const double t = siteIndex - floorS;
+        const int a0 = 5 * (age / 5);
+        const int row0 = (a0 - kGridStartAge) / 5;
+        const double u = (age - a0) / 5.0;
+        Add(range, s0, row0, (1 - t) * (1 - u));
+        Add(range, s0, row0 + 1, (1 - t) * u);
+        Add(range, s0 + 1, row0, t * (1 - u));
+        Add(range, s0 + 1, row0 + 1, t * u);
+    }
+
+    std::optional<double> Value(int column) const {
+        double sum = 0;
+        for (int i = 0; i < count_; ++i) {
+            const Corner& c = corners_[static_cast<std::size_t>(i)];
+            const double x = (*c.grid)(c.row, column);
+            if (x == 0) return std::nullopt;  // never towards a value the model does not give
+            sum += c.weight * x;
+        }
+        return sum;
+    }
+
+  private:
+    void Add(const GridRange& range, int siteIndex, int row, double weight) {
+        if (weight == 0) return;
+        corners_[static_cast<std::size_t>(count_++)] = {&range.At(siteIndex), row, weight};
+    }
+
+    struct Corner {
+        const SeriesGrid* grid;
+        int row;
+        double weight;
+    };
+    std::array<Corner, 4> corners_{};
+    int count_ = 0;
+};
 
 std::optional<Error> CheckAge(int age) {
     if (age >= kMinAge && age <= kMaxAge) return std::nullopt;
@@ -141,31 +167,7 @@ int HeightColumn(HeightKind kind) {
 
 std::optional<double> Interpolate(const GridRange& range, int column, double siteIndex, int age) {
     if (column == kVEK) return static_cast<double>(age);
-    const double floorS = std::floor(siteIndex);
-    const int s0 = static_cast<int>(floorS);
-    const double t = siteIndex - floorS;
-    const int a0 = 5 * (age / 5);
-    const int row0 = (a0 - kGridStartAge) / 5;
-    const double u = (age - a0) / 5.0;
-    struct Corner {
-        int siteIndex;
-        int row;
-        double weight;
-    };
-    const std::array<Corner, 4> corners{{
-        {s0, row0, (1 - t) * (1 - u)},
-        {s0, row0 + 1, (1 - t) * u},
-        {s0 + 1, row0, t * (1 - u)},
-        {s0 + 1, row0 + 1, t * u},
-    }};
-    double sum = 0;
-    for (const Corner& c : corners) {
-        if (c.weight == 0) continue;
-        const double x = range.At(c.siteIndex)(c.row, column);
-        if (x == 0) return std::nullopt;  // never towards a value the model does not give
-        sum += c.weight * x;
-    }
-    return sum;
+    return Bilinear(range, siteIndex, age).Value(column);
 }
 
 SiteIndexSearch FindSiteIndex(const GridRange& range, int heightColumn, int age, double height) {
@@ -173,8 +175,20 @@ SiteIndexSearch FindSiteIndex(const GridRange& range, int heightColumn, int age,
     bool found = false;
     std::optional<double> low, high;
     std::optional<double> previous;
+    // At an integer site index only the grid's own rows carry weight: 1 - u and u.
+    const int a0 = 5 * (age / 5);
+    const int row0 = (a0 - kGridStartAge) / 5;
+    const double u = (age - a0) / 5.0;
     for (int s = range.firstSiteIndex; s <= range.LastSiteIndex(); ++s) {
-        const std::optional<double> h = Interpolate(range, heightColumn, s, age);
+        const SeriesGrid& grid = range.At(s);
+        std::optional<double> h;
+        const double x0 = grid(row0, heightColumn);
+        if (u == 0) {
+            if (x0 != 0) h = x0;
+        } else {
+            const double x1 = grid(row0 + 1, heightColumn);
+            if (x0 != 0 && x1 != 0) h = (1 - u) * x0 + u * x1;
+        }
         if (h) {
             low = low ? std::min(*low, *h) : *h;
             high = high ? std::max(*high, *h) : *h;
@@ -242,15 +256,14 @@ std::optional<Error> CheckStand(const CoefficientTable& table, const StandInput&
 Outcome<StandAssessment> AssessStand(const ReferenceGrids& grids, const StandInput& stand) {
     if (auto e = CheckStand(grids.Table(), stand)) return *e;
     const SpeciesInfo& info = *FindSpecies(stand.species);
-    RangeGrids range;
-    LoadRange(grids, info, stand.variant, range);
+    const GridRange range = grids.CatalogueRange(stand.species, stand.variant);
     const int column = HeightColumn(stand.heightKind);
-    if (stand.heightKind == HeightKind::kTop && !AnyValue(range.range, column))
+    if (stand.heightKind == HeightKind::kTop && !AnyValue(range, column))
         return Fail(
             ErrorKind::kWrongArgument,
             "the model gives no top height for " + Name(info) + "; assess it by the mean height",
             "Model nedáva hornú výšku dreviny " + Name(info) + "; použite strednú výšku.");
-    const SiteIndexSearch search = FindSiteIndex(range.range, column, stand.age, stand.height);
+    const SiteIndexSearch search = FindSiteIndex(range, column, stand.age, stand.height);
     const std::string age = std::to_string(stand.age);
     switch (search.status) {
         case SiteIndexSearch::Status::kFound:
@@ -293,9 +306,10 @@ Outcome<StandAssessment> AssessStand(const ReferenceGrids& grids, const StandInp
     StandAssessment result;
     result.siteIndex = search.siteIndex;
     result.siteIndexClass = SiteIndexClass(info, search.siteIndex);
-    for (int c = 0; c < kColumnCount; ++c)
-        result.values[static_cast<std::size_t>(c)] =
-            Interpolate(range.range, c, search.siteIndex, stand.age);
+    const Bilinear corners(range, search.siteIndex, stand.age);
+    result.values[kVEK] = stand.age;
+    for (int c = 1; c < kColumnCount; ++c)
+        result.values[static_cast<std::size_t>(c)] = corners.Value(c);
     if (stand.basalArea)
         if (const std::optional<double> g = result.values[kG_ZP])
             result.stocking = *stand.basalArea / *g;
@@ -341,9 +355,7 @@ bool GivesTopHeight(const ReferenceGrids& grids, SpeciesCode species, StockingVa
     const SpeciesInfo* info = FindSpecies(species);
     if (info == nullptr || CheckSpeciesAndVariant(grids.Table(), species, variant, true))
         return false;
-    RangeGrids range;
-    LoadRange(grids, *info, variant, range);
-    return AnyValue(range.range, kHH_ZP);
+    return AnyValue(grids.CatalogueRange(species, variant), kHH_ZP);
 }
 
 }  // namespace vovazed::assessment

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <condition_variable>
@@ -27,12 +28,38 @@ using Clock = std::chrono::steady_clock;
 
 // ---- Reading the input ----
 
+// The reason of an errno in Slovak, for the window.
+std::string SlovakErrorText(int error) {
+    switch (error) {
+        case io::kNotRegularFile:
+            return "nie je obyčajný súbor (je to odkaz, priečinok, rúra alebo zariadenie)";
+        case ENOENT:
+            return "súbor neexistuje";
+        case EACCES:
+        case EPERM:
+            return "prístup odmietnutý";
+        case ENOSPC:
+            return "na disku nie je miesto";
+        case EFBIG:
+            return "súbor je väčší, ako je dovolené";
+        case EISDIR:
+            return "je to priečinok";
+        default:
+            return "chyba vstupu/výstupu (" + io::ErrorText(error) + ")";
+    }
+}
+
+[[noreturn]] void Refuse(const std::filesystem::path& path, const std::string& english,
+                         const std::string& slovak) {
+    throw BatchError(path.string() + ": " + english, path.string() + ": " + slovak);
+}
+
 class InputFile {
   public:
     explicit InputFile(const std::filesystem::path& path) : path_(path) {
         int error = 0;
         const int fd = io::OpenRegularFile(path, O_RDONLY, error);
-        if (fd < 0) throw BatchError(path.string() + ": " + io::ErrorText(error));
+        if (fd < 0) Refuse(path, io::ErrorText(error), SlovakErrorText(error));
         file_ = io::FileHandle(fd);
         struct stat st {};
         if (::fstat(fd, &st) == 0) size_ = static_cast<std::uint64_t>(st.st_size);
@@ -45,7 +72,7 @@ class InputFile {
     std::size_t ReadAt(char* data, std::size_t size, std::uint64_t offset) const {
         std::size_t got = 0;
         if (const int error = io::ReadAt(file_.Get(), data, size, static_cast<off_t>(offset), got))
-            throw BatchError(path_.string() + ": " + io::ErrorText(error));
+            Refuse(path_, io::ErrorText(error), SlovakErrorText(error));
         return got;
     }
 
@@ -59,10 +86,12 @@ enum class Encoding { kUtf8, kWindows1250 };
 
 // Whether the file after its byte-order mark is valid UTF-8: one pass over the whole file,
 // since a Windows-1250 letter may first appear in its last line.
-Encoding DetectEncoding(const InputFile& file, std::uint64_t start) {
+Encoding DetectEncoding(const InputFile& file, std::uint64_t start,
+                        const std::atomic<bool>* cancel) {
     std::string block(1 << 20, '\0');
     Utf8Validator validator;
     for (std::uint64_t offset = start;;) {
+        if (cancel != nullptr && cancel->load()) break;  // the run stops before any row
         const std::size_t got = file.ReadAt(block.data(), block.size(), offset);
         if (got == 0) break;
         if (!validator.Feed(std::string_view(block.data(), got))) return Encoding::kWindows1250;
@@ -373,12 +402,14 @@ class RowProcessor {
 
         const std::string_view level = Cell(kLevel, count);
         if (!level.empty()) {
-            if (level.size() != 1 || level[0] < '1' || level[0] > '3')
+            // "2" or, from a spreadsheet, "2.0".
+            const std::optional<double> number = ParseNumber(level, layout_, scratch_);
+            if (!number || !(*number == 1 || *number == 2 || *number == 3))
                 return Failure("level \"" + std::string(level) +
                                    "\" is not one of 1, 2, 3 (empty: undifferentiated tables)",
                                "Zásobová úroveň \"" + std::string(level) +
                                    "\" nie je 1, 2 ani 3 (prázdna: nediferencované tabuľky).");
-            stand.variant.level = level[0] - '0';
+            stand.variant.level = static_cast<int>(*number);
         }
         return stand;
     }
@@ -399,8 +430,8 @@ struct Chunk {
     std::string output;
     Counts counts;
     std::vector<RowError> errors;
-    std::optional<std::string> failure;  // refuses the whole file
-    bool cancelled = false;              // left unfinished: never written
+    std::optional<RowFailure> failure;  // refuses the whole file
+    bool cancelled = false;             // left unfinished: never written
     bool done = false;
 };
 
@@ -435,8 +466,7 @@ class Batch {
                 std::shared_ptr<Chunk> chunk = std::move(inOrder_.front());
                 inOrder_.pop_front();
                 lock.unlock();
-                if (chunk->failure)
-                    throw BatchError(file_.Path().string() + ": " + *chunk->failure);
+                if (chunk->failure) Refuse(chunk->failure->english, chunk->failure->slovak);
                 sink(chunk->output);
                 Merge(*chunk);
                 progress.rowsDone = summary_.rowsRead;
@@ -473,13 +503,19 @@ class Batch {
   private:
     bool Cancelled() const { return cancel_ != nullptr && cancel_->load(); }
 
-    std::string FileError(const std::string& reason) const {
-        return file_.Path().string() + ": " + reason;
+    [[noreturn]] void Refuse(const std::string& english, const std::string& slovak) const {
+        assessment::Refuse(file_.Path(), english, slovak);
     }
 
-    std::string LineTooLong(std::uint64_t line) const {
-        return "line " + std::to_string(line) + " is longer than " +
-               std::to_string(options_.maxLineBytes) + " bytes";
+    RowFailure LineTooLong(std::uint64_t line) const {
+        const std::string n = std::to_string(line), max = std::to_string(options_.maxLineBytes);
+        return Failure("line " + n + " is longer than " + max + " bytes",
+                       "riadok " + n + " je dlhší ako " + max + " bajtov");
+    }
+
+    [[noreturn]] void RefuseLine(std::uint64_t line) const {
+        const RowFailure f = LineTooLong(line);
+        Refuse(f.english, f.slovak);
     }
 
     // The next piece of whole lines into chunk.input; false at the end of the file.
@@ -498,8 +534,7 @@ class Batch {
                     break;
                 }
                 searched = chunk.input.size();
-                if (chunk.input.size() > options_.maxLineBytes + 2)
-                    throw BatchError(FileError(LineTooLong(nextLine_)));
+                if (chunk.input.size() > options_.maxLineBytes + 2) RefuseLine(nextLine_);
             }
             if (end_) break;
             const std::size_t old = chunk.input.size();
@@ -520,15 +555,16 @@ class Batch {
         start.resize(file_.ReadAt(start.data(), 3, 0));
         const bool bom = start == kUtf8Bom;
         offset_ = bom ? 3 : 0;
-        layout_.encoding = DetectEncoding(file_, offset_);
+        layout_.encoding = DetectEncoding(file_, offset_, cancel_);
 
         Chunk first;
         nextLine_ = 1;
-        if (!NextChunk(first)) throw BatchError(FileError("the file is empty: no header row"));
+        if (!NextChunk(first))
+            Refuse("the file is empty: no header row", "súbor je prázdny: chýba riadok hlavičky");
         const std::size_t eol = first.input.find('\n');
         std::string_view header(first.input.data(),
                                 eol == std::string::npos ? first.input.size() : eol);
-        if (header.size() > options_.maxLineBytes + 1) throw BatchError(FileError(LineTooLong(1)));
+        if (header.size() > options_.maxLineBytes + 1) RefuseLine(1);
         if (!header.empty() && header.back() == '\r') {
             header.remove_suffix(1);
             layout_.eol = "\r\n";
@@ -538,13 +574,15 @@ class Batch {
             AppendWindows1250AsUtf8(text, header);
         else
             text.assign(header);
-        if (Trimmed(text).empty()) throw BatchError(FileError("line 1: the header row is empty"));
+        if (Trimmed(text).empty())
+            Refuse("line 1: the header row is empty", "riadok 1: hlavička je prázdna");
         layout_.sep = HeaderSeparator(text);
         layout_.mark = layout_.sep == ';' ? DecimalMark::kComma : DecimalMark::kPoint;
         std::vector<std::string> cells;
         std::size_t count = 0;
         if (!SplitCells(text, layout_.sep, cells, count))
-            throw BatchError(FileError("line 1: a quoted column name is not closed"));
+            Refuse("line 1: a quoted column name is not closed",
+                   "riadok 1: názov stĺpca v úvodzovkách nie je uzavretý");
         layout_.columns = count;
         layout_.position.fill(-1);
         for (std::size_t i = 0; i < count; ++i) {
@@ -553,25 +591,32 @@ class Batch {
                 const KnownName& known = kKnownNames[static_cast<std::size_t>(k)];
                 if (name != known.english && name != known.slovak) continue;
                 int& p = layout_.position[static_cast<std::size_t>(k)];
-                if (p >= 0)
-                    throw BatchError(FileError("line 1: the column " + std::string(known.english) +
-                                               " appears twice (columns " + std::to_string(p + 1) +
-                                               " and " + std::to_string(i + 1) + ")"));
+                if (p >= 0) {
+                    const std::string a = std::to_string(p + 1), b = std::to_string(i + 1);
+                    Refuse("line 1: the column " + std::string(known.english) +
+                               " appears twice (columns " + a + " and " + b + ")",
+                           "riadok 1: stĺpec " + std::string(known.slovak) +
+                               " je uvedený dvakrát (stĺpce " + a + " a " + b + ")");
+                }
                 p = static_cast<int>(i);
             }
         }
-        std::string missing;
-        const auto require = [&](bool present, std::string_view what) {
+        std::string missing, chybajuce;
+        const auto require = [&](bool present, std::string_view english, std::string_view slovak) {
             if (present) return;
             missing += missing.empty() ? "" : ", ";
-            missing += what;
+            missing += english;
+            chybajuce += chybajuce.empty() ? "" : ", ";
+            chybajuce += slovak;
         };
-        require(layout_.position[kSpecies] >= 0, "species (drevina)");
-        require(layout_.position[kAge] >= 0, "age (vek)");
+        require(layout_.position[kSpecies] >= 0, "species (drevina)", "drevina (species)");
+        require(layout_.position[kAge] >= 0, "age (vek)", "vek (age)");
         require(layout_.position[kMeanHeight] >= 0 || layout_.position[kTopHeight] >= 0,
-                "mean_height (stredna_vyska) or top_height (horna_vyska)");
+                "mean_height (stredna_vyska) or top_height (horna_vyska)",
+                "stredna_vyska (mean_height) alebo horna_vyska (top_height)");
         if (!missing.empty())
-            throw BatchError(FileError("line 1: the header has no column " + missing));
+            Refuse("line 1: the header has no column " + missing,
+                   "riadok 1: hlavičke chýba stĺpec " + chybajuce);
 
         headerOutput_.assign(kUtf8Bom);
         for (std::size_t i = 0; i < count; ++i) {
@@ -627,7 +672,7 @@ class Batch {
             try {
                 Assess(rows, *chunk);
             } catch (const std::exception& e) {
-                chunk->failure = e.what();
+                chunk->failure = Failure(e.what(), e.what());
             }
             lock.lock();
             chunk->done = true;
@@ -703,7 +748,7 @@ BatchSummary RunBatch(const ReferenceGrids& grids, const std::filesystem::path& 
     const auto start = Clock::now();
     std::error_code ec;
     if (std::filesystem::equivalent(input, output, ec))
-        throw BatchError(output.string() + ": the output file is the input file");
+        Refuse(output, "the output file is the input file", "výstupný súbor je vstupný súbor");
     Batch batch(grids, input, options, progress, cancel);
     try {
         io::AtomicFile file(output);
@@ -712,7 +757,8 @@ BatchSummary RunBatch(const ReferenceGrids& grids, const std::filesystem::path& 
         summary.time = Clock::now() - start;
         return summary;
     } catch (const io::FileWriteError& e) {
-        throw BatchError(e.what());
+        throw BatchError(e.what(),
+                         e.Path().string() + ": súbor sa nepodarilo zapísať (" + e.Reason() + ")");
     }
 }
 
@@ -723,10 +769,12 @@ BatchSummary RunBatch(const ReferenceGrids& grids, const std::filesystem::path& 
     Batch batch(grids, input, options, progress, cancel);
     BatchSummary summary = batch.Run([&](std::string_view bytes) {
         output.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!output) throw BatchError("the output could not be written");
+        if (!output)
+            throw BatchError("the output could not be written", "výstup sa nepodarilo zapísať");
     });
     output.flush();
-    if (!output) throw BatchError("the output could not be written");
+    if (!output)
+        throw BatchError("the output could not be written", "výstup sa nepodarilo zapísať");
     summary.time = Clock::now() - start;
     return summary;
 }

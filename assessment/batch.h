@@ -30,9 +30,17 @@ namespace vovazed::assessment {
 // The input could not be read (missing, not a regular file, a line too long, a header
 // without the required columns) or the output could not be written. Nothing was written to
 // an output file then; an existing one is as it was.
+// what() is the English text.
 class BatchError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    BatchError(const std::string& english, std::string slovak)
+        : std::runtime_error(english), slovak_(std::move(slovak)) {}
+    std::string Message(Language language) const {
+        return language == Language::kSlovak ? slovak_ : std::string(what());
+    }
+
+  private:
+    std::string slovak_;
 };
 
 struct BatchOptions {

@@ -15,8 +15,17 @@ struct ReferenceGrids::Slot {
     std::unique_ptr<const SeriesGrid> grid;
 };
 
+struct ReferenceGrids::RangeSlot {
+    std::atomic<bool> ready{false};
+    std::mutex mutex;
+    std::array<const SeriesGrid*, kMaxCachedSiteIndex + 1> pointers{};
+    GridRange range;
+};
+
 ReferenceGrids::ReferenceGrids(const CoefficientTable& table)
-    : table_(table), slots_(std::make_unique<Slot[]>(kSlots)) {}
+    : table_(table),
+      slots_(std::make_unique<Slot[]>(kSlots)),
+      ranges_(std::make_unique<RangeSlot[]>(kCodes * kVariants)) {}
 
 ReferenceGrids::~ReferenceGrids() = default;
 
@@ -43,6 +52,34 @@ const SeriesGrid& ReferenceGrids::Grid(SpeciesCode species, StockingVariant vari
         computed_.fetch_add(1, std::memory_order_relaxed);
     });
     return *slot.grid;
+}
+
+GridRange ReferenceGrids::CatalogueRange(SpeciesCode species, StockingVariant variant) const {
+    const SpeciesInfo* info = FindSpecies(species);
+    if (info == nullptr || variant.level < 0 || variant.level >= kVariants)
+        throw std::out_of_range("no catalogue range of species " + std::to_string(species) +
+                                ", level " + std::to_string(variant.level));
+    RangeSlot& slot = ranges_[static_cast<std::size_t>(species * kVariants + variant.level)];
+    if (slot.ready.load(std::memory_order_acquire)) return slot.range;
+    // Threads that need the same range at once start at different site indices, so that they
+    // compute its grids side by side instead of waiting for one another.
+    static std::atomic<unsigned> rotation{0};
+    const int count = info->maxSiteIndex - info->minSiteIndex + 1;
+    const int start = static_cast<int>(rotation.fetch_add(7, std::memory_order_relaxed) %
+                                       static_cast<unsigned>(count));
+    for (int i = 0; i < count; ++i)
+        Grid(species, variant, info->minSiteIndex + (start + i) % count);
+    std::lock_guard lock(slot.mutex);
+    if (!slot.ready.load(std::memory_order_relaxed)) {
+        for (int i = 0; i < count; ++i)
+            slot.pointers[static_cast<std::size_t>(i)] =
+                &Grid(species, variant, info->minSiteIndex + i);
+        slot.range.firstSiteIndex = info->minSiteIndex;
+        slot.range.grids = std::span<const SeriesGrid* const>(slot.pointers.data(),
+                                                              static_cast<std::size_t>(count));
+        slot.ready.store(true, std::memory_order_release);
+    }
+    return slot.range;
 }
 
 int ReferenceGrids::ComputedCount() const {

@@ -61,6 +61,10 @@ class ReferenceGrids {
     // 1 .. kMaxCachedSiteIndex; callers check the arguments (std::out_of_range otherwise).
     const SeriesGrid& Grid(SpeciesCode species, StockingVariant variant, int siteIndex) const;
 
+    // The grids of a catalogue species' whole site-index range (computed on first use); the
+    // range stays valid while the cache lives. Callers check the arguments as for Grid().
+    GridRange CatalogueRange(SpeciesCode species, StockingVariant variant) const;
+
     // How many grids have been computed so far (for tests and benchmarks).
     int ComputedCount() const;
 
@@ -69,9 +73,11 @@ class ReferenceGrids {
     static constexpr int kVariants = 4;
     static constexpr int kSlots = kCodes * kVariants * (kMaxCachedSiteIndex + 1);
     struct Slot;
+    struct RangeSlot;
 
     CoefficientTable table_;
     std::unique_ptr<Slot[]> slots_;
+    std::unique_ptr<RangeSlot[]> ranges_;
     mutable std::atomic<int> computed_{0};
 };
 

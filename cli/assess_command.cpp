@@ -308,7 +308,8 @@ A whole inventory:
 
 Exit status: 0 success, 1 a file not read or written, 2 wrong or missing argument (an
 age outside 5 to 175 included), 3 species whose coefficients are not installed, 4 a stand
-outside the table or where the height curves cross (batch: some rows carry an error).
+outside the table or where the height curves cross (batch: some rows carry an error),
+130 batch interrupted (Ctrl+C; the output file was not written).
 )";
 }
 
