@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -389,9 +390,10 @@ std::string Shown(double value) {
 struct Stands {
     std::vector<py::ssize_t> shape;
     std::size_t count = 0;
-    std::vector<SpeciesCode> species;        // one for all, or one per stand
-    std::vector<std::string> speciesErrors;  // by species element: why it names no species
-    std::vector<std::string> errors;         // per stand: the reason it cannot be assessed
+    std::vector<StandSpecies> distinct;    // the different species texts' species or errors
+    std::vector<std::uint32_t> speciesOf;  // one for all, or one per stand: index in distinct
+    // The stands that cannot be assessed (position, reason), in no particular order.
+    std::vector<std::pair<std::size_t, std::string>> errors;
     struct Column {
         py::object array;  // keeps the values alive
         const double* values = nullptr;
@@ -483,23 +485,21 @@ void ForAllStands(std::size_t count, const Body& body) {
 // Species of every element of a species array (names or codes, as the batch reads them).
 void ReadSpecies(const py::object& flat, Stands& stands) {
     const py::list items = flat.attr("tolist")();
-    stands.species.assign(items.size(), 0);
-    stands.speciesErrors.assign(items.size(), std::string());
-    std::unordered_map<std::string, StandSpecies> seen;
+    stands.speciesOf.assign(items.size(), 0);
+    stands.distinct.assign(1, StandSpecies{0, "no species"});
+    std::unordered_map<std::string, std::uint32_t> seen;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const py::handle item = items[i];
-        StandSpecies found;
-        if (item.is_none() || (PyFloat_Check(item.ptr()) && std::isnan(item.cast<double>()))) {
-            found.error = "no species";
-        } else {
-            const std::string text = py::isinstance<py::str>(item) ? item.cast<std::string>()
-                                                                   : std::string(py::str(item));
-            auto it = seen.find(text);
-            if (it == seen.end()) it = seen.emplace(text, OneStandSpecies(text)).first;
-            found = it->second;
+        if (item.is_none() || (PyFloat_Check(item.ptr()) && std::isnan(item.cast<double>())))
+            continue;  // "no species"
+        const std::string text =
+            py::isinstance<py::str>(item) ? item.cast<std::string>() : std::string(py::str(item));
+        auto it = seen.find(text);
+        if (it == seen.end()) {
+            it = seen.emplace(text, static_cast<std::uint32_t>(stands.distinct.size())).first;
+            stands.distinct.push_back(OneStandSpecies(text));
         }
-        stands.species[i] = found.code;
-        stands.speciesErrors[i] = std::move(found.error);
+        stands.speciesOf[i] = it->second;
     }
 }
 
@@ -594,10 +594,9 @@ py::object Assess(const AssessArgs& args, bool asFrame) {
     Stands stands;
     const std::vector<py::object> flat = Broadcast(named, stands);
     const std::size_t n = stands.count;
-    stands.errors.assign(n, std::string());
     if (oneSpecies) {
-        stands.species.assign(1, commonSpecies);
-        stands.speciesErrors.assign(1, std::string());
+        stands.distinct.assign(1, StandSpecies{commonSpecies, {}});
+        stands.speciesOf.assign(1, 0);
     } else {
         ReadSpecies(flat[0], stands);
     }
@@ -618,10 +617,11 @@ py::object Assess(const AssessArgs& args, bool asFrame) {
 
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     const auto assessOne = [&](std::size_t i) -> std::string {
-        const std::size_t speciesIndex = stands.species.size() == 1 ? 0 : i;
-        if (!stands.speciesErrors[speciesIndex].empty()) return stands.speciesErrors[speciesIndex];
+        const StandSpecies& species =
+            stands.distinct[stands.speciesOf[stands.speciesOf.size() == 1 ? 0 : i]];
+        if (!species.error.empty()) return species.error;
         assessment::StandInput stand;
-        stand.species = stands.species[speciesIndex];
+        stand.species = species.code;
         // The batch's checks of a row, in its order and words, on the typed values.
         const double a = age.At(i);
         if (std::isnan(a)) return "no age";
@@ -654,22 +654,25 @@ py::object Assess(const AssessArgs& args, bool asFrame) {
         for (std::size_t c = 0; c < kColumnCount; ++c) out[3 + c][i] = r.values[c].value_or(kNaN);
         return {};
     };
+    std::mutex errorsMutex;
     ForAllStands(n, [&](std::size_t begin, std::size_t end) {
+        std::vector<std::pair<std::size_t, std::string>> errors;
         for (std::size_t i = begin; i < end; ++i) {
             std::string error = assessOne(i);
-            if (!error.empty())
-                for (double* column : out) column[i] = kNaN;
-            stands.errors[i] = std::move(error);
+            if (error.empty()) continue;
+            for (double* column : out) column[i] = kNaN;
+            errors.emplace_back(i, std::move(error));
         }
+        const std::lock_guard lock(errorsMutex);
+        std::move(errors.begin(), errors.end(), std::back_inserter(stands.errors));
     });
 
     // The errors as str objects; the one empty str stands for every assessed stand.
     const py::object errors = NumPy().attr("full")(static_cast<py::ssize_t>(n), py::str(""),
                                                    py::module_::import("builtins").attr("object"));
     auto** cells = static_cast<PyObject**>(py::array(errors).mutable_data());
-    for (std::size_t i = 0; i < n; ++i) {
-        if (stands.errors[i].empty()) continue;
-        py::str text(stands.errors[i]);
+    for (const auto& [i, error] : stands.errors) {
+        py::str text(error);
         Py_SETREF(cells[i], text.release().ptr());
     }
     return Results(numbers, errors, stands, asFrame);
