@@ -52,7 +52,9 @@ def main():
             out.writerows(zip(names, age, map(repr, height), map(repr, basal)))
 
         # Every grid is computed on first use in both; measure the first call, as the
-        # command line always pays for it.
+        # command line always pays for it (installing the file again empties the grids
+        # that stands() computed).
+        vi.load_coefficients(blocks)
         cpu = time.process_time()
         wall = time.perf_counter()
         result = vi.assess(names, age, mean_height=height, basal_area=basal)
