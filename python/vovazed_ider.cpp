@@ -58,7 +58,11 @@ std::string TypeName(py::handle value) {
 
 std::string Repr(py::handle value) {
     std::string text = py::repr(value);
-    if (text.size() > 60) text = text.substr(0, 57) + "...";
+    if (text.size() > 60) {
+        std::size_t end = 57;  // on a character boundary of the UTF-8 text
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+        text = text.substr(0, end) + "...";
+    }
     return text;
 }
 
