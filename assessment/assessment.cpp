@@ -166,12 +166,19 @@ int HeightColumn(HeightKind kind) {
 }
 
 std::optional<double> Interpolate(const GridRange& range, int column, double siteIndex, int age) {
+    // Outside the grids there is nothing to read: no value rather than a stray read.
+    if (range.grids.empty() || !(siteIndex >= range.firstSiteIndex) ||
+        !(siteIndex <= range.LastSiteIndex()) || age < kMinAge || age > kMaxAge || column < 0 ||
+        column >= kColumnCount)
+        return std::nullopt;
     if (column == kVEK) return static_cast<double>(age);
     return Bilinear(range, siteIndex, age).Value(column);
 }
 
 SiteIndexSearch FindSiteIndex(const GridRange& range, int heightColumn, int age, double height) {
     SiteIndexSearch result;
+    if (age < kMinAge || age > kMaxAge || heightColumn < 0 || heightColumn >= kColumnCount)
+        return result;  // outside, covering nothing
     bool found = false;
     std::optional<double> low, high;
     std::optional<double> previous;

@@ -123,7 +123,8 @@ std::optional<Error> CheckStand(const CoefficientTable& table, const StandInput&
 
 // --- The rule on grids of consecutive site indices (also for made-up grids) ---
 
-// Value of a column at S and A; S within the range's site indices, A within 5 to 175.
+// Value of a column at S and A; nullopt also for S outside the range's site indices, A outside
+// 5 to 175 or a column that does not exist.
 std::optional<double> Interpolate(const GridRange& range, int column, double siteIndex, int age);
 
 struct SiteIndexSearch {

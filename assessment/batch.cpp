@@ -498,8 +498,6 @@ class Batch {
         return summary_;
     }
 
-    BatchSummary& Summary() { return summary_; }
-
   private:
     bool Cancelled() const { return cancel_ != nullptr && cancel_->load(); }
 

@@ -2,6 +2,7 @@
 // generated inventory through the batch on one and on every core.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -55,10 +56,21 @@ void BM_Batch(benchmark::State& state) {
     }
     BatchOptions options;
     options.threads = static_cast<int>(state.range(0));
+    // CPU of every thread of the process: on a shared machine the wall time says little.
+    const auto cpuSeconds = [] {
+        rusage u{};
+        ::getrusage(RUSAGE_SELF, &u);
+        return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+               static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    };
+    double cpu = 0;
     for (auto _ : state) {
+        const double before = cpuSeconds();
         const BatchSummary summary = RunBatch(Grids(), input, output, options);
         benchmark::DoNotOptimize(summary.assessed);
+        cpu += cpuSeconds() - before;
     }
+    state.counters["all_threads_cpu_s"] = cpu / static_cast<double>(state.iterations());
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kRows));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(std::filesystem::file_size(input)));

@@ -181,6 +181,12 @@ TEST(Interpolate, NeverTowardsACornerWithoutValue) {
     EXPECT_EQ(Interpolate(r, kHS_ZP, 11, 40), 12.0);  // (11, 45) has weight 0
     EXPECT_EQ(Interpolate(r, kHS_ZP, 12, 45), 15.0);  // (11, 45) not among the corners
     EXPECT_EQ(Interpolate(r, kVEK, 12.3, 43), 43.0);  // the age itself
+    for (const double s : {9.99, 13.01, std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_FALSE(Interpolate(r, kHS_ZP, s, 40).has_value()) << s;
+    EXPECT_FALSE(Interpolate(r, kHS_ZP, 11, 4).has_value());
+    EXPECT_FALSE(Interpolate(r, kHS_ZP, 11, 176).has_value());
+    EXPECT_FALSE(Interpolate(r, kColumnCount, 11, 40).has_value());
+    EXPECT_EQ(FindSiteIndex(r, kHS_ZP, 176, 12).status, SiteIndexSearch::Status::kOutside);
 }
 
 TEST(Interpolate, ShippedSpruceHasNoStemNumberWhereOneRowHasNone) {
