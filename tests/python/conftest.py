@@ -5,6 +5,8 @@ import json
 import os
 import subprocess
 import sys
+import threading
+import time
 from pathlib import Path
 
 import pytest
@@ -48,3 +50,37 @@ def vi():
 
     vovazed_ider.load_coefficients(TEST_BLOCKS)
     return vovazed_ider
+
+
+def other_thread_runs_during(call, patience=30.0):
+    """Whether another Python thread gets to run while call() runs.
+
+    The switch interval is set far longer than the test, so the interpreter never takes the
+    lock from the calling thread: the counting thread can run only when call() gives the
+    lock up. call() is repeated until the counter moves (a loaded machine may not schedule
+    the counter during one short call) or patience seconds have passed."""
+    ticks = 0
+    stop = False
+
+    def count():
+        nonlocal ticks
+        while not stop:
+            ticks += 1
+            time.sleep(0)  # gives the lock back at once; takes it only when it is free
+
+    old = sys.getswitchinterval()
+    sys.setswitchinterval(1000.0)
+    worker = threading.Thread(target=count)
+    try:
+        worker.start()
+        while ticks == 0:
+            time.sleep(0.001)
+        before = ticks
+        deadline = time.monotonic() + patience
+        while ticks == before and time.monotonic() < deadline:
+            call()
+        return ticks > before
+    finally:
+        stop = True
+        worker.join()
+        sys.setswitchinterval(old)

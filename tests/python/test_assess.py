@@ -5,14 +5,11 @@ import csv
 import io
 import json
 import math
-import sys
-import threading
-import time
 
 import numpy as np
 import pytest
 
-from conftest import TEST_BLOCKS, run_cli, run_python
+from conftest import TEST_BLOCKS, other_thread_runs_during, run_cli, run_python
 from test_series import FIELDS
 
 DECIMALS = dict(zip(FIELDS, [0, 1, 1, 1, 0, 1, 0, 0, 0, 3, 1, 1, 0, 1, 0, 1, 1, 1, 0, 0, 0, 0,
@@ -298,29 +295,6 @@ def test_without_coefficients():
 
 
 def test_assess_and_height_release_the_interpreter_lock(vi):
-    ticks = 0
-    stop = False
-
-    def count():
-        nonlocal ticks
-        while not stop:
-            ticks += 1
-            time.sleep(0)
-
     age = np.arange(20000) % 150 + 20
-    old = sys.getswitchinterval()
-    sys.setswitchinterval(100.0)
-    worker = threading.Thread(target=count)
-    try:
-        worker.start()
-        while ticks == 0:
-            time.sleep(0.001)
-        for call in (lambda: vi.assess("Buk", age, mean_height=15.0),
-                     lambda: vi.height("Buk", 20.5, age)):
-            before = ticks
-            call()
-            assert ticks > before
-    finally:
-        stop = True
-        worker.join()
-        sys.setswitchinterval(old)
+    assert other_thread_runs_during(lambda: vi.assess("Buk", age, mean_height=15.0))
+    assert other_thread_runs_during(lambda: vi.height("Buk", 20.5, age))

@@ -1,14 +1,11 @@
 """series() and book() against the command line, cell for cell."""
 
 import math
-import threading
-import time
-import sys
 
 import numpy as np
 import pytest
 
-from conftest import cli_series_json
+from conftest import cli_series_json, other_thread_runs_during
 
 FIELDS = ["VEK", "HH_ZP", "HS_ZP", "DS_ZP", "N_ZP", "G_ZP", "V_KSK_ZP", "V_SSK_ZP",
           "V_HBK_ZP", "F_HBK_ZP", "HS_HP", "DS_HP", "N_HP", "G_HP", "V_HBK_HP", "BP_HBK_HP",
@@ -99,30 +96,10 @@ def test_book_frame(vi):
     assert list(frame.loc[frame["BONITA"] == 36, "VEK"]) == list(range(5, 180, 5))
 
 
+def test_the_lock_check_sees_a_call_that_keeps_the_lock():
+    assert not other_thread_runs_during(lambda: sum(range(10000)), patience=0.5)
+
+
 def test_series_and_book_release_the_interpreter_lock(vi):
-    """Another Python thread runs while the core computes: with a switch interval far longer
-    than the call it could only run if the call gives up the lock."""
-    ticks = 0
-    stop = False
-
-    def count():
-        nonlocal ticks
-        while not stop:
-            ticks += 1
-            time.sleep(0)  # gives the lock back at once; takes it only when it is free
-
-    old = sys.getswitchinterval()
-    sys.setswitchinterval(100.0)
-    worker = threading.Thread(target=count)
-    try:
-        worker.start()
-        while ticks == 0:
-            time.sleep(0.001)
-        for call in (lambda: vi.book("Buk"), lambda: vi.series("Smrek", 30)):
-            before = ticks
-            call()
-            assert ticks > before
-    finally:
-        stop = True
-        worker.join()
-        sys.setswitchinterval(old)
+    assert other_thread_runs_during(lambda: vi.book("Buk"))
+    assert other_thread_runs_during(lambda: vi.series("Smrek", 30))
