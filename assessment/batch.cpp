@@ -332,7 +332,7 @@ class RowProcessor {
             out.append(3 + kColumnCount + 1, sep);
             AppendCell(out, message, sep);
             if (errors.size() < options_.firstErrorsKept)
-                errors.push_back(RowError{lineNumber, message});
+                errors.push_back(RowError{lineNumber, message, failure->slovak});
         }
         out.append(layout_.eol);
     }
@@ -786,7 +786,8 @@ std::string SummaryText(const BatchSummary& summary, Language language) {
                ", čas: " + Seconds(summary.time.count(), language) + " s" +
                (summary.cancelled ? " (prerušené)" : "") + "\n";
         for (const RowError& e : summary.firstErrors)
-            text += "riadok " + std::to_string(e.line) + ": " + e.message + "\n";
+            text += "riadok " + std::to_string(e.line) + ": " +
+                    (e.slovak.empty() ? e.message : e.slovak) + "\n";
     } else {
         text = "stands read: " + std::to_string(summary.rowsRead) +
                ", assessed: " + std::to_string(summary.assessed) +

@@ -59,7 +59,8 @@ struct BatchProgress {
 
 struct RowError {
     std::uint64_t line = 0;  // line number in the input file, the header being line 1
-    std::string message;
+    std::string message;     // in the language of the error column
+    std::string slovak;      // the same in Slovak, for a window whatever the column's language
 };
 
 struct BatchSummary {

@@ -533,7 +533,8 @@ TEST(Batch, SummaryTextNamesTheCountsAndTheFirstErrors) {
     s.rowsRead = 12;
     s.assessed = 9;
     s.withErrors = 3;
-    s.firstErrors = {{4, "no height: fill mean_height or top_height"}, {9, "no species"}};
+    s.firstErrors = {{4, "no height: fill mean_height or top_height", "chýba výška"},
+                     {9, "no species", "chýba drevina"}};
     s.time = std::chrono::milliseconds(1500);
     EXPECT_EQ(SummaryText(s, Language::kEnglish),
               "stands read: 12, assessed: 9, with errors: 3, time: 1.50 s\n"
@@ -542,6 +543,27 @@ TEST(Batch, SummaryTextNamesTheCountsAndTheFirstErrors) {
               "... and 1 more errors\n");
     EXPECT_THAT(SummaryText(s, Language::kSlovak), HasSubstr("Načítané porasty: 12, posúdené: 9"));
     EXPECT_THAT(SummaryText(s, Language::kSlovak), HasSubstr("čas: 1,50 s"));
+    EXPECT_THAT(SummaryText(s, Language::kSlovak), HasSubstr("riadok 9: chýba drevina\n"));
+}
+
+// The error column keeps the batch's language; a window still reports the first errors in
+// Slovak.
+TEST(Batch, FirstErrorsCarryTheirSlovakTextInAnEnglishBatch) {
+    ScratchDir dir;
+    WriteFile(dir / "in.csv", "species,age,mean_height\nSmrek,60,20\nSmrek,180,20\n");
+    BatchSummary summary;
+    const std::vector<std::string> lines =
+        Lines(RunToString(BuiltInGrids(), dir / "in.csv", &summary));
+    ASSERT_EQ(summary.firstErrors.size(), 1u);
+    const RowError& error = summary.firstErrors.front();
+    EXPECT_EQ(error.line, 3u);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(Cells(lines[2], ',').back(), error.message);
+    EXPECT_THAT(error.message, HasSubstr("age 180"));
+    EXPECT_THAT(error.slovak, HasSubstr("180"));
+    EXPECT_NE(error.slovak, error.message);
+    EXPECT_THAT(SummaryText(summary, Language::kSlovak), HasSubstr("riadok 3: " + error.slovak));
+    EXPECT_THAT(SummaryText(summary, Language::kEnglish), HasSubstr("line 3: " + error.message));
 }
 
 }  // namespace

@@ -5,10 +5,11 @@
 
 #include "series/fields.h"
 #include "ui/application.h"
+#include "ui/assessment_window.h"
 #include "ui/form_setup.h"
+#include "ui/input_dialog.h"
 #include "ui/prompts.h"
 #include "ui/result_dialog.h"
-#include "ui/input_dialog.h"
 #include "ui_selection_dialog.h"
 
 namespace vovazed::ui {
@@ -65,6 +66,7 @@ TDualListRTDlg::TDualListRTDlg(Prompter& prompts, const Coefficients& coefficien
     handle(ui_->ExAllBtn, &TDualListRTDlg::ExcAllBtnClick);
     handle(ui_->OKBtn, &TDualListRTDlg::OKBtnClick);
     handle(ui_->CancelBtn, &TDualListRTDlg::CancelBtnClick);
+    handle(ui_->AssessBtn, &TDualListRTDlg::AssessBtnClick);
     ui_->OKBtn->setFocus();
 }
 
@@ -172,6 +174,13 @@ void TDualListRTDlg::OKBtnClick() {
 
 void TDualListRTDlg::CancelBtnClick() {
     close();
+}
+
+void TDualListRTDlg::AssessBtnClick() {
+    if (assessment_ == nullptr) assessment_ = new AssessmentWindow(prompts_, coefficients_, this);
+    assessment_->show();
+    assessment_->raise();
+    assessment_->activateWindow();
 }
 
 void TDualListRTDlg::Guarded(void (TDualListRTDlg::*handler)()) {

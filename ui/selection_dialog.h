@@ -19,6 +19,7 @@ namespace vovazed::ui {
 
 class Prompter;
 struct Coefficients;
+class AssessmentWindow;
 
 class TDualListRTDlg : public QDialog {
     Q_OBJECT
@@ -47,6 +48,9 @@ class TDualListRTDlg : public QDialog {
     void ExcAllBtnClick();
     void OKBtnClick();
     void CancelBtnClick();
+    // Opens the stand assessment window, or brings the open one to the front.
+    void AssessBtnClick();
+    AssessmentWindow* Assessment() const { return assessment_; }
 
   private:
     void AddItem(QListWidget& list, const QString& text);
@@ -55,6 +59,7 @@ class TDualListRTDlg : public QDialog {
     std::unique_ptr<Ui::DualListRTDlg> ui_;
     Prompter& prompts_;
     const Coefficients& coefficients_;
+    AssessmentWindow* assessment_ = nullptr;  // a child, made on first use
 };
 
 }  // namespace vovazed::ui
