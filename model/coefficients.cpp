@@ -1,5 +1,6 @@
 #include "model/coefficients.h"
 
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -93,6 +94,12 @@ bool CoefficientTable::CanCompute(SpeciesCode species) const {
     if (FindSpecies(species) == nullptr && species != 2) return false;
     if (BlockLayoutOf(species) == nullptr) return true;  // formulas hold their own constants
     return HasBlock(species);
+}
+
+bool CoefficientTable::IdenticalTo(const CoefficientTable& other) const {
+    // The blocks are arrays of doubles without padding.
+    return installed_ == other.installed_ &&
+           std::memcmp(blocks_.data(), other.blocks_.data(), sizeof blocks_) == 0;
 }
 
 }  // namespace vovazed

@@ -73,6 +73,10 @@ class CoefficientTable {
     // block installed. Codes that are no species give false.
     bool CanCompute(SpeciesCode species) const;
 
+    // Every coefficient the same bit for bit (so -0 and 0 differ) and the same blocks
+    // installed.
+    bool IdenticalTo(const CoefficientTable& other) const;
+
   private:
     static int Slot(SpeciesCode species);  // 0 = the zero block
     std::array<CoefficientBlock, kBlockLayout.size() + 1> blocks_{};

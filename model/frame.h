@@ -8,25 +8,44 @@
 namespace vovazed {
 
 template <class Formula>
-double GrowthModel::Real(Formula&& formula) const {
+double GrowthModel::Real(const EvaluationKey& key, Formula&& formula) const {
+    // The cache of this evaluation's caller: a nested scope cannot open within a formula.
+    EvaluationCache* const cache = key.Cacheable() ? cache_ : nullptr;
+    if (cache != nullptr)
+        if (const double* value = cache->Find(key)) return *value;
     ++evaluations_;
+    double result = 0.0;
     try {
         const double r = Store(formula());
-        return r > 0 ? r : 0.0;
+        result = r > 0 ? r : 0.0;
     } catch (const ModelFault&) {
-        return 0.0;
     }
+    if (cache != nullptr) cache->Insert(key, result);
+    return result;
 }
 
 template <class Formula>
-std::int32_t GrowthModel::Integer(Formula&& formula) const {
+std::int32_t GrowthModel::Integer(const EvaluationKey& key, Formula&& formula) const {
+    EvaluationCache* const cache = key.Cacheable() ? cache_ : nullptr;
+    if (cache != nullptr)
+        if (const double* value = cache->Find(key)) return static_cast<std::int32_t>(*value);
     ++evaluations_;
+    std::int32_t result = 0;
     try {
         const std::int64_t n = formula();
-        return n > 0 ? ToInt32(n) : 0;
+        result = n > 0 ? ToInt32(n) : 0;
     } catch (const ModelFault&) {
-        return 0;
     }
+    if (cache != nullptr) cache->Insert(key, result);
+    return result;
+}
+
+// The keys of the characteristic functions.
+inline EvaluationKey KeyOf(ModelFunction f, SpeciesCode sp, SiteIndex s, Age a) {
+    return EvaluationKey::Characteristic(f, sp, s, a);
+}
+inline EvaluationKey KeyOf(ModelFunction f, SpeciesCode sp, SiteIndex s, Age a, StockingLevel l) {
+    return EvaluationKey::Characteristic(f, sp, s, a, l);
 }
 
 inline bool BadArguments(SiteIndex s, Age a) {

@@ -6,13 +6,14 @@
 // fault or a negative value all give 0, and callers compute on with that 0.
 //
 // Each function reads the coefficient block of its own species straight from the immutable
-// table, so a model is reentrant; it only counts its evaluations, so give every thread its
-// own GrowthModel.
+// table, so a model is reentrant; it only counts its evaluations and holds the cache of the
+// computation under way (see ModelCacheScope), so give every thread its own GrowthModel.
 #pragma once
 
 #include <cstdint>
 
 #include "model/coefficients.h"
+#include "model/evaluation_cache.h"
 #include "model/species.h"
 
 namespace vovazed {
@@ -62,10 +63,13 @@ class GrowthModel {
     // Volume of one tree of diameter d (cm) and height h (m); unit Objem.
     double TreeVolume(SpeciesCode sp, std::uint8_t kind, double d, double h) const;
 
-    // Characteristic-function and tree-volume evaluations since construction.
+    // Characteristic-function and tree-volume evaluations computed since construction: a
+    // value taken from an attached cache is not counted, so under a cache this is the number
+    // of distinct evaluations.
     std::uint64_t Evaluations() const { return evaluations_; }
 
   private:
+    friend class ModelCacheScope;
     const CoefficientBlock& C(SpeciesCode sp) const { return table_.BlockOf(sp); }
 
     // Stem number, mean diameter and mean height of the whole stand: the mean tree that the
@@ -77,15 +81,37 @@ class GrowthModel {
     };
     StandMean WholeStandMean(SpeciesCode sp, SiteIndex s, Age a, StockingLevel l) const;
 
-    // Frames shared by every characteristic function: a ModelFault, a non-finite or a
-    // negative value gives 0.
+    // Frames shared by every characteristic function: the value under the key in the
+    // attached cache, else the formula's, where a ModelFault, a non-finite or a negative
+    // value gives 0.
     template <class Formula>
-    double Real(Formula&& formula) const;
+    double Real(const EvaluationKey& key, Formula&& formula) const;
     template <class Formula>
-    std::int32_t Integer(Formula&& formula) const;
+    std::int32_t Integer(const EvaluationKey& key, Formula&& formula) const;
 
     CoefficientTable table_;
     mutable std::uint64_t evaluations_ = 0;
+    mutable EvaluationCache* cache_ = nullptr;
+};
+
+// Attaches a cache to a model for the scope's lifetime: every evaluation of the model looks
+// its value up there first and stores what it computes. Scopes nest; the end of one restores
+// the cache attached before it. A cache that held the values of a different coefficient
+// table is cleared first.
+class ModelCacheScope {
+  public:
+    ModelCacheScope(const GrowthModel& model, EvaluationCache& cache)
+        : model_(model), previous_(model.cache_) {
+        cache.BindTo(model.Table());
+        model.cache_ = &cache;
+    }
+    ~ModelCacheScope() { model_.cache_ = previous_; }
+    ModelCacheScope(const ModelCacheScope&) = delete;
+    ModelCacheScope& operator=(const ModelCacheScope&) = delete;
+
+  private:
+    const GrowthModel& model_;
+    EvaluationCache* previous_;
 };
 
 }  // namespace vovazed

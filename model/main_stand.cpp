@@ -20,7 +20,7 @@ double MainStandShift(SpeciesCode sp, SiteIndex s) {
 }  // namespace
 
 double GrowthModel::CalcDS_HP(SpeciesCode sp, SiteIndex s, Age a) const {
-    return Real([&]() -> Ext {
+    return Real(KeyOf(ModelFunction::kDS_HP, sp, s, a), [&]() -> Ext {
         if (BadArguments(s, a)) return 0;
         const CoefficientBlock& c = C(sp);
         const Ext S = s;
@@ -63,7 +63,7 @@ double GrowthModel::CalcDS_HP(SpeciesCode sp, SiteIndex s, Age a) const {
 }
 
 std::int32_t GrowthModel::CalcN_HP(SpeciesCode sp, SiteIndex s, Age a, StockingLevel l) const {
-    return Integer([&]() -> std::int64_t {
+    return Integer(KeyOf(ModelFunction::kN_HP, sp, s, a, l), [&]() -> std::int64_t {
         if (BadArguments(s, a)) return 0;
         if (HasVolumeEquation(sp))
             return static_cast<std::int64_t>(CalcN_ZP(sp, s, a, l)) - CalcN_PP(sp, s, a, l);
@@ -93,7 +93,7 @@ std::int32_t GrowthModel::CalcN_HP(SpeciesCode sp, SiteIndex s, Age a, StockingL
 }
 
 double GrowthModel::CalcG_HP(SpeciesCode sp, SiteIndex s, Age a, StockingLevel l) const {
-    return Real([&]() -> Ext {
+    return Real(KeyOf(ModelFunction::kG_HP, sp, s, a, l), [&]() -> Ext {
         if (BadArguments(s, a)) return 0;
         const Ext S = s;
         if (HasVolumeEquation(sp))
@@ -128,7 +128,7 @@ double GrowthModel::CalcG_HP(SpeciesCode sp, SiteIndex s, Age a, StockingLevel l
 }
 
 double GrowthModel::CalcV_HBK_HP(SpeciesCode sp, SiteIndex s, Age a, StockingLevel l) const {
-    return Real([&]() -> Ext {
+    return Real(KeyOf(ModelFunction::kV_HBK_HP, sp, s, a, l), [&]() -> Ext {
         if (BadArguments(s, a)) return 0;
         switch (sp) {
             case 7:

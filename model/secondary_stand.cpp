@@ -8,7 +8,7 @@
 namespace vovazed {
 
 double GrowthModel::CalcDS_PP(SpeciesCode sp, SiteIndex s, Age a) const {
-    return Real([&]() -> Ext {
+    return Real(KeyOf(ModelFunction::kDS_PP, sp, s, a), [&]() -> Ext {
         if (BadArguments(s, a)) return 0;
         const CoefficientBlock& c = C(sp);
         const Ext S = s;
@@ -49,7 +49,7 @@ double GrowthModel::CalcDS_PP(SpeciesCode sp, SiteIndex s, Age a) const {
 }
 
 std::int32_t GrowthModel::CalcN_PP(SpeciesCode sp, SiteIndex s, Age a, StockingLevel l) const {
-    return Integer([&]() -> std::int64_t {
+    return Integer(KeyOf(ModelFunction::kN_PP, sp, s, a, l), [&]() -> std::int64_t {
         if (BadArguments(s, a)) return 0;
         if (HasVolumeEquation(sp))
             return static_cast<std::int64_t>(CalcN_ZP(sp, s, a, l)) -
@@ -63,7 +63,7 @@ std::int32_t GrowthModel::CalcN_PP(SpeciesCode sp, SiteIndex s, Age a, StockingL
 }
 
 double GrowthModel::CalcG_PP(SpeciesCode sp, SiteIndex s, Age a, StockingLevel l) const {
-    return Real([&]() -> Ext {
+    return Real(KeyOf(ModelFunction::kG_PP, sp, s, a, l), [&]() -> Ext {
         if (BadArguments(s, a)) return 0;
         const Ext S = s;
         if (HasCorrectedMeanTree(sp)) {
@@ -101,7 +101,7 @@ double GrowthModel::CalcG_PP(SpeciesCode sp, SiteIndex s, Age a, StockingLevel l
 }
 
 double GrowthModel::CalcV_HBK_PP(SpeciesCode sp, SiteIndex s, Age a, StockingLevel l) const {
-    return Real([&]() -> Ext {
+    return Real(KeyOf(ModelFunction::kV_HBK_PP, sp, s, a, l), [&]() -> Ext {
         if (BadArguments(s, a)) return 0;
         const CoefficientBlock& c = C(sp);
         const Ext S = s;

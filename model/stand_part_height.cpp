@@ -48,7 +48,7 @@ static Ext HeightOfTree(const GrowthModel& m, SpeciesCode sp, const CoefficientB
 }
 
 double GrowthModel::CalcHS_HP(SpeciesCode sp, SiteIndex s, Age a) const {
-    return Real([&]() -> Ext {
+    return Real(KeyOf(ModelFunction::kHS_HP, sp, s, a), [&]() -> Ext {
         if (BadArguments(s, a)) return 0;
         const CoefficientBlock& c = C(sp);
         const Ext S = s;
@@ -106,7 +106,7 @@ double GrowthModel::CalcHS_HP(SpeciesCode sp, SiteIndex s, Age a) const {
 }
 
 double GrowthModel::CalcHS_PP(SpeciesCode sp, SiteIndex s, Age a) const {
-    return Real([&]() -> Ext {
+    return Real(KeyOf(ModelFunction::kHS_PP, sp, s, a), [&]() -> Ext {
         if (BadArguments(s, a)) return 0;
         const CoefficientBlock& c = C(sp);
         const Ext S = s;

@@ -30,7 +30,7 @@ Ext FormFactor(const CoefficientBlock& c, int first, const std::array<Ext, N>& t
 }  // namespace
 
 double GrowthModel::TreeVolume(SpeciesCode sp, std::uint8_t kind, double d, double h) const {
-    return Real([&]() -> Ext {
+    return Real(EvaluationKey::TreeVolume(sp, kind, d, h), [&]() -> Ext {
         if (d <= 0 || h <= 0) return 0;
         const CoefficientBlock& c = C(sp);
         const Ext D = d;

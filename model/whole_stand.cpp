@@ -8,7 +8,7 @@
 namespace vovazed {
 
 double GrowthModel::CalcDS_ZP(SpeciesCode sp, SiteIndex s, Age a) const {
-    return Real([&]() -> Ext {
+    return Real(KeyOf(ModelFunction::kDS_ZP, sp, s, a), [&]() -> Ext {
         if (BadArguments(s, a)) return 0;
         const CoefficientBlock& c = C(sp);
         const Ext S = s;
@@ -69,7 +69,7 @@ double GrowthModel::CalcDS_ZP(SpeciesCode sp, SiteIndex s, Age a) const {
 }
 
 std::int32_t GrowthModel::CalcN_ZP(SpeciesCode sp, SiteIndex s, Age a, StockingLevel l) const {
-    return Integer([&]() -> std::int64_t {
+    return Integer(KeyOf(ModelFunction::kN_ZP, sp, s, a, l), [&]() -> std::int64_t {
         if (BadArguments(s, a)) return 0;
         if (HasVolumeEquation(sp)) {
             // KSK volume of the stand over the volume of its mean tree.
@@ -92,7 +92,7 @@ std::int32_t GrowthModel::CalcN_ZP(SpeciesCode sp, SiteIndex s, Age a, StockingL
 }
 
 double GrowthModel::CalcG_ZP(SpeciesCode sp, SiteIndex s, Age a, StockingLevel l) const {
-    return Real([&]() -> Ext {
+    return Real(KeyOf(ModelFunction::kG_ZP, sp, s, a, l), [&]() -> Ext {
         if (BadArguments(s, a)) return 0;
         const CoefficientBlock& c = C(sp);
         const Ext S = s;
@@ -125,7 +125,7 @@ double GrowthModel::CalcG_ZP(SpeciesCode sp, SiteIndex s, Age a, StockingLevel l
 }
 
 GrowthModel::StandMean GrowthModel::WholeStandMean(SpeciesCode sp, SiteIndex s, Age a,
-                                                  StockingLevel l) const {
+                                                   StockingLevel l) const {
     const std::int32_t n = CalcN_ZP(sp, s, a, l);
     const double d = CalcDS_ZP(sp, s, a);
     return {n, d, CalcHS_ZP(sp, s, a)};

@@ -4,7 +4,7 @@
 namespace vovazed {
 
 double GrowthModel::CalcHS_ZP(SpeciesCode sp, SiteIndex s, Age a) const {
-    return Real([&]() -> Ext {
+    return Real(KeyOf(ModelFunction::kHS_ZP, sp, s, a), [&]() -> Ext {
         if (BadArguments(s, a)) return 0;
         const CoefficientBlock& c = C(sp);
         const Ext S = s;
@@ -65,7 +65,7 @@ double GrowthModel::CalcHS_ZP(SpeciesCode sp, SiteIndex s, Age a) const {
 }
 
 double GrowthModel::CalcHH_ZP(SpeciesCode sp, SiteIndex s, Age a) const {
-    return Real([&]() -> Ext {
+    return Real(KeyOf(ModelFunction::kHH_ZP, sp, s, a), [&]() -> Ext {
         if (sp != 1 && sp != 2 && sp != 3 && sp != 4 && sp != 6 && sp != 8) return 0;
         if (BadArguments(s, a)) return 0;
         const double h = CalcHS_ZP(sp, s, a);

@@ -4,7 +4,7 @@
 namespace vovazed {
 
 double GrowthModel::CalcV_KSK_ZP(SpeciesCode sp, SiteIndex s, Age a, StockingLevel l) const {
-    return Real([&]() -> Ext {
+    return Real(KeyOf(ModelFunction::kV_KSK_ZP, sp, s, a, l), [&]() -> Ext {
         // The stocking factor is formed for every argument, before the checks.
         const double hs = CalcHS_ZP(sp, s, a);
         const double f = StockingFactor(sp, l, hs);
@@ -46,7 +46,7 @@ double GrowthModel::CalcV_KSK_ZP(SpeciesCode sp, SiteIndex s, Age a, StockingLev
 }
 
 double GrowthModel::CalcV_SSK_ZP(SpeciesCode sp, SiteIndex s, Age a, StockingLevel l) const {
-    return Real([&]() -> Ext {
+    return Real(KeyOf(ModelFunction::kV_SSK_ZP, sp, s, a, l), [&]() -> Ext {
         if (BadArguments(s, a)) return 0;
         const CoefficientBlock& c = C(sp);
         const Ext S = s;
@@ -104,7 +104,7 @@ double GrowthModel::CalcV_SSK_ZP(SpeciesCode sp, SiteIndex s, Age a, StockingLev
 }
 
 double GrowthModel::CalcV_HBK_ZP(SpeciesCode sp, SiteIndex s, Age a, StockingLevel l) const {
-    return Real([&]() -> Ext {
+    return Real(KeyOf(ModelFunction::kV_HBK_ZP, sp, s, a, l), [&]() -> Ext {
         if (BadArguments(s, a)) return 0;
         const CoefficientBlock& c = C(sp);
         const Ext S = s;
@@ -153,7 +153,7 @@ double GrowthModel::CalcV_HBK_ZP(SpeciesCode sp, SiteIndex s, Age a, StockingLev
 }
 
 double GrowthModel::CalcF_HBK_ZP(SpeciesCode sp, SiteIndex s, Age a, StockingLevel l) const {
-    return Real([&]() -> Ext {
+    return Real(KeyOf(ModelFunction::kF_HBK_ZP, sp, s, a, l), [&]() -> Ext {
         // No checks of its own: bad arguments reach it as zero inputs.
         const double h = CalcHS_ZP(sp, s, a);
         const double g = CalcG_ZP(sp, s, a, l);

@@ -109,6 +109,13 @@ void ApplyCurrentIncrements(SeriesGrid& g, int periods) {
 }
 
 SeriesGrid ComputeSeries(const GrowthModel& model, const RunRequest& request) {
+    EvaluationCache cache;
+    return ComputeSeries(model, request, cache);
+}
+
+SeriesGrid ComputeSeries(const GrowthModel& model, const RunRequest& request,
+                         EvaluationCache& cache) {
+    const ModelCacheScope scope(model, cache);
     SeriesGrid grid;
     InitialiseGrid(grid, request.startAge);
     const int periods = std::clamp(request.periodCount, 0, kMaxPeriods);

@@ -48,8 +48,12 @@ class SeriesGrid {
 double RealColumnValue(double value);
 
 // The whole computation: initialise, fill the characteristic columns, correct, cap the stem
-// numbers, then the sums and increments. Never fails.
+// numbers, then the sums and increments. Never fails. Each distinct evaluation of the model is
+// computed once, in a cache of this computation.
 SeriesGrid ComputeSeries(const GrowthModel& model, const RunRequest& request);
+// The same with the caller's cache, which may serve several series (of the same model).
+SeriesGrid ComputeSeries(const GrowthModel& model, const RunRequest& request,
+                         EvaluationCache& cache);
 
 // The steps, callable on a hand-made grid; periods is the number of rows in use.
 void InitialiseGrid(SeriesGrid& grid, int startAge);
