@@ -6,6 +6,8 @@
 // complete. Any error rejects the whole file.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -13,6 +15,10 @@
 #include "model/coefficients.h"
 
 namespace vovazed {
+
+// A complete coefficient file has a few kB; anything near these limits is not one.
+inline constexpr std::uint64_t kMaxCoefficientFileSize = 16u << 20;
+inline constexpr std::size_t kMaxCoefficientLineLength = 4096;
 
 class CoefficientFileError : public std::runtime_error {
   public:
@@ -24,7 +30,9 @@ class CoefficientFileError : public std::runtime_error {
 CoefficientTable ParseCoefficients(std::string_view text, std::string_view fileName,
                                    const CoefficientTable& base = CoefficientTable::BuiltIn());
 
-// Reads and parses a file; an unreadable file is a CoefficientFileError too.
+// Reads and parses a file; an unreadable file is a CoefficientFileError too, and so is
+// anything but a regular file and a file larger than kMaxCoefficientFileSize. Quoted input
+// in messages is cut and escaped (QuotedText).
 CoefficientTable LoadCoefficientFile(const std::string& path,
                                      const CoefficientTable& base = CoefficientTable::BuiltIn());
 

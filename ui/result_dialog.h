@@ -56,8 +56,6 @@ class TResultRRDialog : public QDialog {
   private:
     void Calculate();
     void ReadRequest();
-    void OpenTable();
-    void CloseTable();
     void UpdateControls();
     void ShowCurrentRecord(int record);
     void Guarded(const std::function<void()>& handler);
