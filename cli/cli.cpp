@@ -93,9 +93,12 @@ Data and output:
                          and date; FILE is replaced only once written completely
   --help                 this text
 
+Each option may be given once. --dbf and --pdf files are replaced only once both
+are written completely; an output that is the coefficient file is refused.
+
 Exit status: 0 success, 1 failure (unreadable or invalid coefficient file, table
-or PDF file not written), 2 wrong or missing argument, 3 species whose coefficients are
-not installed.
+or PDF file not written, standard output not written), 2 wrong or missing
+argument, 3 species whose coefficients are not installed.
 )";
 }
 

@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     python3 python3-dbfread poppler-utils locales
     xvfb xauth imagemagick
+    clang libclang-rt-14-dev  # the fuzz harnesses: libFuzzer and the sanitizers' runtimes
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -10,6 +10,20 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build --parallel "$jobs"
 ctest --test-dir build --output-on-failure --parallel "$jobs"
 
+# The fuzz harnesses (clang, libFuzzer, ASan, UBSan), each run a few seconds on its seed corpus;
+# what they find new goes to a scratch folder, never into the committed corpus.
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVOVAZED_FUZZ=ON -DVOVAZED_BUILD_GUI=OFF -DVOVAZED_BUILD_BENCH=OFF
+cmake --build build-fuzz --parallel "$jobs" --target fuzz
+for harness in coefficient_parser model table; do
+    scratch=$(mktemp -d)
+    build-fuzz/fuzz/${harness}_fuzz "$scratch" "fuzz/corpus/$harness" -max_total_time=5 \
+        -timeout=60 -rss_limit_mb=4096 -print_final_stats=1 2>&1 | tail -n 12
+    status=${PIPESTATUS[0]}
+    rm -rf "$scratch"
+    [ "$status" -eq 0 ] || { echo "fuzz harness $harness failed"; exit 1; }
+done
+
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOVAZED_SANITIZE=ON
 cmake --build build-asan --parallel "$jobs"
 ctest --test-dir build-asan --output-on-failure --parallel "$jobs"

@@ -140,7 +140,7 @@ void Table::Impl::CheckHeader() {
     if (const int error = io::ReadAt(file.Get(), head.data(), head.size(), 0, got))
         Fail("cannot read the table header", error);
     if (got < head.size() || head[0] != kVersionDbase3)
-        Fail("is not a dBase III table without memo");
+        Fail("is damaged or not a dBase III table without memo");
     const std::uint32_t count = ReadLe(&head[4], 4);
     headerLength = ReadLe(&head[8], 2);
     recordLength = ReadLe(&head[10], 2);
@@ -152,7 +152,7 @@ void Table::Impl::CheckHeader() {
     if (const int error =
             io::ReadAt(file.Get(), descriptors.data(), descriptors.size(), kHeaderPrefix, got))
         Fail("cannot read the field descriptors", error);
-    if (got < descriptors.size()) Fail("ends inside its header");
+    if (got < descriptors.size()) Fail("is damaged: it ends inside its header");
     fields.clear();
     std::size_t at = 0;
     int offset = 0;
