@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in a normal build and once
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# under AddressSanitizer and UndefinedBehaviorSanitizer; runs each fuzz harness briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -17,11 +17,14 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
 cmake --build build-fuzz --parallel "$jobs" --target fuzz
 for harness in coefficient_parser model table; do
     scratch=$(mktemp -d)
-    build-fuzz/fuzz/${harness}_fuzz "$scratch" "fuzz/corpus/$harness" -max_total_time=5 \
-        -timeout=60 -rss_limit_mb=4096 -print_final_stats=1 2>&1 | tail -n 12
-    status=${PIPESTATUS[0]}
-    rm -rf "$scratch"
-    [ "$status" -eq 0 ] || { echo "fuzz harness $harness failed"; exit 1; }
+    if ! build-fuzz/fuzz/${harness}_fuzz "$scratch" "fuzz/corpus/$harness" -max_total_time=5 \
+        -timeout=60 -rss_limit_mb=4096 >"$scratch.log" 2>&1; then
+        cat "$scratch.log"
+        echo "fuzz harness $harness found a fault"
+        exit 1
+    fi
+    echo "$harness: $(grep '^Done' "$scratch.log")"
+    rm -rf "$scratch" "$scratch.log"
 done
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOVAZED_SANITIZE=ON
