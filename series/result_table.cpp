@@ -140,7 +140,8 @@ const dbf::Layout& ResultTableLayout() {
 }
 
 void OpenResultTable(dbf::Table& table, const WorkingDirectory& directory) {
-    if (!table.IsOpen()) table.SetExpectedLayout(ResultTableLayout());
+    table.Close();
+    table.SetExpectedLayout(ResultTableLayout());
     table.Open(directory.Directory(), kResultTableName);
 }
 
