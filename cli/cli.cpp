@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "cli/assess_command.h"
 #include "model/coefficient_file.h"
 #include "series/atomic_file.h"
 #include "series/csv_export.h"
@@ -276,6 +277,8 @@ std::string FileFailure(const char* option, const std::string& path, const std::
 }  // namespace
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (!args.empty() && args.front() == "assess")
+        return RunAssess(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
     Options options;
     try {
         options = ParseOptions(args);
