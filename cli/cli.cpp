@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "cli/assess_command.h"
 #include "model/coefficient_file.h"
+#include "series/atomic_file.h"
 #include "series/csv_export.h"
 #include "series/number_format.h"
 #include "series/result_table.h"
@@ -39,8 +41,8 @@ const SpeciesInfo& ParseSpecies(const std::string& text) {
     int code = 0;
     if (ParseNumber(text, code) && code >= 0 && code <= 255)
         if (const SpeciesInfo* s = FindSpecies(static_cast<SpeciesCode>(code))) return *s;
-    throw UsageError("--species: unknown species \"" + text +
-                     "\"; give a name exactly as listed or its code: " + SpeciesChoices());
+    throw UsageError("--species: unknown species " + ArgumentText(text) +
+                     "; give a name exactly as listed or its code: " + SpeciesChoices());
 }
 
 }  // namespace
@@ -92,21 +94,26 @@ Data and output:
                          and date; FILE is replaced only once written completely
   --help                 this text
 
+Each option may be given once. --dbf and --pdf files are replaced only once both
+are written completely; an output that is the coefficient file is refused.
+
 Exit status: 0 success, 1 failure (unreadable or invalid coefficient file, table
-or PDF file not written), 2 wrong or missing argument, 3 species whose coefficients are
-not installed.
+or PDF file not written, standard output not written), 2 wrong or missing
+argument, 3 species whose coefficients are not installed.
 )";
 }
 
 Options ParseOptions(const std::vector<std::string>& args) {
     Options o;
     bool haveSpecies = false, haveSiteIndex = false;
+    OnceOnly once;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
             o.help = true;
             return o;
         }
+        if (arg.starts_with("--")) once.Take(arg);
         const auto value = [&]() -> const std::string& {
             if (i + 1 >= args.size()) throw UsageError(arg + ": missing value");
             return args[++i];
@@ -119,33 +126,36 @@ Options ParseOptions(const std::vector<std::string>& args) {
         } else if (arg == "--site-index") {
             const std::string& v = value();
             if (!ParseNumber(v, o.siteIndex))
-                throw UsageError("--site-index: \"" + v + "\" is not an integer");
+                throw UsageError("--site-index: " + ArgumentText(v) + " is not an integer");
             haveSiteIndex = true;
         } else if (arg == "--level") {
             const std::string& v = value();
             int level = 0;
             if (!ParseNumber(v, level) || level < 1 || level > 3)
-                throw UsageError("--level: \"" + v + "\" is not one of 1, 2, 3");
+                throw UsageError("--level: " + ArgumentText(v) + " is not one of 1, 2, 3");
             o.level = level;
         } else if (arg == "--stocking-level") {
             const std::string& v = value();
             double level = 0;
             if (!ParseNumber(v, level) || !std::isfinite(level) || level < 0)
-                throw UsageError("--stocking-level: \"" + v + "\" is not a real number >= 0");
+                throw UsageError("--stocking-level: " + ArgumentText(v) +
+                                 " is not a real number >= 0");
             o.stockingLevel = level;
         } else if (arg == "--start-age") {
             const std::string& v = value();
             if (!ParseNumber(v, o.startAge) || o.startAge < kMinStartAge ||
                 o.startAge > kMaxStartAge || o.startAge % 5 != 0)
-                throw UsageError("--start-age: \"" + v + "\" is not one of 5, 10, ..., 100");
+                throw UsageError("--start-age: " + ArgumentText(v) +
+                                 " is not one of 5, 10, ..., 100");
         } else if (arg == "--periods") {
             const std::string& v = value();
             if (!ParseNumber(v, o.periods) || o.periods < 1 || o.periods > kMaxPeriods)
-                throw UsageError("--periods: \"" + v + "\" is not an integer from 1 to 35");
+                throw UsageError("--periods: " + ArgumentText(v) +
+                                 " is not an integer from 1 to 35");
         } else if (arg == "--coefficients") {
-            o.coefficients = value();
+            o.coefficients = FileNameValue(arg, value());
         } else if (arg == "--dbf") {
-            o.dbf = value();
+            o.dbf = FileNameValue(arg, value());
         } else if (arg == "--format") {
             const std::string& v = value();
             if (v == "table")
@@ -155,15 +165,15 @@ Options ParseOptions(const std::vector<std::string>& args) {
             else if (v == "json")
                 o.format = Format::kJson;
             else
-                throw UsageError("--format: \"" + v + "\" is not one of table, csv, json");
+                throw UsageError("--format: " + ArgumentText(v) +
+                                 " is not one of table, csv, json");
         } else if (arg == "--decimal-comma") {
             o.decimalMark = DecimalMark::kComma;
         } else if (arg == "--pdf") {
-            o.pdf = value();
-            if (o.pdf->empty()) throw UsageError("--pdf: missing file name");
+            o.pdf = FileNameValue(arg, value());
             if (!CanWritePdf()) throw UsageError("--pdf: this build has no PDF output");
         } else {
-            throw UsageError(arg + ": unknown argument; see --help");
+            throw UsageError(ArgumentText(arg) + ": unknown argument; see --help");
         }
     }
     if (!haveSpecies) throw UsageError("--species: missing; give a species name or code");
@@ -177,6 +187,11 @@ Options ParseOptions(const std::vector<std::string>& args) {
         throw UsageError("--decimal-comma: only for --format csv and --pdf");
     if (o.level && o.stockingLevel)
         throw UsageError("--level: cannot be combined with --stocking-level");
+    std::vector<NamedFile> inputs, outputs;
+    if (o.coefficients) inputs.push_back({"--coefficients", *o.coefficients});
+    if (o.dbf) outputs.push_back({"--dbf", *o.dbf});
+    if (o.pdf) outputs.push_back({"--pdf", *o.pdf});
+    RefuseSameFile(inputs, outputs);
     if (o.level && !info.differentiatedTables)
         throw UsageError("--level: " + o.speciesName +
                          " has no differentiated tables; only Smrek, Jedľa, Borovica, Dub and "
@@ -250,6 +265,17 @@ void PrintSeries(std::ostream& out, const RunRequest& request, const SeriesGrid&
     }
 }
 
+namespace {
+
+constexpr std::string_view kProgram = "vovazed-ider-cli";
+
+// "--dbf FILE: reason" of a file that could not be written.
+std::string FileFailure(const char* option, const std::string& path, const std::string& reason) {
+    return std::string(option) + " " + path + ": " + reason;
+}
+
+}  // namespace
+
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (!args.empty() && args.front() == "assess")
         return RunAssess(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
@@ -257,50 +283,77 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     try {
         options = ParseOptions(args);
     } catch (const UsageError& e) {
-        err << "vovazed-ider-cli: " << e.what() << '\n';
+        err << kProgram << ": " << e.what() << '\n';
         return 2;
     }
     if (options.help) {
         out << HelpText();
-        return 0;
+        return FinishOutput(out, err, kProgram);
     }
     CoefficientTable table;
     if (options.coefficients) {
         try {
             table = LoadCoefficientFile(*options.coefficients);
         } catch (const CoefficientFileError& e) {
-            err << "vovazed-ider-cli: " << e.what() << '\n';
+            err << kProgram << ": " << e.what() << '\n';
             return 1;
         }
     }
     if (!table.CanCompute(options.species)) {
-        err << "vovazed-ider-cli: the coefficients of " << options.speciesName
+        err << kProgram << ": the coefficients of " << options.speciesName
             << " are not installed; give them with --coefficients FILE\n";
         return 3;
     }
     const GrowthModel model(table);
     const RunRequest request = MakeRequest(options);
     const SeriesGrid grid = ComputeSeries(model, request);
-    if (options.dbf) {
-        try {
-            WriteResultTableFile(*options.dbf, grid, request.periodCount);
-        } catch (const std::exception& e) {  // InOutError or dbf::TableError
-            err << "vovazed-ider-cli: --dbf " << *options.dbf << ": " << e.what() << '\n';
-            return 1;
+
+    // Every file complete in its temporary before any replaces its target.
+    std::optional<ResultTableWriter> tableFile;
+    std::optional<io::AtomicFile> pdfFile;
+    try {
+        if (options.dbf) {
+            try {
+                tableFile.emplace(*options.dbf, grid, request.periodCount);
+            } catch (const io::FileWriteError& e) {
+                throw std::runtime_error(FileFailure("--dbf", *options.dbf, e.Reason()));
+            } catch (const dbf::TableError& e) {
+                throw std::runtime_error(FileFailure("--dbf", *options.dbf, e.what()));
+            }
         }
-    }
 #ifdef VOVAZED_CLI_PDF
-    if (options.pdf) {
-        try {
-            WriteSeriesPdfFile(*options.pdf, request, grid, options.decimalMark);
-        } catch (const std::exception& e) {
-            err << "vovazed-ider-cli: --pdf " << *options.pdf << ": " << e.what() << '\n';
-            return 1;
+        if (options.pdf) {
+            try {
+                pdfFile.emplace(*options.pdf);
+                WriteSeriesPdfFile(pdfFile->TemporaryPath().string(), request, grid,
+                                   options.decimalMark);
+            } catch (const io::FileWriteError& e) {
+                throw std::runtime_error(FileFailure("--pdf", *options.pdf, e.Reason()));
+            } catch (const std::exception& e) {
+                throw std::runtime_error(FileFailure("--pdf", *options.pdf, e.what()));
+            }
         }
-    }
 #endif
+        if (tableFile) {
+            try {
+                tableFile->Commit();
+            } catch (const io::FileWriteError& e) {
+                throw std::runtime_error(FileFailure("--dbf", *options.dbf, e.Reason()));
+            }
+        }
+        if (pdfFile) {
+            try {
+                pdfFile->Commit();
+            } catch (const io::FileWriteError& e) {
+                throw std::runtime_error(FileFailure("--pdf", *options.pdf, e.Reason()));
+            }
+        }
+    } catch (const std::runtime_error& e) {
+        err << kProgram << ": " << e.what() << '\n';
+        return 1;
+    }
     PrintSeries(out, request, grid, options.format, options.decimalMark);
-    return 0;
+    return FinishOutput(out, err, kProgram);
 }
 
 }  // namespace vovazed::cli

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/args.h"
 #include "series/number_format.h"
 #include "series/series.h"
 
@@ -30,12 +31,6 @@ struct Options {
     std::optional<std::string> pdf;                 // --pdf FILE: also write the printable table
 };
 
-// A wrong or missing argument; the message names the argument and what it accepts.
-class UsageError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
 Options ParseOptions(const std::vector<std::string>& args);
 
 // The run request the options describe.
@@ -52,6 +47,8 @@ bool CanWritePdf();
 std::string HelpText();
 
 // The whole tool: returns the exit status (0 ok, 1 failure, 2 usage, 3 not computable).
+// The table and PDF files are written all or nothing: both complete in temporary files before
+// either replaces its file; the standard output is checked after writing.
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace vovazed::cli

@@ -1,13 +1,20 @@
 #include "model/coefficient_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <map>
-#include <sstream>
 #include <type_traits>
 #include <vector>
+
+#include "model/message_text.h"
 
 namespace vovazed {
 
@@ -32,33 +39,68 @@ std::vector<std::string_view> SplitFields(std::string_view line) {
     return fields;
 }
 
-// Parses the whole field; a number too large for its type reads as infinite.
+// Whether a decimal number whose value is out of the range of double is too small (it
+// underflows) rather than too large: the decimal exponent of its first significant digit.
+bool Underflows(std::string_view text) {
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+    const std::size_t e = text.find_first_of("eE");
+    const std::string_view mantissa = text.substr(0, e);
+    std::int64_t exponent = 0;
+    if (e != std::string_view::npos) {
+        std::string_view digits = text.substr(e + 1);
+        const bool negative = !digits.empty() && digits.front() == '-';
+        if (!digits.empty() && (digits.front() == '-' || digits.front() == '+'))
+            digits.remove_prefix(1);
+        // Exponents beyond any mantissa length are clamped; only the sign matters then.
+        for (const char ch : digits)
+            exponent = std::min<std::int64_t>(exponent * 10 + (ch - '0'), 1LL << 40);
+        if (negative) exponent = -exponent;
+    }
+    const std::size_t point = mantissa.find('.');
+    const std::string_view whole = mantissa.substr(0, point);
+    const std::size_t firstWhole = whole.find_first_not_of('0');
+    if (firstWhole != std::string_view::npos)
+        return exponent + static_cast<std::int64_t>(whole.size() - firstWhole) - 1 < 0;
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : mantissa.substr(point + 1);
+    const std::size_t firstFraction = fraction.find_first_not_of('0');
+    if (firstFraction == std::string_view::npos) return true;  // zero never is out of range
+    return exponent - static_cast<std::int64_t>(firstFraction) - 1 < 0;
+}
+
+enum class NumberStatus { kOk, kInvalid, kTooLarge, kTooSmall };
+
+// Parses the whole field.
 template <class T>
-bool ParseWhole(std::string_view text, T& value) {
-    if (text.empty()) return false;
+NumberStatus ParseWhole(std::string_view text, T& value) {
+    if (text.empty()) return NumberStatus::kInvalid;
     if (text.front() == '+') text.remove_prefix(1);
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (end != text.data() + text.size()) return false;
-    if constexpr (std::is_floating_point_v<T>) {
-        if (ec == std::errc::result_out_of_range) {
-            value = std::numeric_limits<T>::infinity();
-            return true;
-        }
+    if (end != text.data() + text.size()) return NumberStatus::kInvalid;
+    if (ec == std::errc::result_out_of_range) {
+        if constexpr (std::is_floating_point_v<T>)
+            return Underflows(text) ? NumberStatus::kTooSmall : NumberStatus::kTooLarge;
+        return NumberStatus::kTooLarge;
     }
-    return ec == std::errc();
+    return ec == std::errc() ? NumberStatus::kOk : NumberStatus::kInvalid;
 }
 
 using Kind = CoefficientFileError::Kind;
 
-[[noreturn]] void Fail(std::string_view fileName, int line, Kind kind,
+[[noreturn]] void Fail(std::string_view fileName, std::uint64_t line, Kind kind,
                        std::vector<std::string> details, const std::string& reason) {
     throw CoefficientFileError(std::string(fileName) + ":" + std::to_string(line) + ": " + reason,
                                kind, std::string(fileName), line, std::move(details));
 }
 
+[[noreturn]] void FailFile(std::string_view fileName, Kind kind, const std::string& reason) {
+    throw CoefficientFileError(std::string(fileName) + ": " + reason, kind, std::string(fileName),
+                               0, {});
+}
+
 struct PendingBlock {
     const BlockLayout* layout = nullptr;
-    int firstLine = 0;
+    std::uint64_t firstLine = 0;
     std::vector<double> values;
     std::vector<bool> present;
 };
@@ -67,26 +109,20 @@ struct PendingBlock {
 
 CoefficientTable ParseCoefficients(std::string_view text, std::string_view fileName,
                                    const CoefficientTable& base) {
-    const auto fail = [fileName](int line, Kind kind, std::vector<std::string> details,
-                                 const std::string& reason) {
-        Fail(fileName, line, kind, std::move(details), reason);
-    };
-    const auto str = [](auto value) {
-        if constexpr (std::is_arithmetic_v<decltype(value)>)
-            return std::to_string(value);
-        else
-            return std::string(value);
-    };
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
 
     std::map<SpeciesCode, PendingBlock> blocks;
     bool headerSeen = false;
-    int lineNumber = 0;
+    std::uint64_t lineNumber = 0;
     while (!text.empty()) {
         const std::size_t newline = text.find('\n');
         const std::string_view raw = text.substr(0, newline);
         text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
         ++lineNumber;
+        if (raw.size() > kMaxCoefficientLineLength)
+            Fail(fileName, lineNumber, Kind::kLineTooLong, {std::string(raw)},
+                 "the line is longer than " + std::to_string(kMaxCoefficientLineLength) +
+                     " characters: " + QuotedText(raw));
         const std::string_view line = Trim(raw);
         if (line.empty() || line.front() == '#') continue;
 
@@ -94,42 +130,57 @@ CoefficientTable ParseCoefficients(std::string_view text, std::string_view fileN
         if (!headerSeen) {
             if (fields.size() != 3 || fields[0] != "code" || fields[1] != "k" ||
                 fields[2] != "value")
-                fail(lineNumber, Kind::kHeader, {}, "expected the header \"code,k,value\"");
+                Fail(fileName, lineNumber, Kind::kHeader, {std::string(line)},
+                     "expected the header \"code,k,value\", found " + QuotedText(line));
             headerSeen = true;
             continue;
         }
         if (fields.size() != 3)
-            fail(lineNumber, Kind::kFieldCount, {str(fields.size())},
+            Fail(fileName, lineNumber, Kind::kFieldCount, {std::to_string(fields.size())},
                  "expected 3 fields (code,k,value), found " + std::to_string(fields.size()));
 
         int code = 0;
-        if (!ParseWhole(fields[0], code))
-            fail(lineNumber, Kind::kCodeNotInteger, {str(fields[0])},
-                 "species code \"" + std::string(fields[0]) + "\" is not an integer");
+        if (ParseWhole(fields[0], code) != NumberStatus::kOk)
+            Fail(fileName, lineNumber, Kind::kCodeNotInteger, {std::string(fields[0])},
+                 "species code " + QuotedText(fields[0]) + " is not an integer");
         const BlockLayout* layout = nullptr;
         if (code >= 0 && code <= 255 && code != 2)
             layout = BlockLayoutOf(static_cast<SpeciesCode>(code));
         if (layout == nullptr)
-            fail(lineNumber, Kind::kUnknownCode, {str(code)},
+            Fail(fileName, lineNumber, Kind::kUnknownCode, {std::to_string(code)},
                  "unknown species code " + std::to_string(code) +
                      " (blocks belong to codes 1, 3, 4, 6, 7, 8, 9 and 10)");
 
         int k = 0;
-        if (!ParseWhole(fields[1], k))
-            fail(lineNumber, Kind::kKNotInteger, {str(fields[1])},
-                 "k \"" + std::string(fields[1]) + "\" is not an integer");
+        if (ParseWhole(fields[1], k) != NumberStatus::kOk)
+            Fail(fileName, lineNumber, Kind::kKNotInteger, {std::string(fields[1])},
+                 "k " + QuotedText(fields[1]) + " is not an integer");
         if (k < 1 || k > layout->size)
-            fail(lineNumber, Kind::kKOutOfRange, {str(k), str(layout->size), str(code)},
+            Fail(fileName, lineNumber, Kind::kKOutOfRange,
+                 {std::to_string(k), std::to_string(layout->size), std::to_string(code)},
                  "k = " + std::to_string(k) + " is out of range 1 to " +
                      std::to_string(layout->size) + " for species code " + std::to_string(code));
 
         double value = 0;
-        if (!ParseWhole(fields[2], value))
-            fail(lineNumber, Kind::kValueNotNumber, {str(fields[2])},
-                 "value \"" + std::string(fields[2]) + "\" is not a number");
+        switch (ParseWhole(fields[2], value)) {
+            case NumberStatus::kOk:
+                break;
+            case NumberStatus::kInvalid:
+                Fail(fileName, lineNumber, Kind::kValueNotNumber, {std::string(fields[2])},
+                     "value " + QuotedText(fields[2]) + " is not a number");
+            case NumberStatus::kTooLarge:
+                Fail(fileName, lineNumber, Kind::kValueTooLarge, {std::string(fields[2])},
+                     "value " + QuotedText(fields[2]) +
+                         " is too large in magnitude for a number (overflows)");
+            case NumberStatus::kTooSmall:
+                Fail(fileName, lineNumber, Kind::kValueTooSmall, {std::string(fields[2])},
+                     "value " + QuotedText(fields[2]) +
+                         " is too small in magnitude for a number (underflows); write "
+                         "0 if zero is meant");
+        }
         if (!std::isfinite(value))
-            fail(lineNumber, Kind::kValueNotFinite, {str(fields[2])},
-                 "value \"" + std::string(fields[2]) + "\" is not finite");
+            Fail(fileName, lineNumber, Kind::kValueNotFinite, {std::string(fields[2])},
+                 "value " + QuotedText(fields[2]) + " is not finite");
 
         PendingBlock& block = blocks[layout->owner];
         if (block.layout == nullptr) {
@@ -140,20 +191,24 @@ CoefficientTable ParseCoefficients(std::string_view text, std::string_view fileN
         }
         const std::size_t slot = static_cast<std::size_t>(k - 1);
         if (block.present[slot])
-            fail(lineNumber, Kind::kDuplicate, {str(code), str(k)},
+            Fail(fileName, lineNumber, Kind::kDuplicate, {std::to_string(code), std::to_string(k)},
                  "duplicate entry for species code " + std::to_string(code) +
                      ", k = " + std::to_string(k));
         block.present[slot] = true;
         block.values[slot] = value;
     }
-    if (!headerSeen) fail(lineNumber, Kind::kHeader, {}, "expected the header \"code,k,value\"");
+    if (!headerSeen)
+        FailFile(fileName, lineNumber == 0 ? Kind::kEmpty : Kind::kHeader,
+                 lineNumber == 0 ? "the file is empty; expected the header \"code,k,value\""
+                                 : "holds no header line \"code,k,value\"");
 
     CoefficientTable table = base;
     for (const auto& [owner, block] : blocks) {
         for (std::size_t i = 0; i < block.present.size(); ++i) {
             if (!block.present[i]) {
-                fail(block.firstLine, Kind::kIncompleteBlock,
-                     {str(owner), str(i + 1), str(block.layout->size)},
+                Fail(fileName, block.firstLine, Kind::kIncompleteBlock,
+                     {std::to_string(owner), std::to_string(i + 1),
+                      std::to_string(block.layout->size)},
                      "incomplete block of species code " + std::to_string(owner) + ": k = " +
                          std::to_string(i + 1) + " is missing (the block needs k = 1 to " +
                          std::to_string(block.layout->size) + ")");
@@ -164,15 +219,51 @@ CoefficientTable ParseCoefficients(std::string_view text, std::string_view fileN
     return table;
 }
 
+// The file is read in one pass of at most kMaxCoefficientFileSize bytes; a pipe or device is
+// refused before anything is read from it, so neither an endless nor a blocking source hangs.
 CoefficientTable LoadCoefficientFile(const std::string& path, const CoefficientTable& base) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw CoefficientFileError(path + ": cannot be opened for reading", Kind::kUnreadable, path,
-                                   0, {});
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) throw CoefficientFileError(path + ": read error", Kind::kReadError, path, 0, {});
-    return ParseCoefficients(content.str(), path, base);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT) FailFile(path, Kind::kNoSuchFile, "no such file");
+        if (error == ENAMETOOLONG) FailFile(path, Kind::kUnreadable, "the file name is too long");
+        FailFile(path, Kind::kUnreadable,
+                 std::string("cannot be opened for reading: ") + std::strerror(error));
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        FailFile(path, Kind::kReadError, std::string("cannot be read: ") + std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) FailFile(path, Kind::kFolder, "is a folder, not a coefficient file");
+    if (!S_ISREG(st.st_mode))
+        FailFile(path, Kind::kNotRegularFile,
+                 "is not a regular file (a pipe, socket or device); give a coefficient file");
+    const std::string tooLarge = "is larger than " + std::to_string(kMaxCoefficientFileSize >> 20) +
+                                 " MiB; a coefficient file has a few kB";
+    if (static_cast<std::uint64_t>(st.st_size) > kMaxCoefficientFileSize)
+        FailFile(path, Kind::kFileTooLarge, tooLarge);
+
+    // One byte more than allowed shows a file that grew past the limit meanwhile.
+    std::string content(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    std::size_t got = 0;
+    for (;;) {
+        if (got == content.size()) {
+            if (content.size() > kMaxCoefficientFileSize)
+                FailFile(path, Kind::kFileTooLarge, tooLarge);
+            content.resize(std::min<std::size_t>(content.size() * 2, kMaxCoefficientFileSize + 1));
+        }
+        const ssize_t n = ::read(fd, content.data() + got, content.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0)
+            FailFile(path, Kind::kReadError, std::string("read error: ") + std::strerror(errno));
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    content.resize(got);
+    return ParseCoefficients(content, path, base);
 }
 
 }  // namespace vovazed

@@ -6,6 +6,8 @@
 // complete. Any error rejects the whole file.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -16,30 +18,42 @@
 
 namespace vovazed {
 
-// what() is the English "<file>:<line>: <reason>"; Kind, Line and Details let a window say the
-// same in another language. Details are the offending texts and numbers as the reason quotes
-// them, in its order, unshortened.
+// A complete coefficient file has a few kB; anything near these limits is not one.
+inline constexpr std::uint64_t kMaxCoefficientFileSize = 16u << 20;
+inline constexpr std::size_t kMaxCoefficientLineLength = 4096;
+
+// what() is the English "<file>:<line>: <reason>" (or "<file>: <reason>" for the file as a
+// whole); Kind, Line and Details let a window say the same in another language. Details are
+// the offending texts and numbers in the reason's order, unshortened.
 class CoefficientFileError : public std::runtime_error {
   public:
     enum class Kind {
         kOther,
         kUnreadable,
+        kNoSuchFile,
+        kNotRegularFile,
+        kFolder,
+        kFileTooLarge,
         kReadError,
+        kEmpty,
         kHeader,
+        kLineTooLong,
         kFieldCount,
         kCodeNotInteger,
         kUnknownCode,
         kKNotInteger,
         kKOutOfRange,
         kValueNotNumber,
+        kValueTooLarge,
+        kValueTooSmall,
         kValueNotFinite,
         kDuplicate,
         kIncompleteBlock,
     };
 
     using std::runtime_error::runtime_error;
-    CoefficientFileError(const std::string& message, Kind kind, std::string file, int line,
-                         std::vector<std::string> details)
+    CoefficientFileError(const std::string& message, Kind kind, std::string file,
+                         std::uint64_t line, std::vector<std::string> details)
         : std::runtime_error(message),
           kind_(kind),
           file_(std::move(file)),
@@ -48,13 +62,13 @@ class CoefficientFileError : public std::runtime_error {
 
     Kind GetKind() const { return kind_; }
     const std::string& File() const { return file_; }
-    int Line() const { return line_; }  // 0 for the file as a whole
+    std::uint64_t Line() const { return line_; }  // 0 for the file as a whole
     const std::vector<std::string>& Details() const { return details_; }
 
   private:
     Kind kind_ = Kind::kOther;
     std::string file_;
-    int line_ = 0;
+    std::uint64_t line_ = 0;
     std::vector<std::string> details_;
 };
 
@@ -63,7 +77,9 @@ class CoefficientFileError : public std::runtime_error {
 CoefficientTable ParseCoefficients(std::string_view text, std::string_view fileName,
                                    const CoefficientTable& base = CoefficientTable::BuiltIn());
 
-// Reads and parses a file; an unreadable file is a CoefficientFileError too.
+// Reads and parses a file; an unreadable file is a CoefficientFileError too, and so is
+// anything but a regular file and a file larger than kMaxCoefficientFileSize. Quoted input
+// in messages is cut and escaped (QuotedText).
 CoefficientTable LoadCoefficientFile(const std::string& path,
                                      const CoefficientTable& base = CoefficientTable::BuiltIn());
 

@@ -10,6 +10,7 @@ packages=(
     python3 python3-dbfread poppler-utils locales
     python3-dev pybind11-dev python3-numpy python3-pandas python3-pytest  # the Python module
     xvfb xauth imagemagick
+    clang libclang-rt-14-dev  # the fuzz harnesses: libFuzzer and the sanitizers' runtimes
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,12 +1,18 @@
 #include "series/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
+#include <optional>
+#include <thread>
 #include <utility>
 
 namespace vovazed::io {
@@ -20,25 +26,49 @@ std::filesystem::path DirectoryOf(const std::filesystem::path& target) {
     return directory.empty() ? std::filesystem::path(".") : directory;
 }
 
+// The process id in a temporary file name of this program, or nothing for another name.
+std::optional<pid_t> WriterOfTemporary(std::string_view name) {
+    if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(".tmp")) return std::nullopt;
+    name.remove_prefix(kTemporaryPrefix.size());
+    name.remove_suffix(4);
+    pid_t pid = 0;
+    const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), pid);
+    if (ec != std::errc() || pid <= 0 || end == name.data() + name.size() || *end != '-')
+        return std::nullopt;
+    std::string_view counter(end + 1, name.data() + name.size() - end - 1);
+    if (counter.empty() || counter.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    return pid;
+}
+
 }  // namespace
 
 std::string ErrorText(int error) {
     if (error == kNotRegularFile) return "not a regular file (a link, folder, pipe or device)";
+    if (error == kFileBusy) return "another program is writing this file; try again later";
     if (error == ENOSPC) return "no space left on the device";
     if (error == EFBIG) return "the file is larger than allowed";
     if (error == ENAMETOOLONG) return "the file name is too long";
+    if (error == ENOENT) return "the folder does not exist";
+    if (error == ENOTDIR) return "a part of the path is not a folder";
     return std::strerror(error);
 }
 
-FileWriteError::FileWriteError(const std::filesystem::path& path, const std::string& reason)
-    : std::runtime_error(path.string() + ": " + reason), path_(path), reason_(reason) {}
+FileWriteError::FileWriteError(const std::filesystem::path& path, const std::string& reason,
+                               int error)
+    : std::runtime_error(path.string() + ": " + reason),
+      path_(path),
+      reason_(reason),
+      error_(error) {}
 
-AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target)) {
+AtomicFile::AtomicFile(std::filesystem::path target, std::chrono::milliseconds lockWait)
+    : target_(std::move(target)) {
     if (!target_.has_filename()) throw FileWriteError(target_, "no file name");
     struct stat st {};
     const bool exists = ::lstat(target_.c_str(), &st) == 0;
     if (!exists && errno != ENOENT) Fail(errno);
     if (exists && !S_ISREG(st.st_mode)) Fail(kNotRegularFile);
+    if (exists) Lock(lockWait);
 
     // A short name of its own: one derived from the target's could exceed the name length
     // limit although the target's name does not.
@@ -75,7 +105,61 @@ AtomicFile::~AtomicFile() {
 }
 
 void AtomicFile::Fail(int error) const {
-    throw FileWriteError(target_, ErrorText(error));
+    throw FileWriteError(target_, ErrorText(error), error);
+}
+
+// The lock is taken on the file the name leads to and kept only if the name still leads there
+// once it is held: a writer that waited for another one must lock the file that one renamed
+// into place, not the replaced one.
+void AtomicFile::Lock(std::chrono::milliseconds wait) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        int error = 0;
+        FileHandle file(OpenRegularFile(target_, O_RDONLY | O_NOFOLLOW, error));
+        if (error == kNotRegularFile) Fail(kNotRegularFile);
+        // Gone meanwhile (nothing to lock) or unreadable (root never is): write unlocked.
+        if (!file.IsOpen()) return;
+        if (::flock(file.Get(), LOCK_EX | LOCK_NB) == 0) {
+            struct stat held {};
+            struct stat named {};
+            if (::fstat(file.Get(), &held) != 0 || ::lstat(target_.c_str(), &named) != 0 ||
+                (held.st_dev == named.st_dev && held.st_ino == named.st_ino)) {
+                lock_ = std::move(file);
+                return;
+            }
+            continue;  // replaced while waiting: lock the new file
+        }
+        // A file system without locks: the rename alone keeps the file whole.
+        if (errno != EWOULDBLOCK && errno != EINTR) return;
+        if (std::chrono::steady_clock::now() >= deadline) Fail(kFileBusy);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+// Only files whose writer is gone: a live process of this program may still be writing its
+// own, and the name does not tell which target a temporary file was for.
+void AtomicFile::RemoveStaleTemporaries() const {
+    DIR* directory = ::opendir(DirectoryOf(target_).c_str());
+    if (directory == nullptr) return;
+    const pid_t self = ::getpid();
+    while (const dirent* entry = ::readdir(directory)) {
+        const std::optional<pid_t> writer = WriterOfTemporary(entry->d_name);
+        if (!writer || *writer == self) continue;
+        if (::kill(*writer, 0) == 0 || errno != ESRCH) continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(directory), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode))
+            ::unlinkat(::dirfd(directory), entry->d_name, 0);
+    }
+    ::closedir(directory);
+}
+
+FileHandle AtomicFile::OpenForReading() {
+    if (committed_ || !file_.IsOpen()) throw FileWriteError(target_, "the file is closed");
+    FlushBuffer();
+    const int fd = ::open(temporary_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) Fail(errno);
+    return FileHandle(fd);
 }
 
 void AtomicFile::FlushBuffer() {
@@ -108,6 +192,8 @@ void AtomicFile::Commit() {
     // The rename itself is durable only once the folder is.
     FileHandle directory(::open(DirectoryOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.IsOpen()) ::fsync(directory.Get());
+    lock_.Close();
+    RemoveStaleTemporaries();
 }
 
 void WriteFileAtomically(const std::filesystem::path& target, std::string_view contents) {

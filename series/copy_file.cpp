@@ -48,15 +48,21 @@ void CopyFileLz(const std::filesystem::path& source, const std::filesystem::path
     int error = 0;
     io::FileHandle in(io::OpenRegularFile(source, O_RDONLY, error));
     if (!in.IsOpen()) Fail(kSourceOpenError);
+    CopyFileLz(in.Get(), destination);
+}
 
+void CopyFileLz(int source, const std::filesystem::path& destination) {
+    struct stat sourceStat {};
+    if (::fstat(source, &sourceStat) != 0 || !S_ISREG(sourceStat.st_mode)) Fail(kSourceOpenError);
     if (!destination.has_filename()) Fail(kTargetOpenError);
     const std::filesystem::path target = ResolveTarget(destination);
     struct stat st {};
     const bool exists = ::lstat(target.c_str(), &st) == 0;
     if (!exists && errno != ENOENT) Fail(kTargetOpenError);  // too long, no access, ...
     // A file that could not be opened for writing in place is not replaced either.
-    if (exists &&
-        (!S_ISREG(st.st_mode) || IsSameFile(source, target) || ::access(target.c_str(), W_OK) != 0))
+    if (exists && (!S_ISREG(st.st_mode) ||
+                   (st.st_dev == sourceStat.st_dev && st.st_ino == sourceStat.st_ino) ||
+                   ::access(target.c_str(), W_OK) != 0))
         Fail(kTargetOpenError);
 
     std::optional<io::AtomicFile> out;
@@ -68,12 +74,13 @@ void CopyFileLz(const std::filesystem::path& source, const std::filesystem::path
 
     std::array<char, 64 * 1024> buffer;
     try {
-        for (;;) {
-            const ssize_t n = ::read(in.Get(), buffer.data(), buffer.size());
+        for (off_t offset = 0;;) {
+            const ssize_t n = ::pread(source, buffer.data(), buffer.size(), offset);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) Fail(kCopyError);
             if (n == 0) break;
             out->Write(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+            offset += n;
         }
         out->Commit();
     } catch (const io::FileWriteError&) {

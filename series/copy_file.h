@@ -21,5 +21,8 @@ bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 // copy leaves an existing destination intact. Throws InOutError with one of the three
 // messages above.
 void CopyFileLz(const std::filesystem::path& source, const std::filesystem::path& destination);
+// The same from a file already open for reading (read from its start), whatever its name is
+// now.
+void CopyFileLz(int source, const std::filesystem::path& destination);
 
 }  // namespace vovazed

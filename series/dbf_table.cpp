@@ -79,6 +79,7 @@ struct Table::Impl {
     io::FileHandle file;
     bool readOnlyNext = false;  // applies from the next Open
     bool readOnly = false;      // of the table as it is open now
+    std::optional<Layout> expected;
     std::vector<Field> fields;
     std::size_t headerLength = 0;
     std::size_t recordLength = 0;
@@ -108,6 +109,8 @@ struct Table::Impl {
     }
 
     void ReadHeader();
+    void CheckHeader();
+    void OpenFile(io::FileHandle handle);
     void PostPending();
     void Step(int delta);
     std::uint64_t RecordPosition(int record) const {
@@ -117,13 +120,27 @@ struct Table::Impl {
     void WriteRecord();
 };
 
+// A header that does not agree with the file leaves the table without records, so nothing
+// reads past what the file holds or more than it can.
 void Table::Impl::ReadHeader() {
+    try {
+        CheckHeader();
+    } catch (...) {
+        fields.clear();
+        recordCount = 0;
+        current = -1;
+        bof = eof = true;
+        throw;
+    }
+}
+
+void Table::Impl::CheckHeader() {
     std::array<unsigned char, kHeaderPrefix> head{};
     std::size_t got = 0;
     if (const int error = io::ReadAt(file.Get(), head.data(), head.size(), 0, got))
         Fail("cannot read the table header", error);
     if (got < head.size() || head[0] != kVersionDbase3)
-        Fail("is not a dBase III table without memo");
+        Fail("is damaged or not a dBase III table without memo");
     const std::uint32_t count = ReadLe(&head[4], 4);
     headerLength = ReadLe(&head[8], 2);
     recordLength = ReadLe(&head[10], 2);
@@ -135,7 +152,7 @@ void Table::Impl::ReadHeader() {
     if (const int error =
             io::ReadAt(file.Get(), descriptors.data(), descriptors.size(), kHeaderPrefix, got))
         Fail("cannot read the field descriptors", error);
-    if (got < descriptors.size()) Fail("ends inside its header");
+    if (got < descriptors.size()) Fail("is damaged: it ends inside its header");
     fields.clear();
     std::size_t at = 0;
     int offset = 0;
@@ -155,11 +172,38 @@ void Table::Impl::ReadHeader() {
         static_cast<std::size_t>(offset) + 1 != recordLength)
         Fail("has damaged field descriptors");
 
+    if (at + kHeaderPrefix + 1 != headerLength &&
+        !(at + kHeaderPrefix + 2 == headerLength && descriptors[at + 1] == '\0'))
+        Fail("has a damaged table header: its length does not match its fields");
+    if (expected) {
+        bool same = expected->fields.size() == fields.size();
+        for (std::size_t i = 0; same && i < fields.size(); ++i) {
+            const Field& a = fields[i];
+            const Field& b = expected->fields[i];
+            same = a.name == b.name && a.type == b.type && a.length == b.length &&
+                   a.decimals == b.decimals;
+        }
+        if (!same) Fail("is damaged or not a result table: its fields differ");
+        if (count > static_cast<std::uint32_t>(expected->maxRecords))
+            Fail("is damaged: its header claims " + std::to_string(count) +
+                 " records, a result table has at most " + std::to_string(expected->maxRecords));
+    }
+
     struct stat st {};
     if (::fstat(file.Get(), &st) != 0) Fail("cannot read the file size", errno);
+    const std::uint64_t end = headerLength + static_cast<std::uint64_t>(count) * recordLength;
+    const std::uint64_t size = static_cast<std::uint64_t>(st.st_size);
+    if (size < end) Fail("is damaged: it holds fewer records than its header says");
+    if (size > end + 1) Fail("is damaged: it holds more data than its header says");
+    if (size == end + 1) {
+        char last = 0;
+        std::size_t read = 0;
+        if (const int error = io::ReadAt(file.Get(), &last, 1, static_cast<off_t>(end), read))
+            Fail("cannot read the end of the table", error);
+        if (read != 1 || last != kEndOfFile)
+            Fail("is damaged: it holds more data than its header says");
+    }
     recordCount = static_cast<int>(count);
-    if (static_cast<std::uint64_t>(st.st_size) < RecordPosition(recordCount))
-        Fail("holds fewer records than its header says");
 }
 
 std::string Table::Impl::ReadRecord(int record) const {
@@ -217,15 +261,31 @@ void Table::Open(const std::filesystem::path& directory, const std::string& tabl
     if (error == io::kNotRegularFile)
         t.Fail("cannot open the table: a symbolic link or not a regular file");
     if (error != 0) t.Fail("cannot open the table", error);
-    t.file = std::move(file);
-    t.readOnly = t.readOnlyNext;
+    t.OpenFile(std::move(file));
+    First();
+}
+
+void Table::Open(io::FileHandle file, const std::filesystem::path& path) {
+    if (!impl_) impl_ = new Impl;
+    Close();
+    Impl& t = *impl_;
+    t.path = path;
+    struct stat st {};
+    if (!file.IsOpen() || ::fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode))
+        t.Fail("cannot open the table: not an open regular file");
+    t.OpenFile(std::move(file));
+    First();
+}
+
+void Table::Impl::OpenFile(io::FileHandle handle) {
+    file = std::move(handle);
+    readOnly = readOnlyNext;
     try {
-        t.ReadHeader();
+        ReadHeader();
     } catch (...) {
-        t.file.Close();
+        file.Close();
         throw;
     }
-    First();
 }
 
 void Table::Close() {
@@ -252,6 +312,16 @@ void Table::SetReadOnly(bool readOnly) {
     if (!impl_) impl_ = new Impl;
     if (IsOpen()) impl_->Fail("read-only can only be switched while the table is closed");
     impl_->readOnlyNext = readOnly;
+}
+
+void Table::SetExpectedLayout(std::optional<Layout> layout) {
+    if (!impl_) impl_ = new Impl;
+    if (IsOpen()) impl_->Fail("the expected layout can only be set while the table is closed");
+    impl_->expected = std::move(layout);
+}
+
+int Table::Descriptor() const {
+    return IsOpen() ? impl_->file.Get() : -1;
 }
 
 bool Table::ReadOnly() const {

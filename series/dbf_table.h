@@ -3,10 +3,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "series/file_io.h"
 
 namespace vovazed::dbf {
 
@@ -24,6 +27,13 @@ struct Field {
     int offset = 0;  // within the record, after the deletion flag
 };
 
+// What a table must be to be opened: exactly these fields (name, type, length, decimals, in
+// order) and at most maxRecords records.
+struct Layout {
+    std::vector<Field> fields;
+    int maxRecords = 0;
+};
+
 // One open dBase III table. Opening reads the header and the field descriptors; records are
 // read on demand. Every failure closes nothing but its own handle: the table stays usable
 // for Close() and the destructor, and no file handle is ever leaked.
@@ -38,6 +48,9 @@ class Table {
     // Read-only tables refuse Append and SetNumber; a writable one is never opened through
     // a symbolic link. Anything but a regular file is refused.
     void Open(const std::filesystem::path& directory, const std::string& tableName);
+    // Opens a file already open as `file` (which the table takes over), named `path` in
+    // messages; it stays the same file whatever later happens to that name.
+    void Open(io::FileHandle file, const std::filesystem::path& path);
     void Close();
     bool IsOpen() const;
     const std::filesystem::path& Path() const;
@@ -45,6 +58,12 @@ class Table {
     // Applies from the next Open; only while closed.
     void SetReadOnly(bool readOnly);
     bool ReadOnly() const;
+    // Checked by every Open and Refresh before any record is read; a table that differs is
+    // refused as damaged. Only while closed.
+    void SetExpectedLayout(std::optional<Layout> layout);
+
+    // The descriptor of the open file (-1 when closed), for reading it whole.
+    int Descriptor() const;
 
     const std::vector<Field>& Fields() const;
     // Index of a field by name, ignoring letter case; -1 if there is none.
@@ -73,7 +92,9 @@ class Table {
     // Reads record `record` again from the file (so a refresh sees what is on disk).
     std::string FieldText(int record, int field) const;  // raw characters, blanks included
     double FieldValue(int record, int field) const;      // 0 for a blank field, NaN for "***"
-    void Refresh();                                      // re-reads header and count
+    // Re-reads header and count; a header that no longer agrees with the file (or the
+    // expected layout) throws TableError and leaves the table without records.
+    void Refresh();
 
   private:
     struct Impl;

@@ -1,10 +1,12 @@
 #include "series/result_table.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <system_error>
 
 #include "series/file_io.h"
@@ -106,19 +108,48 @@ void WriteTableTemplate(const WorkingDirectory& directory) {
     WriteTableTemplate(directory.WorkingFile());
 }
 
-// The existing file is checked before it is emptied: truncating on open would already destroy
-// whatever a symbolic link points to.
 void WriteTableTemplate(const std::filesystem::path& file) {
-    int error = 0;
-    io::FileHandle out(io::OpenRegularFile(file, O_WRONLY | O_CREAT | O_NOFOLLOW, error));
-    if (error != 0) ThrowInOut(error);
-    if (::ftruncate(out.Get(), 0) != 0) ThrowInOut(errno);
-    if (const int e = io::WriteAll(out.Get(), kTemplate.data(), kTemplate.size(), 0)) ThrowInOut(e);
-    if (const int e = out.Close()) ThrowInOut(e);
+    try {
+        io::WriteFileAtomically(
+            file,
+            std::string_view(reinterpret_cast<const char*>(kTemplate.data()), kTemplate.size()));
+    } catch (const io::FileWriteError& e) {
+        if (e.Error() == 0) throw InOutError(e.Reason());
+        ThrowInOut(e.Error());
+    }
+}
+
+const dbf::Layout& ResultTableLayout() {
+    static const dbf::Layout layout = [] {
+        dbf::Layout l;
+        l.maxRecords = kMaxPeriods;
+        int offset = 0;
+        for (const FieldInfo& info : kFields) {
+            dbf::Field f;
+            f.name = std::string(info.name);
+            f.type = 'N';
+            f.length = info.length;
+            f.decimals = info.decimals;
+            f.offset = offset;
+            offset += info.length;
+            l.fields.push_back(f);
+        }
+        return l;
+    }();
+    return layout;
 }
 
 void OpenResultTable(dbf::Table& table, const WorkingDirectory& directory) {
+    table.Close();
+    table.SetExpectedLayout(ResultTableLayout());
     table.Open(directory.Directory(), kResultTableName);
+}
+
+void OpenResultTable(dbf::Table& table, io::FileHandle file, const std::filesystem::path& path) {
+    table.Close();
+    table.SetReadOnly(true);
+    table.SetExpectedLayout(ResultTableLayout());
+    table.Open(std::move(file), path);
 }
 
 void AppendSeriesRecords(dbf::Table& table, const SeriesGrid& grid, int count) {
@@ -133,13 +164,38 @@ void AppendSeriesRecords(dbf::Table& table, const SeriesGrid& grid, int count) {
     }
 }
 
-void WriteResultTableFile(const std::filesystem::path& file, const SeriesGrid& grid, int count) {
-    const std::filesystem::path path = std::filesystem::absolute(file);
-    WriteTableTemplate(path);
+// The table layer writes into an anonymous file in memory, so the records are made exactly as
+// on disk and nothing is written beside the target until the table is whole.
+std::string ResultTableBytes(const SeriesGrid& grid, int count, const std::filesystem::path& name) {
+    io::FileHandle memory(::memfd_create("vovazed-ider-table", MFD_CLOEXEC));
+    if (!memory.IsOpen())
+        throw dbf::TableError(std::string("cannot build the table: ") + std::strerror(errno));
+    if (const int e = io::WriteAll(memory.Get(), kTemplate.data(), kTemplate.size(), 0))
+        throw dbf::TableError(std::string("cannot build the table: ") + std::strerror(e));
+    const int fd = memory.Get();
     dbf::Table table;
-    table.Open(path.parent_path(), path.filename().string());
+    table.SetExpectedLayout(ResultTableLayout());
+    table.Open(io::FileHandle(::dup(fd)), name);
     AppendSeriesRecords(table, grid, count);
     table.Close();
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) throw dbf::TableError("cannot build the table");
+    std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t got = 0;
+    if (io::ReadAt(fd, bytes.data(), bytes.size(), 0, got) != 0 || got != bytes.size())
+        throw dbf::TableError("cannot build the table");
+    return bytes;
+}
+
+ResultTableWriter::ResultTableWriter(const std::filesystem::path& file, const SeriesGrid& grid,
+                                     int count)
+    : file_(file) {
+    file_.Write(ResultTableBytes(grid, count, file));
+}
+
+void WriteResultTableFile(const std::filesystem::path& file, const SeriesGrid& grid, int count) {
+    ResultTableWriter writer(file, grid, count);
+    writer.Commit();
 }
 
 }  // namespace vovazed

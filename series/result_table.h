@@ -7,7 +7,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "series/atomic_file.h"
 #include "series/dbf_table.h"
+#include "series/file_io.h"
 #include "series/series.h"
 
 namespace vovazed {
@@ -43,22 +45,49 @@ class WorkingDirectory {
     std::filesystem::path directory_;
 };
 
-// Creates (or truncates) RAST_RAD.DBF in the directory and writes the template. Refuses a
-// symbolic link or anything that is not a regular file ("File access denied"). Throws
-// InOutError; the file is closed in every case.
+// Replaces (or creates) RAST_RAD.DBF in the directory with the template, through a temporary
+// file, so a failure leaves the old file whole. Refuses a symbolic link or anything that is
+// not a regular file ("File access denied"). Throws InOutError; no file stays open.
 void WriteTableTemplate(const WorkingDirectory& directory);
 // The same for a table file of any name.
 void WriteTableTemplate(const std::filesystem::path& file);
 
-// Opens the result table of the directory in the given table object.
+// What a result table must look like: the 24 fields, at most 35 records.
+const dbf::Layout& ResultTableLayout();
+
+// Opens the result table of the directory in the given table object; a table of another
+// layout is refused as damaged.
 void OpenResultTable(dbf::Table& table, const WorkingDirectory& directory);
+// The same for a result table already open as `file`, read-only; `path` names it in messages.
+void OpenResultTable(dbf::Table& table, io::FileHandle file, const std::filesystem::path& path);
 
 // Appends rows 0 .. count-1 of the grid, one record each, field by field; count is 0 to 35.
 void AppendSeriesRecords(dbf::Table& table, const SeriesGrid& grid, int count);
 
-// A whole table file at any path, by the steps of a run: the template, then the records, then
-// the table closed. The file is subject to the same checks as the working file. Throws
-// InOutError (template) or dbf::TableError (records).
+// The bytes of a whole result table by the steps of a run: the template, then rows 0 ..
+// count-1 of the grid appended one record each. `name` names the table in messages.
+std::string ResultTableBytes(const SeriesGrid& grid, int count,
+                             const std::filesystem::path& name = kResultTableName);
+
+// A new result table file, all or nothing: the table is written whole into a temporary file
+// beside `file` (an existing file is locked against other writers meanwhile), and Commit()
+// puts it in place. Without Commit() the old file stays as it was. The target must be a
+// regular file or not exist, as for any file of this program. Throws io::FileWriteError
+// naming the file, or dbf::TableError.
+class ResultTableWriter {
+  public:
+    ResultTableWriter(const std::filesystem::path& file, const SeriesGrid& grid, int count);
+    // A read-only descriptor of the table written, which stays that table after Commit();
+    // only before Commit().
+    io::FileHandle OpenForReading() { return file_.OpenForReading(); }
+    void Commit() { file_.Commit(); }
+
+  private:
+    io::AtomicFile file_;
+};
+
+// A whole table file at any path through ResultTableWriter. Throws io::FileWriteError or
+// dbf::TableError.
 void WriteResultTableFile(const std::filesystem::path& file, const SeriesGrid& grid, int count);
 
 }  // namespace vovazed

@@ -5,11 +5,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <streambuf>
 
 #include "file_test_support.h"
 #include "series/result_table.h"
@@ -65,7 +69,25 @@ INSTANTIATE_TEST_SUITE_P(
             {"--species", "Smrek", "--site-index", "30", "--format", "json", "--decimal-comma"},
             "--decimal-comma: only for --format csv and --pdf"},
         UsageCase{{"--species", "Smrek", "--site-index", "30", "--pdf"}, "--pdf: missing value"},
-        UsageCase{{"--bogus"}, "--bogus: unknown argument"}),
+        UsageCase{{"--bogus"}, "\"--bogus\": unknown argument"},
+        // Repeated options are refused, not silently overridden by the last one.
+        UsageCase{{"--species", "Smrek", "--site-index", "30", "--site-index", "99"},
+                  "--site-index: given more than once"},
+        UsageCase{{"--species", "Smrek", "--site-index", "30", "--format", "csv", "--decimal-comma",
+                   "--decimal-comma"},
+                  "--decimal-comma: given more than once"},
+        // A forgotten file name is not taken from the next option.
+        UsageCase{{"--species", "Smrek", "--site-index", "30", "--dbf", "--help"},
+                  "--dbf: missing file name before \"--help\""},
+        UsageCase{{"--species", "Smrek", "--site-index", "30", "--dbf", ""},
+                  "--dbf: missing file name"},
+        UsageCase{{"--species", "Smrek", "--site-index", "30", "--coefficients", "--dbf"},
+                  "--coefficients: missing file name"},
+        // Quoted arguments reach the terminal cut and escaped.
+        UsageCase{{"--species", "Smrek", "--site-index", "3\x1B]0;X\x07"},
+                  "--site-index: \"3\\x1B]0;X\\x07\" is not an integer"},
+        UsageCase{{"--species", "Smrek", "--site-index", std::string(100000, '9')},
+                  "--site-index: \"" + std::string(60, '9') + "…\" is not an integer"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(Cli, OptionsBuildTheRunRequest) {
@@ -222,6 +244,53 @@ TEST(CliPdf, PdfThatCannotBeWrittenIsAFailure) {
     EXPECT_EQ(test::DirectoryEntries(dir.Path()), std::vector<std::string>{});
 }
 
+// The table and the PDF are replaced together or not at all.
+TEST(CliPdf, TableIsKeptWhenThePdfCannotBeWritten) {
+    test::ScratchDir dir;
+    const std::string dbf = (dir / "smrek.dbf").string();
+    test::WriteFile(dbf, "the old table");
+    const std::string pdf = (dir / "missing" / "smrek.pdf").string();
+    std::ostringstream out, err;
+    EXPECT_EQ(cli::Run({"--species", "Smrek", "--site-index", "30", "--dbf", dbf, "--pdf", pdf},
+                       out, err),
+              1);
+    EXPECT_THAT(err.str(), ::testing::StartsWith("vovazed-ider-cli: --pdf " + pdf + ": "));
+    EXPECT_EQ(test::ReadFile(dbf), "the old table");
+    EXPECT_EQ(test::DirectoryEntries(dir.Path()), std::vector<std::string>{"smrek.dbf"});
+}
+
+// A pipe, a device or a link is never replaced by a PDF file, nor is a link's target made.
+TEST(CliPdf, NonRegularTargetsAreRefused) {
+    test::ScratchDir dir;
+    const auto fifo = dir / "fifo.pdf";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    const auto dangling = dir / "dangling.pdf";
+    std::filesystem::create_symlink(dir / "made.pdf", dangling);
+    for (const auto& target : {fifo, dangling, std::filesystem::path("/dev/null")}) {
+        std::ostringstream out, err;
+        EXPECT_EQ(cli::Run({"--species", "Smrek", "--site-index", "30", "--pdf", target.string()},
+                           out, err),
+                  1)
+            << target;
+        EXPECT_THAT(err.str(), HasSubstr("not a regular file"));
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+    EXPECT_FALSE(std::filesystem::exists(dir / "made.pdf"));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+}
+
+TEST(CliPdf, TableAndPdfOfTheSameFileAreRefused) {
+    test::ScratchDir dir;
+    const std::string path = (dir / "both").string();
+    std::ostringstream out, err;
+    EXPECT_EQ(cli::Run({"--species", "Smrek", "--site-index", "30", "--dbf", path, "--pdf", path},
+                       out, err),
+              2);
+    EXPECT_THAT(err.str(), HasSubstr("--pdf: \"" + path + "\" is the same file as --dbf"));
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 TEST(CliPdf, FullDiskKeepsTheOldFile) {
     test::ScratchDir dir;
     const std::string path = (dir / "smrek.pdf").string();
@@ -262,7 +331,79 @@ TEST(Cli, DbfThatCannotBeWrittenIsAFailure) {
     std::ostringstream out, err;
     EXPECT_EQ(cli::Run({"--species", "Smrek", "--site-index", "30", "--dbf", path}, out, err), 1);
     EXPECT_EQ(out.str(), "");
-    EXPECT_EQ(err.str(), "vovazed-ider-cli: --dbf " + path + ": File not found\n");
+    EXPECT_EQ(err.str(), "vovazed-ider-cli: --dbf " + path + ": the folder does not exist\n");
+}
+
+TEST(Cli, DbfWithATooLongNameSaysSo) {
+    test::ScratchDir dir;
+    const std::string path = (dir / std::string(300, 't')).string();
+    std::ostringstream out, err;
+    EXPECT_EQ(cli::Run({"--species", "Smrek", "--site-index", "30", "--dbf", path}, out, err), 1);
+    EXPECT_EQ(err.str(), "vovazed-ider-cli: --dbf " + path + ": the file name is too long\n");
+}
+
+// An output that is the same file as the input, under any spelling, is refused before
+// anything is written.
+TEST(Cli, OutputThatIsTheInputIsRefused) {
+    test::ScratchDir dir;
+    const std::string input = (dir / "c.csv").string();
+    test::WriteFile(input, "code,k,value\n");
+    std::filesystem::create_symlink(input, dir / "link.dbf");
+    for (const std::string& output :
+         {input, (dir / "." / "c.csv").string(), (dir / "link.dbf").string()}) {
+        std::ostringstream out, err;
+        EXPECT_EQ(cli::Run({"--species", "Smrek", "--site-index", "30", "--coefficients", input,
+                            "--dbf", output},
+                           out, err),
+                  2);
+        EXPECT_THAT(err.str(), HasSubstr("is the same file as --coefficients"));
+        EXPECT_EQ(test::ReadFile(input), "code,k,value\n");
+    }
+}
+
+// A stream whose every write fails, like standard output on a full disk.
+class FailingBuffer : public std::streambuf {
+  protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST(Cli, OutputThatCannotBeWrittenIsAFailure) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--species", "Smrek", "--site-index", "30", "--format", "csv"},
+          std::vector<std::string>{"--help"}}) {
+        FailingBuffer buffer;
+        std::ostream out(&buffer);
+        std::ostringstream err;
+        EXPECT_EQ(cli::Run(args, out, err), 1);
+        EXPECT_THAT(err.str(),
+                    ::testing::StartsWith("vovazed-ider-cli: cannot write the standard output"));
+    }
+}
+
+// The tool itself with its standard output on a full device or closed.
+int RunTool(const std::string& redirection) {
+    const std::string command = std::string("'") + VOVAZED_CLI_BINARY +
+                                "' --species Smrek --site-index 30 --format csv " + redirection +
+                                " 2>/dev/null";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(Cli, ToolExitsWithFailureWhenItsOutputIsLost) {
+    ASSERT_EQ(RunTool(">/dev/null"), 0);
+    EXPECT_EQ(RunTool(">/dev/full"), 1);
+    EXPECT_EQ(RunTool(">&-"), 1);
+}
+
+// With the output closed, the series must not land in a file the tool opens.
+TEST(Cli, ClosedOutputNeverWritesIntoTheTableFile) {
+    test::ScratchDir dir;
+    const auto table = dir / "t.dbf";
+    EXPECT_EQ(RunTool("--dbf '" + table.string() + "' >&-"), 1);
+    const std::string bytes = test::ReadFile(table);
+    ASSERT_EQ(bytes.size(), 801u + 35 * 100 + 1);
+    EXPECT_EQ(bytes.find("Drevina"), std::string::npos);
 }
 }  // namespace
 }  // namespace vovazed::cli

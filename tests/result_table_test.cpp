@@ -432,16 +432,19 @@ TEST_F(ResultTableFile, TemplateOnAFileThatCannotGrowIsDiskFull) {
     EXPECT_EQ(result.leakedDescriptors, 0);
 }
 
-// A run that fails part-way leaves a readable file with the records written so far.
-TEST_F(ResultTableFile, RecordsThatCannotBeWrittenLeaveAReadableFile) {
+// A run that fails part-way (its files cannot grow, as on a full disk) leaves the old table
+// as it was and no temporary file beside it.
+TEST_F(ResultTableFile, RecordsThatCannotBeWrittenKeepTheOldTable) {
+    WriteResultTableFile(working_.WorkingFile(), SpruceSeries(), 35);
+    const std::string old = test::ReadFile(working_.WorkingFile());
     const test::ChildResult result = test::WithFileSizeLimit(801 + 3 * 100 + 50, [&] {
         WriteResultTableFile(working_.WorkingFile(), FilledGrid(), 35);
     });
     EXPECT_THAT(result.message, HasSubstr("cannot write record 4"));
     EXPECT_THAT(result.message, HasSubstr(working_.WorkingFile().string()));
     EXPECT_EQ(result.leakedDescriptors, 0);
-    ExpectComplete(test::ReadFile(working_.WorkingFile()), 3);
-    EXPECT_EQ(test::ReadWithDbfread(working_.WorkingFile()).records.size(), 3u);
+    EXPECT_EQ(test::ReadFile(working_.WorkingFile()), old);
+    EXPECT_EQ(test::DirectoryEntries(dir_.Path()), std::vector<std::string>{"RAST_RAD.DBF"});
 }
 
 TEST_F(ResultTableFile, AppendTakesZeroTo35Rows) {

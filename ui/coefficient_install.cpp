@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "model/message_text.h"
 #include "series/atomic_file.h"
 #include "series/number_format.h"
 
@@ -32,26 +33,8 @@ bool SameBlock(const CoefficientTable& a, const CoefficientTable& b, const Block
 
 }  // namespace
 
-QString QuotedFileText(std::string_view text, int limit) {
-    const QString decoded = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    QString quoted;
-    int shown = 0;
-    for (const QChar ch : decoded) {
-        if (shown == limit) return quoted + QStringLiteral("…");
-        const char16_t code = ch.unicode();
-        if (code == u'\t')
-            quoted += QStringLiteral("\\t");
-        else if (code == u'\r')
-            quoted += QStringLiteral("\\r");
-        else if (code == u'\n')
-            quoted += QStringLiteral("\\n");
-        else if (code < 0x20 || code == 0x7F || (code >= 0x80 && code < 0xA0))
-            quoted += QStringLiteral("\\x%1").arg(static_cast<int>(code), 2, 16, QLatin1Char('0'));
-        else
-            quoted += ch;
-        ++shown;
-    }
-    return quoted;
+QString QuotedFileText(std::string_view text, std::size_t limit) {
+    return QString::fromStdString(EscapedText(text, limit));
 }
 
 QString CoefficientErrorReason(const CoefficientFileError& error) {
@@ -62,10 +45,25 @@ QString CoefficientErrorReason(const CoefficientFileError& error) {
     switch (error.GetKind()) {
         case Kind::kUnreadable:
             return QStringLiteral("súbor sa nedá otvoriť na čítanie");
+        case Kind::kNoSuchFile:
+            return QStringLiteral("súbor neexistuje");
+        case Kind::kNotRegularFile:
+            return QStringLiteral("nie je obyčajný súbor (je to rúra, soket alebo zariadenie)");
+        case Kind::kFolder:
+            return QStringLiteral("je to priečinok, nie súbor koeficientov");
+        case Kind::kFileTooLarge:
+            return QStringLiteral("súbor je väčší ako %1 MiB; súbor koeficientov má niekoľko kB")
+                .arg(kMaxCoefficientFileSize >> 20);
         case Kind::kReadError:
             return QStringLiteral("chyba pri čítaní súboru");
+        case Kind::kEmpty:
+            return QStringLiteral("súbor je prázdny; chýba hlavička „code,k,value“");
         case Kind::kHeader:
             return QStringLiteral("chýba hlavička „code,k,value“");
+        case Kind::kLineTooLong:
+            return QStringLiteral("riadok je dlhší ako %1 znakov: „%2“")
+                .arg(kMaxCoefficientLineLength)
+                .arg(arg(0));
         case Kind::kFieldCount:
             return QStringLiteral("riadok má mať 3 polia (code,k,value), má %1").arg(arg(0));
         case Kind::kCodeNotInteger:
@@ -81,6 +79,12 @@ QString CoefficientErrorReason(const CoefficientFileError& error) {
                 .arg(arg(0), arg(1), arg(2));
         case Kind::kValueNotNumber:
             return QStringLiteral("hodnota „%1“ nie je číslo").arg(arg(0));
+        case Kind::kValueTooLarge:
+            return QStringLiteral("hodnota „%1“ je príliš veľká (pretečie)").arg(arg(0));
+        case Kind::kValueTooSmall:
+            return QStringLiteral(
+                       "hodnota „%1“ je príliš malá (podtečie); ak je myslená nula, napíšte 0")
+                .arg(arg(0));
         case Kind::kValueNotFinite:
             return QStringLiteral("hodnota „%1“ nie je konečné číslo").arg(arg(0));
         case Kind::kDuplicate:

@@ -7,12 +7,13 @@
 #include <string_view>
 
 #include "model/coefficient_file.h"
+#include "model/message_text.h"
 
 namespace vovazed::ui {
 
 // A text from a file as a message quotes it: control characters shown escaped ("\t", "\n",
 // "\x01"), and cut with "…" after `limit` characters.
-QString QuotedFileText(std::string_view text, int limit = 40);
+QString QuotedFileText(std::string_view text, std::size_t limit = kQuotedTextLength);
 
 // The reason of a coefficient file error in Slovak, without file and line:
 // "hodnota „abc“ nie je číslo".

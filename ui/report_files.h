@@ -32,10 +32,14 @@ class ReportFileError : public std::runtime_error {
     QString reason_;
 };
 
-// Opens a temporary file beside `path`, lets `write` fill it and puts it in place. `write`
-// reports its own failure by returning a reason (empty when all went well). Throws
-// ReportFileError.
+// Lets `write` fill the new content and puts it in place through io::AtomicFile: written,
+// flushed and synced in a temporary file beside `path`, then renamed over it; a link, folder,
+// pipe or device at `path` is refused. `write` reports its own failure by returning a reason
+// (empty when all went well). Throws ReportFileError.
 void WriteFileSafely(const QString& path, const std::function<QString(QIODevice&)>& write);
+
+// The reason of a failed write (an errno, io::kNotRegularFile or io::kFileBusy) for a message.
+QString WriteFailureReason(int error);
 
 // The decimal mark of a locale: a comma where its decimal point is ",".
 DecimalMark DecimalMarkOf(const QLocale& locale);

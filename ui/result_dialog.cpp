@@ -127,31 +127,30 @@ void TResultRRDialog::FormCreate() {
     UpdateControls();
 }
 
+// The table is written whole beside the working file and renamed into place; the dialog keeps
+// the file it wrote open, so it shows, refreshes and saves this calculation's table even when
+// another run replaces RAST_RAD.DBF meanwhile.
 void TResultRRDialog::Calculate() {
     workingDirectory_ = WorkingDirectory::Current();
     {
         WaitCursor wait;
-        WriteTableTemplate(*workingDirectory_);
-    }
-    OpenTable();
-    {
-        WaitCursor wait;
         ReadRequest();
         grid_ = ComputeSeries(GrowthModel(coefficients_), request_);
+        const std::filesystem::path working = workingDirectory_->WorkingFile();
+        io::FileHandle written;
         try {
-            AppendSeriesRecords(table_, grid_, request_.periodCount);
-        } catch (...) {
-            // Show the records appended so far.
-            try {
-                source_->Reload();
-            } catch (...) {
-            }
-            throw;
+            ResultTableWriter writer(working, grid_, request_.periodCount);
+            written = writer.OpenForReading();
+            writer.Commit();
+        } catch (const io::FileWriteError& e) {
+            if (e.Error() == io::kFileBusy)
+                throw InOutError(QStringLiteral("Súbor %1 práve zapisuje iný program")
+                                     .arg(QString::fromUtf8(kResultTableName))
+                                     .toStdString());
+            throw InOutError(e.Error() != 0 ? InOutErrorText(e.Error()) : e.Reason());
         }
-        table_.First();
-        CloseTable();
-        table_.SetReadOnly(true);
-        OpenTable();
+        OpenResultTable(table_, std::move(written), working);
+        source_->Reload();
     }
     ApplyColumnVisibility();
     succeeded_ = true;
@@ -179,16 +178,6 @@ void TResultRRDialog::ReadRequest() {
     ui_->Label3->setText(levelApplies ? StockingLevelText(request_.stockingLevel) : QString());
     ui_->Label3->adjustSize();
     ui_->ZU->setVisible(levelApplies);
-}
-
-void TResultRRDialog::OpenTable() {
-    OpenResultTable(table_, *workingDirectory_);
-    source_->Reload();
-}
-
-void TResultRRDialog::CloseTable() {
-    table_.Close();
-    source_->Reload();
 }
 
 void TResultRRDialog::ApplyColumnVisibility() {
@@ -252,34 +241,28 @@ void TResultRRDialog::done(int result) {
     QDialog::done(result);
 }
 
+// Copies the table this dialog's calculation wrote, from the file it keeps open: never what
+// RAST_RAD.DBF names now, and never a table whose header no longer agrees with the file.
 void TResultRRDialog::BitBtn2Click() {
-    if (!succeeded_ || !workingDirectory_) return;
+    if (!succeeded_ || !workingDirectory_ || !table_.IsOpen()) return;
     const std::optional<QString> chosen = prompts_.AskSaveFileName(this);
     if (!chosen) return;
-    const std::filesystem::path working = workingDirectory_->WorkingFile();
     const std::filesystem::path target = PathOf(*chosen);
     if (!MayReplace(this, target)) return;
 
-    CloseTable();
-    std::vector<std::exception_ptr> failures;
+    std::exception_ptr failure;
     {
         WaitCursor wait;
         try {
-            CopyFileLz(working, target);
+            source_->Refresh();
+            CopyFileLz(table_.Descriptor(), target);
         } catch (...) {
-            failures.push_back(std::current_exception());
-        }
-        try {
-            OpenTable();
-        } catch (...) {
-            failures.push_back(std::current_exception());
+            failure = std::current_exception();
         }
     }
-    // Reopening shows every column again; the choice holds after a failed copy too.
     ApplyColumnVisibility();
     UpdateControls();
-    for (const std::exception_ptr& failure : failures)
-        RunGuarded(prompts_, this, [&] { std::rethrow_exception(failure); });
+    if (failure) RunGuarded(prompts_, this, [&] { std::rethrow_exception(failure); });
 }
 
 void TResultRRDialog::BitBtn3Click() {
@@ -345,7 +328,7 @@ void TResultRRDialog::DBNavigator1Click(RecordNavigator::Button button) {
 
 void TResultRRDialog::UpdateControls() {
     // A table left from an earlier run, or half written, must never pass for this result.
-    const bool usable = succeeded_ && table_.IsOpen();
+    const bool usable = succeeded_ && table_.IsOpen() && source_->columnCount() > 0;
     ui_->BitBtn2->setEnabled(usable);
     // The reports need the whole computed series, not the table.
     for (QPushButton* report : {ui_->BitBtn3, ui_->BitBtn4, ui_->BitBtn5})

@@ -36,9 +36,9 @@ class TableSource;
 class TResultRRDialog : public QDialog {
     Q_OBJECT
   public:
-    // Runs FormCreate: reads the two other dialogs, writes and fills the result table in the
-    // current directory. A failure is shown in the error box and the dialog shows what was
-    // done up to it.
+    // Runs FormCreate: reads the two other dialogs, computes the series and writes the result
+    // table in the current directory, whole or not at all, keeping the file it wrote open. A
+    // failure is shown in the error box and the dialog then shows no table.
     TResultRRDialog(const TDualListRTDlg& selection, const TRTDialogForm& input, Prompter& prompts,
                     const CoefficientTable& coefficients, QWidget* parent = nullptr);
     ~TResultRRDialog() override;
@@ -71,8 +71,6 @@ class TResultRRDialog : public QDialog {
     void ApplyColours();
     void Calculate();
     void ReadRequest();
-    void OpenTable();
-    void CloseTable();
     void UpdateControls();
     void ShowCurrentRecord(int record);
     void Guarded(const std::function<void()>& handler);

@@ -69,7 +69,12 @@ void TableSource::MoveTo(int record) {
 void TableSource::Refresh() {
     if (!table_.IsOpen()) return;
     const int keep = CurrentRecord();
-    table_.Refresh();
+    try {
+        table_.Refresh();
+    } catch (...) {
+        Reload();  // a damaged table shows nothing rather than what was read before
+        throw;
+    }
     if (keep >= 0 && table_.RecordCount() > 0)
         table_.MoveTo(std::min(keep, table_.RecordCount() - 1));
     Reload();

@@ -28,7 +28,8 @@ class TableSource : public QAbstractTableModel {
     void Next();
     void Last();
     void MoveTo(int record);
-    // Reads the file again, keeping the current record where it can.
+    // Reads the file again, keeping the current record where it can; when the table turns
+    // out damaged it shows nothing and the error goes on to the caller.
     void Refresh();
 
     bool TableOpen() const;

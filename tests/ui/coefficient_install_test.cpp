@@ -182,7 +182,10 @@ class CoefficientInstallTest : public QObject {
                                  << "Riadok 2: k = 56 je mimo rozsahu 1 až 55 pre kód dreviny 4.";
         QTest::newRow("long value")
             << QByteArray("code,k,value\n3,1," + QByteArray(300, '9') + "x\n")
-            << "Riadok 2: hodnota „" + QString(40, u'9') + "…“ nie je číslo.";
+            << "Riadok 2: hodnota „" + QString(60, u'9') + "…“ nie je číslo.";
+        QTest::newRow("underflow") << QByteArray("code,k,value\n3,1,1e-400\n")
+                                   << "Riadok 2: hodnota „1e-400“ je príliš malá (podtečie); ak je "
+                                      "myslená nula, napíšte 0.";
         QTest::newRow("infinite") << QByteArray("code,k,value\n3,1,inf\n")
                                   << "Riadok 2: hodnota „inf“ nie je konečné číslo.";
         QTest::newRow("twice") << QByteArray("code,k,value\n3,1,1\n3,1,2\n")
@@ -202,6 +205,17 @@ class CoefficientInstallTest : public QObject {
         }
     }
 
+    void folderIsNamedWithoutALine() {
+        try {
+            LoadCoefficientFile(VOVAZED_TEST_DATA);
+            QFAIL("read");
+        } catch (const CoefficientFileError& e) {
+            QCOMPARE(CoefficientErrorText(QStringLiteral("Nepoužije sa."), e),
+                     QStringLiteral("Nepoužije sa.\nSúbor: " VOVAZED_TEST_DATA "\n"
+                                    "Je to priečinok, nie súbor koeficientov."));
+        }
+    }
+
     void unreadableFileIsNamedWithoutALine() {
         try {
             LoadCoefficientFile("/nonexistent/koeficienty.csv");
@@ -209,7 +223,7 @@ class CoefficientInstallTest : public QObject {
         } catch (const CoefficientFileError& e) {
             QCOMPARE(CoefficientErrorText(QStringLiteral("Nepoužije sa."), e),
                      QStringLiteral("Nepoužije sa.\nSúbor: /nonexistent/koeficienty.csv\n"
-                                    "Súbor sa nedá otvoriť na čítanie."));
+                                    "Súbor neexistuje."));
         }
     }
 };

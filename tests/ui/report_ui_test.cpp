@@ -1,11 +1,18 @@
 // The reports of a computed series: the growth chart, the CSV export, the printed table.
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QChart>
 #include <QChartView>
+#include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLegendMarker>
@@ -18,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QValueAxis>
 #include <QtTest>
+#include <csignal>
 
 #include "series/csv_export.h"
 #include "ui/growth_chart.h"
@@ -85,6 +93,11 @@ QStringList LegendNames(const GrowthChartDialog& dialog, std::size_t panel) {
     return names;
 }
 
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QString Run(const QString& program, const QStringList& args) {
     QProcess process;
     process.start(program, args);
@@ -110,6 +123,9 @@ class ReportUiTest : public QObject {
     void csvExportWritesTheChosenConvention_data();
     void csvExportWritesTheChosenConvention();
     void csvExportCancelledWritesNothing();
+    void csvExportRefusesWhatIsNotARegularFile_data();
+    void csvExportRefusesWhatIsNotARegularFile();
+    void csvExportPastTheFileSizeLimitKeepsTheOldFile();
     void pdfLayout_data();
     void pdfLayout();
     void printerWithoutPrintersWritesPdf();
@@ -435,6 +451,80 @@ void ReportUiTest::csvExportCancelledWritesNothing() {
                     DecimalMark::kPoint);
     QCOMPARE(prompts.errors.size(), 1);
     QVERIFY(prompts.errors[0].contains(QStringLiteral("nie/je/export.csv")));
+}
+
+// A pipe, a device or a link is never replaced by the export, nor a link's target created.
+void ReportUiTest::csvExportRefusesWhatIsNotARegularFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("pipe") << "pipe";
+    QTest::newRow("device") << "device";
+    QTest::newRow("dangling link") << "dangling";
+    QTest::newRow("link to a file") << "link";
+}
+
+void ReportUiTest::csvExportRefusesWhatIsNotARegularFile() {
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("export.csv"));
+    const QString linked = dir.filePath(QStringLiteral("linked.csv"));
+    if (kind == u"pipe") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0666), 0);
+    } else if (kind == u"device") {
+        path = QStringLiteral("/dev/null");
+    } else {
+        if (kind == u"link") {
+            QFile file(linked);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("kept");
+        }
+        QVERIFY(QFile::link(linked, path));
+    }
+    const RunRequest q = SpruceRequest({"horná výška ZP"}, 30, 5);
+    ScriptedPrompts prompts;
+    prompts.answer = SaveFileAnswer{path, 0};
+    ExportSeriesCsv(nullptr, prompts.Prompts(), q, ComputeSeries(GrowthModel(), q),
+                    DecimalMark::kPoint);
+    QCOMPARE(prompts.errors.size(), 1);
+    QVERIFY2(prompts.errors[0].contains(QStringLiteral("nie je to obyčajný súbor")),
+             qPrintable(prompts.errors[0]));
+    const QFileInfo info(path);
+    if (kind == u"pipe") QVERIFY(!info.isFile() && info.exists());
+    if (kind == u"device") QVERIFY(QFileInfo(QStringLiteral("/dev/null")).isFile() == false);
+    if (kind == u"dangling") QVERIFY(!QFile::exists(linked));
+    if (kind == u"link") QCOMPARE(ReadBytes(linked), QByteArray("kept"));
+    if (kind != u"device") QVERIFY(info.isSymLink() || kind == u"pipe");
+}
+
+// A file that cannot grow (a full disk, a size limit) fails the export with the error box and
+// leaves the old file as it was: no cut or empty file in its place, no temporary beside it.
+void ReportUiTest::csvExportPastTheFileSizeLimitKeepsTheOldFile() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("export.csv"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("old content");
+    }
+    const RunRequest q = SpruceRequest(AllLabels(), 5, 35);
+    const SeriesGrid grid = ComputeSeries(GrowthModel(), q);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1000, 1000};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
+        ScriptedPrompts prompts;
+        prompts.answer = SaveFileAnswer{path, 0};
+        ExportSeriesCsv(nullptr, prompts.Prompts(), q, grid, DecimalMark::kPoint);
+        const bool reported = prompts.errors.size() == 1 &&
+                              prompts.errors[0].contains(QStringLiteral("väčší, ako je dovolené"));
+        ::_exit(reported ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(ReadBytes(path), QByteArray("old content"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"export.csv"});
 }
 
 void ReportUiTest::pdfLayout_data() {

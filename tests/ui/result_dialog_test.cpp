@@ -1,15 +1,18 @@
 // The result dialog: what its creation shows, its failures, the record navigator and the
 // save-as copy.
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <unistd.h>
 
 #include "dialog_run.h"
 #include "model/species.h"
+#include "series/result_table.h"
 #include "ui/record_navigator.h"
 
 namespace vovazed::ui::test {
@@ -375,6 +378,114 @@ class ResultDialogTest : public QObject {
         QCOMPARE(grid.model()->rowCount(), 5);
         QCOMPARE(VisibleFields(grid), (QStringList{"VEK", "V_HBK_HP"}));
         QVERIFY(Child<QPushButton>(*result, "BitBtn2").isEnabled());
+    }
+
+    // Whatever happens to RAST_RAD.DBF after the calculation, the dialog refreshes and saves
+    // the table its own calculation wrote.
+    void ownTableWhateverTheWorkingFileBecomes_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("another run wrote it") << "run";
+        QTest::newRow("replaced by a link to another file") << "link";
+        QTest::newRow("removed") << "removed";
+    }
+    void ownTableWhateverTheWorkingFileBecomes() {
+        QFETCH(QString, change);
+        const ScratchDirectory scratch;
+        QTemporaryDir targets;
+        DialogRun run;
+        run.Choose({"zásoba HBK HP"});
+        run.SetSpins(30, 5);
+        const auto result = run.Result();
+        const QString working = scratch.FilePath("RAST_RAD.DBF");
+        const QByteArray own = ReadAll(working);
+        auto& grid = Child<QTableView>(*result, "DBGrid1");
+        const QString firstAge = grid.model()->index(0, 0).data().toString();
+
+        const std::filesystem::path workingPath = working.toStdString();
+        if (change == u"run") {
+            SeriesGrid other;
+            InitialiseGrid(other, 100);
+            WriteResultTableFile(workingPath, other, 2);
+        } else {
+            QVERIFY(QFile::remove(working));
+            if (change == u"link") {
+                QFile unrelated(scratch.FilePath("unrelated.txt"));
+                QVERIFY(unrelated.open(QIODevice::WriteOnly));
+                unrelated.write("not a table of this calculation");
+                unrelated.close();
+                QVERIFY(QFile::link(scratch.FilePath("unrelated.txt"), working));
+            }
+        }
+
+        Child<RecordNavigator>(*result, "DBNavigator1")
+            .ButtonAt(RecordNavigator::kRefresh)
+            ->click();
+        QCOMPARE(grid.model()->rowCount(), 5);
+        QCOMPARE(grid.model()->index(0, 0).data().toString(), firstAge);
+
+        const QString target = targets.filePath(QStringLiteral("kopia.dbf"));
+        run.prompts.typedFileNames.push_back(target);
+        Child<QPushButton>(*result, "BitBtn2").click();
+        QCOMPARE(run.prompts.Texts(ScriptedPrompter::kError), QStringList{});
+        QCOMPARE(ReadAll(target), own);
+    }
+
+    // A table damaged on disk after the calculation is refused with the error box, on
+    // refresh and on save-as, and never shown or copied.
+    void damagedTableIsRefused_data() {
+        QTest::addColumn<qint64>("size");      // the file's new size, in place
+        QTest::addColumn<quint32>("claimed");  // the record count written into its header
+        QTest::addColumn<bool>("refreshFirst");
+        QTest::newRow("emptied, refresh") << qint64(0) << 0u << true;
+        QTest::newRow("cut to 500 bytes, save") << qint64(500) << 0u << false;
+        QTest::newRow("cut inside a record, refresh") << qint64(900) << 0u << true;
+        QTest::newRow("cut inside a record, save") << qint64(900) << 0u << false;
+        QTest::newRow("stale data after the end, save") << qint64(2000) << 0u << false;
+        QTest::newRow("sparse, a million records, refresh")
+            << qint64(801 + 100000000) << 1000000u << true;
+    }
+    void damagedTableIsRefused() {
+        QFETCH(qint64, size);
+        QFETCH(quint32, claimed);
+        QFETCH(bool, refreshFirst);
+        const ScratchDirectory scratch;
+        QTemporaryDir targets;
+        DialogRun run;
+        run.Choose({"zásoba HBK HP"});
+        run.SetSpins(30, 5);
+        const auto result = run.Result();
+        const QString working = scratch.FilePath("RAST_RAD.DBF");
+        {
+            QFile file(working);  // the same file the dialog keeps open: changed in place
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            if (claimed != 0) {
+                QVERIFY(file.seek(4));
+                const char count[4] = {char(claimed), char(claimed >> 8), char(claimed >> 16),
+                                       char(claimed >> 24)};
+                file.write(count, 4);
+            }
+            QVERIFY(file.resize(size));
+        }
+        auto& grid = Child<QTableView>(*result, "DBGrid1");
+        const QString target = targets.filePath(QStringLiteral("kopia.dbf"));
+        if (refreshFirst) {
+            Child<RecordNavigator>(*result, "DBNavigator1")
+                .ButtonAt(RecordNavigator::kRefresh)
+                ->click();
+            QCOMPARE(run.prompts.Count(ScriptedPrompter::kError), 1);
+            QCOMPARE(grid.model()->rowCount(), 0);
+            QVERIFY(!Child<QPushButton>(*result, "BitBtn2").isEnabled());
+            result->BitBtn2Click();  // even if called, nothing is asked or written
+        } else {
+            run.prompts.typedFileNames.push_back(target);
+            Child<QPushButton>(*result, "BitBtn2").click();
+            QCOMPARE(run.prompts.Count(ScriptedPrompter::kError), 1);
+            QCOMPARE(grid.model()->rowCount(), 0);
+        }
+        QVERIFY(run.prompts.Texts(ScriptedPrompter::kError)[0].contains(u"damaged"));
+        QVERIFY(!QFile::exists(target));
+        QCOMPARE(QDir(targets.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
 };
 

@@ -1,0 +1,22 @@
+// Text taken from input, made safe to show in a message: a value read from a file or an
+// argument can be megabytes long or hold terminal control sequences.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace vovazed {
+
+// How many characters of quoted input a message shows before it cuts with "…".
+inline constexpr std::size_t kQuotedTextLength = 60;
+
+// The text in double quotes, cut after kQuotedTextLength characters with "…"; control
+// characters (C0, DEL, C1) are escaped as \n, \t, \r or \xNN, and so is every byte that is
+// not part of valid UTF-8, so nothing of it reaches a terminal as a command.
+std::string QuotedText(std::string_view text, std::size_t maxCharacters = kQuotedTextLength);
+
+// The same without the quotes, for messages that quote in their own language's marks.
+std::string EscapedText(std::string_view text, std::size_t maxCharacters = kQuotedTextLength);
+
+}  // namespace vovazed
