@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "cli/book_command.h"
 #include "model/coefficient_file.h"
 #include "series/csv_export.h"
 #include "series/number_format.h"
@@ -33,6 +34,8 @@ std::string SpeciesChoices() {
     return list;
 }
 
+}  // namespace
+
 const SpeciesInfo& ParseSpecies(const std::string& text) {
     if (const SpeciesInfo* s = FindSpecies(text)) return *s;
     int code = 0;
@@ -42,10 +45,10 @@ const SpeciesInfo& ParseSpecies(const std::string& text) {
                      "\"; give a name exactly as listed or its code: " + SpeciesChoices());
 }
 
-}  // namespace
-
 std::string HelpText() {
     return R"(Usage: vovazed-ider-cli --species NAME|CODE --site-index N [options]
+       vovazed-ider-cli book --species NAME|CODE (--csv FILE | --pdf FILE) [options]
+         (every offered site index in one file; see book --help)
 
 Computes the growth series of an even-aged stand and prints it.
 
@@ -90,6 +93,7 @@ Data and output:
                          A4 pages titled with species, site index, stocking level
                          and date; FILE is replaced only once written completely
   --help                 this text
+  --version              the program's version
 
 Exit status: 0 success, 1 failure (unreadable or invalid coefficient file, table
 or PDF file not written), 2 wrong or missing argument, 3 species whose coefficients are
@@ -250,6 +254,12 @@ void PrintSeries(std::ostream& out, const RunRequest& request, const SeriesGrid&
 }
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (std::find(args.begin(), args.end(), "--version") != args.end()) {
+        out << "vovazed-ider-cli " << VOVAZED_VERSION << '\n';
+        return 0;
+    }
+    if (!args.empty() && args.front() == "book")
+        return RunBook({args.begin() + 1, args.end()}, out, err);
     Options options;
     try {
         options = ParseOptions(args);
