@@ -32,6 +32,14 @@ void LoadSpeciesCoefficients(CoefficientBlock& block, SpeciesCode species,
 class GrowthModel {
   public:
     explicit GrowthModel(const CoefficientTable& table = CoefficientTable::BuiltIn());
+    // A copy has no cache attached: the scope that attached one restores only its own model.
+    GrowthModel(const GrowthModel& other)
+        : table_(other.table_), evaluations_(other.evaluations_) {}
+    GrowthModel& operator=(const GrowthModel& other) {
+        table_ = other.table_;
+        evaluations_ = other.evaluations_;
+        return *this;
+    }
 
     const CoefficientTable& Table() const { return table_; }
 

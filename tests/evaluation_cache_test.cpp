@@ -164,6 +164,18 @@ TEST(EvaluationCache, NestedComputationsKeepTheirOwnCaches) {
     EXPECT_EQ(Evaluate(model, [&] { return model.CalcHS_ZP(1, 30, 100); }).computed, 0u);
 }
 
+// A copy outlives the scope that attached a cache to its original, so it takes none along.
+TEST(EvaluationCache, CopyOfAModelHasNoCacheAttached) {
+    const GrowthModel model;
+    EvaluationCache cache;
+    const ModelCacheScope scope(model, cache);
+    const GrowthModel copy = model;
+    const auto height = [&] { return copy.CalcHS_ZP(1, 30, 50); };
+    EXPECT_EQ(Evaluate(copy, height).computed, 1u);
+    EXPECT_EQ(Evaluate(copy, height).computed, 1u);
+    EXPECT_EQ(cache.Size(), 0u);
+}
+
 TEST(EvaluationCache, ServesTheSeriesOfSeveralRequests) {
     const GrowthModel model(TestBlocks());
     EvaluationCache cache;
