@@ -75,8 +75,9 @@ void BM_Series(benchmark::State& state) {
     EvaluationCache cache;
     ComputeSeries(model, request, cache);
     state.counters["evaluations"] = static_cast<double>(evaluations);
-    state.counters["distinct"] = static_cast<double>(cache.Size());
-    state.counters["ratio"] = static_cast<double>(evaluations) / static_cast<double>(cache.Size());
+    const auto distinct = static_cast<double>(cache.Evaluations());
+    state.counters["distinct"] = distinct;
+    state.counters["ratio"] = static_cast<double>(evaluations) / distinct;
 }
 BENCHMARK(BM_Series<true>)
     ->Name("BM_ComputeSeries")
