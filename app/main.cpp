@@ -5,10 +5,12 @@
 #include "ui/application.h"
 #include "ui/prompts.h"
 #include "ui/selection_dialog.h"
+#include "ui/settings.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     vovazed::ui::PrepareApplication(app);
+    vovazed::ui::UseUserSettings();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vovazed-ider.png")));
 
     vovazed::ui::DesktopPrompter prompts;

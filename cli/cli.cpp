@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "cli/assess_command.h"
 #include "cli/book_command.h"
 #include "model/coefficient_file.h"
 #include "series/csv_export.h"
@@ -260,6 +261,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
     if (!args.empty() && args.front() == "book")
         return RunBook({args.begin() + 1, args.end()}, out, err);
+    if (!args.empty() && args.front() == "assess")
+        return RunAssess(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
     Options options;
     try {
         options = ParseOptions(args);

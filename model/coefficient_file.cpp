@@ -48,8 +48,12 @@ bool ParseWhole(std::string_view text, T& value) {
     return ec == std::errc();
 }
 
-[[noreturn]] void Fail(std::string_view fileName, int line, const std::string& reason) {
-    throw CoefficientFileError(std::string(fileName) + ":" + std::to_string(line) + ": " + reason);
+using Kind = CoefficientFileError::Kind;
+
+[[noreturn]] void Fail(std::string_view fileName, int line, Kind kind,
+                       std::vector<std::string> details, const std::string& reason) {
+    throw CoefficientFileError(std::string(fileName) + ":" + std::to_string(line) + ": " + reason,
+                               kind, std::string(fileName), line, std::move(details));
 }
 
 struct PendingBlock {
@@ -63,8 +67,15 @@ struct PendingBlock {
 
 CoefficientTable ParseCoefficients(std::string_view text, std::string_view fileName,
                                    const CoefficientTable& base) {
-    const auto fail = [fileName](int line, const std::string& reason) {
-        Fail(fileName, line, reason);
+    const auto fail = [fileName](int line, Kind kind, std::vector<std::string> details,
+                                 const std::string& reason) {
+        Fail(fileName, line, kind, std::move(details), reason);
+    };
+    const auto str = [](auto value) {
+        if constexpr (std::is_arithmetic_v<decltype(value)>)
+            return std::to_string(value);
+        else
+            return std::string(value);
     };
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
 
@@ -83,37 +94,42 @@ CoefficientTable ParseCoefficients(std::string_view text, std::string_view fileN
         if (!headerSeen) {
             if (fields.size() != 3 || fields[0] != "code" || fields[1] != "k" ||
                 fields[2] != "value")
-                fail(lineNumber, "expected the header \"code,k,value\"");
+                fail(lineNumber, Kind::kHeader, {}, "expected the header \"code,k,value\"");
             headerSeen = true;
             continue;
         }
         if (fields.size() != 3)
-            fail(lineNumber,
+            fail(lineNumber, Kind::kFieldCount, {str(fields.size())},
                  "expected 3 fields (code,k,value), found " + std::to_string(fields.size()));
 
         int code = 0;
         if (!ParseWhole(fields[0], code))
-            fail(lineNumber, "species code \"" + std::string(fields[0]) + "\" is not an integer");
+            fail(lineNumber, Kind::kCodeNotInteger, {str(fields[0])},
+                 "species code \"" + std::string(fields[0]) + "\" is not an integer");
         const BlockLayout* layout = nullptr;
         if (code >= 0 && code <= 255 && code != 2)
             layout = BlockLayoutOf(static_cast<SpeciesCode>(code));
         if (layout == nullptr)
-            fail(lineNumber, "unknown species code " + std::to_string(code) +
-                                 " (blocks belong to codes 1, 3, 4, 6, 7, 8, 9 and 10)");
+            fail(lineNumber, Kind::kUnknownCode, {str(code)},
+                 "unknown species code " + std::to_string(code) +
+                     " (blocks belong to codes 1, 3, 4, 6, 7, 8, 9 and 10)");
 
         int k = 0;
         if (!ParseWhole(fields[1], k))
-            fail(lineNumber, "k \"" + std::string(fields[1]) + "\" is not an integer");
+            fail(lineNumber, Kind::kKNotInteger, {str(fields[1])},
+                 "k \"" + std::string(fields[1]) + "\" is not an integer");
         if (k < 1 || k > layout->size)
-            fail(lineNumber, "k = " + std::to_string(k) + " is out of range 1 to " +
-                                 std::to_string(layout->size) + " for species code " +
-                                 std::to_string(code));
+            fail(lineNumber, Kind::kKOutOfRange, {str(k), str(layout->size), str(code)},
+                 "k = " + std::to_string(k) + " is out of range 1 to " +
+                     std::to_string(layout->size) + " for species code " + std::to_string(code));
 
         double value = 0;
         if (!ParseWhole(fields[2], value))
-            fail(lineNumber, "value \"" + std::string(fields[2]) + "\" is not a number");
+            fail(lineNumber, Kind::kValueNotNumber, {str(fields[2])},
+                 "value \"" + std::string(fields[2]) + "\" is not a number");
         if (!std::isfinite(value))
-            fail(lineNumber, "value \"" + std::string(fields[2]) + "\" is not finite");
+            fail(lineNumber, Kind::kValueNotFinite, {str(fields[2])},
+                 "value \"" + std::string(fields[2]) + "\" is not finite");
 
         PendingBlock& block = blocks[layout->owner];
         if (block.layout == nullptr) {
@@ -124,21 +140,23 @@ CoefficientTable ParseCoefficients(std::string_view text, std::string_view fileN
         }
         const std::size_t slot = static_cast<std::size_t>(k - 1);
         if (block.present[slot])
-            fail(lineNumber, "duplicate entry for species code " + std::to_string(code) +
-                                 ", k = " + std::to_string(k));
+            fail(lineNumber, Kind::kDuplicate, {str(code), str(k)},
+                 "duplicate entry for species code " + std::to_string(code) +
+                     ", k = " + std::to_string(k));
         block.present[slot] = true;
         block.values[slot] = value;
     }
-    if (!headerSeen) fail(lineNumber, "expected the header \"code,k,value\"");
+    if (!headerSeen) fail(lineNumber, Kind::kHeader, {}, "expected the header \"code,k,value\"");
 
     CoefficientTable table = base;
     for (const auto& [owner, block] : blocks) {
         for (std::size_t i = 0; i < block.present.size(); ++i) {
             if (!block.present[i]) {
-                fail(block.firstLine, "incomplete block of species code " + std::to_string(owner) +
-                                          ": k = " + std::to_string(i + 1) +
-                                          " is missing (the block needs k = 1 to " +
-                                          std::to_string(block.layout->size) + ")");
+                fail(block.firstLine, Kind::kIncompleteBlock,
+                     {str(owner), str(i + 1), str(block.layout->size)},
+                     "incomplete block of species code " + std::to_string(owner) + ": k = " +
+                         std::to_string(i + 1) + " is missing (the block needs k = 1 to " +
+                         std::to_string(block.layout->size) + ")");
             }
         }
         table.SetBlock(owner, block.values);
@@ -148,10 +166,12 @@ CoefficientTable ParseCoefficients(std::string_view text, std::string_view fileN
 
 CoefficientTable LoadCoefficientFile(const std::string& path, const CoefficientTable& base) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw CoefficientFileError(path + ": cannot be opened for reading");
+    if (!in)
+        throw CoefficientFileError(path + ": cannot be opened for reading", Kind::kUnreadable, path,
+                                   0, {});
     std::ostringstream content;
     content << in.rdbuf();
-    if (in.bad()) throw CoefficientFileError(path + ": read error");
+    if (in.bad()) throw CoefficientFileError(path + ": read error", Kind::kReadError, path, 0, {});
     return ParseCoefficients(content.str(), path, base);
 }
 

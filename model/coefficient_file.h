@@ -9,14 +9,53 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "model/coefficients.h"
 
 namespace vovazed {
 
+// what() is the English "<file>:<line>: <reason>"; Kind, Line and Details let a window say the
+// same in another language. Details are the offending texts and numbers as the reason quotes
+// them, in its order, unshortened.
 class CoefficientFileError : public std::runtime_error {
   public:
+    enum class Kind {
+        kOther,
+        kUnreadable,
+        kReadError,
+        kHeader,
+        kFieldCount,
+        kCodeNotInteger,
+        kUnknownCode,
+        kKNotInteger,
+        kKOutOfRange,
+        kValueNotNumber,
+        kValueNotFinite,
+        kDuplicate,
+        kIncompleteBlock,
+    };
+
     using std::runtime_error::runtime_error;
+    CoefficientFileError(const std::string& message, Kind kind, std::string file, int line,
+                         std::vector<std::string> details)
+        : std::runtime_error(message),
+          kind_(kind),
+          file_(std::move(file)),
+          line_(line),
+          details_(std::move(details)) {}
+
+    Kind GetKind() const { return kind_; }
+    const std::string& File() const { return file_; }
+    int Line() const { return line_; }  // 0 for the file as a whole
+    const std::vector<std::string>& Details() const { return details_; }
+
+  private:
+    Kind kind_ = Kind::kOther;
+    std::string file_;
+    int line_ = 0;
+    std::vector<std::string> details_;
 };
 
 // Applies the blocks of the text to a copy of base. fileName only names the source in

@@ -8,6 +8,7 @@ packages=(
     fonts-liberation
     libgtest-dev libgmock-dev libbenchmark-dev
     python3 python3-dbfread poppler-utils locales
+    python3-dev pybind11-dev python3-numpy python3-pandas python3-pytest  # the Python module
     xvfb xauth imagemagick
 )
 missing=()

@@ -34,21 +34,22 @@ UnitGroup UnitGroupOf(int column) {
 }
 
 UnitGroupText TextOf(UnitGroup group) {
+    // The columns of a group share their unit; the axis takes it from one of them.
     switch (group) {
         case UnitGroup::kHeight:
-            return {"Výšky", "výška [m]"};
+            return {"Výšky", WithUnit("výška", kHS_ZP)};
         case UnitGroup::kDiameter:
-            return {"Hrúbky", "hrúbka [cm]"};
+            return {"Hrúbky", WithUnit("hrúbka", kDS_ZP)};
         case UnitGroup::kStemNumber:
-            return {"Počty stromov", "počet stromov"};
+            return {"Počty stromov", WithUnit("počet stromov", kN_ZP)};
         case UnitGroup::kBasalArea:
-            return {"Kruhové základne", "kruhová základňa [m²]"};
+            return {"Kruhové základne", WithUnit("kruhová základňa", kG_ZP)};
         case UnitGroup::kVolume:
-            return {"Zásoby a produkcia", "objem [m³]"};
+            return {"Zásoby a produkcia", WithUnit("objem", kV_HBK_ZP)};
         case UnitGroup::kIncrement:
-            return {"Prírastky", "prírastok [m³/rok]"};
+            return {"Prírastky", WithUnit("prírastok", kCBP)};
         case UnitGroup::kFormFactor:
-            return {"Výtvarnica", "výtvarnica"};
+            return {"Výtvarnica", WithUnit("výtvarnica", kF_HBK_ZP)};
     }
     return {};
 }
@@ -58,7 +59,7 @@ std::vector<ChartSegment> ChartSegments(const SeriesGrid& grid, int rows, int co
     bool open = false;
     for (int r = 0; r < std::clamp(rows, 0, kMaxPeriods); ++r) {
         const double value = grid(r, column);
-        if (!(value > 0)) {
+        if (IsMissingValue(value)) {
             open = false;
             continue;
         }

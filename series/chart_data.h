@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "series/series.h"
+#include "series/series_report.h"
 
 namespace vovazed {
 
@@ -25,7 +25,7 @@ UnitGroup UnitGroupOf(int column);  // column 1 to 23
 
 struct UnitGroupText {
     std::string_view title;  // of the panel
-    std::string_view axis;   // of its value axis
+    std::string axis;        // of its value axis, with the unit of its columns
 };
 UnitGroupText TextOf(UnitGroup group);
 
@@ -49,8 +49,8 @@ struct ChartPanel {
     std::vector<ChartLine> lines;  // in field order
 };
 
-// Every value of the series is positive where the model gave one, so a cell of 0 (or less)
-// is one it could not give; it becomes a break in the line, never a drop to zero.
+// A cell the model could not give (see IsMissingValue) becomes a break in the line, never a
+// drop to zero.
 std::vector<ChartSegment> ChartSegments(const SeriesGrid& grid, int rows, int column);
 
 // One panel per unit group that has a chosen characteristic, in group order; the age column

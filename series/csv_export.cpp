@@ -49,7 +49,7 @@ std::string SeriesCsv(const RunRequest& request, const SeriesGrid& grid, Decimal
 
     for (int r = 0; r < ComputedRows(request); ++r) {
         for (std::size_t i = 0; i < columns.size(); ++i)
-            cell(i == 0, CellText(grid, r, columns[i], mark));
+            cell(i == 0, ReportCellText(grid, r, columns[i], mark, ""));
         endRow();
     }
     return csv;

@@ -17,7 +17,7 @@ std::string CsvField(std::string_view text, char separator);
 
 // UTF-8 with a byte-order mark, lines ended by CR LF: the heading (label and value in cells of
 // their own), a row of column titles, then one row per computed age with the visible
-// columns, each number with its field's decimals.
+// columns, each number with its field's decimals; a cell the model could not give is empty.
 std::string SeriesCsv(const RunRequest& request, const SeriesGrid& grid, DecimalMark mark);
 
 }  // namespace vovazed

@@ -34,12 +34,18 @@ std::vector<int> VisibleColumns(const std::vector<std::string>& characteristics)
 
 std::string ColumnTitle(int column) {
     const FieldInfo& field = kFields[static_cast<std::size_t>(column)];
-    return std::string(column == kVEK ? field.name : field.label);
+    return WithUnit(std::string(column == kVEK ? field.name : field.label), column);
 }
 
 std::string CellText(const SeriesGrid& grid, int row, int column, DecimalMark mark) {
     return WithDecimalMark(
         FormatFixed(grid(row, column), kFields[static_cast<std::size_t>(column)].decimals), mark);
+}
+
+std::string ReportCellText(const SeriesGrid& grid, int row, int column, DecimalMark mark,
+                           std::string_view missing) {
+    if (column != kVEK && IsMissingValue(grid(row, column))) return std::string(missing);
+    return CellText(grid, row, column, mark);
 }
 
 int ComputedRows(const RunRequest& request) {

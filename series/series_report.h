@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "series/number_format.h"
@@ -26,11 +27,22 @@ std::string SeriesHeadingLine(const RunRequest& request, DecimalMark mark);
 // column is left out, a repeated one counts once.
 std::vector<int> VisibleColumns(const std::vector<std::string>& characteristics);
 
-// Title of a column in reports: its list label, "VEK" for the age.
+// Title of a column in reports: its list label, "VEK" for the age, with the unit:
+// "horná výška ZP [m]", "VEK [roky]".
 std::string ColumnTitle(int column);
+
+// Every value of the series is positive where the model gave one, so a cell of 0 (or less) is
+// one it could not give. The result table and the grid keep such a cell as 0.
+inline bool IsMissingValue(double value) {
+    return !(value > 0);
+}
 
 // A cell as the result table stores it, with the field's decimals.
 std::string CellText(const SeriesGrid& grid, int row, int column, DecimalMark mark);
+
+// A cell of a report: as CellText, but `missing` for a characteristic the model could not give.
+std::string ReportCellText(const SeriesGrid& grid, int row, int column, DecimalMark mark,
+                           std::string_view missing);
 
 // The rows a request computed: its period count, kept within the grid.
 int ComputedRows(const RunRequest& request);

@@ -13,6 +13,7 @@
 
 #include "file_test_support.h"
 #include "series/result_table.h"
+#include "series/series_report.h"
 
 namespace vovazed::cli {
 namespace {
@@ -159,8 +160,8 @@ TEST_P(CliCsv, FollowsTheExport) {
     ASSERT_EQ(cli::Run(args, out, err), 0) << err.str();
     const std::string csv = out.str();
     const char sep = GetParam().options.empty() ? ',' : ';';
-    std::string titles = "VEK";
-    for (int c = 1; c < kColumnCount; ++c) titles += sep + std::string(kFields[c].label);
+    std::string titles = "VEK [roky]";
+    for (int c = 1; c < kColumnCount; ++c) titles += sep + ColumnTitle(c);
     EXPECT_EQ(csv.substr(0, csv.find("\r\n30")),
               "\xEF\xBB\xBF" + GetParam().heading + "\r\n" + titles);
     EXPECT_THAT(csv, HasSubstr("\r\n" + GetParam().firstRow));

@@ -43,6 +43,7 @@ struct CsvCase {
 
 class SeriesCsvTest : public ::testing::TestWithParam<CsvCase> {};
 
+// Column titles carry their units; a cell the model could not give (0) is left empty.
 TEST_P(SeriesCsvTest, HeadingTitlesAndVisibleColumnsWithTheFieldDecimals) {
     const CsvFixture f;
     EXPECT_EQ(SeriesCsv(f.request, f.grid, GetParam().mark), GetParam().expected);
@@ -54,17 +55,19 @@ INSTANTIATE_TEST_SUITE_P(
         CsvCase{"DecimalPoint", DecimalMark::kPoint,
                 "\xEF\xBB\xBF"
                 "Drevina:,Smrek,Bonita:,30,ZU:,2.2\r\n"
-                "VEK,horná výška ZP,počet stromov ZP,výtvarnica HBK ZP,zásoba HBK HP\r\n"
+                "VEK [roky],horná výška ZP [m],počet stromov ZP [ks/ha],"
+                "výtvarnica HBK ZP,zásoba HBK HP [m³/ha]\r\n"
                 "30,12.7,5088,0.411,111\r\n"
-                "35,15.3,3803,0.437,0\r\n"
-                "40,17.6,2976,0.000,224\r\n"},
+                "35,15.3,3803,0.437,\r\n"
+                "40,17.6,2976,,224\r\n"},
         CsvCase{"DecimalComma", DecimalMark::kComma,
                 "\xEF\xBB\xBF"
                 "Drevina:;Smrek;Bonita:;30;ZU:;2,2\r\n"
-                "VEK;horná výška ZP;počet stromov ZP;výtvarnica HBK ZP;zásoba HBK HP\r\n"
+                "VEK [roky];horná výška ZP [m];počet stromov ZP [ks/ha];"
+                "výtvarnica HBK ZP;zásoba HBK HP [m³/ha]\r\n"
                 "30;12,7;5088;0,411;111\r\n"
-                "35;15,3;3803;0,437;0\r\n"
-                "40;17,6;2976;0,000;224\r\n"}),
+                "35;15,3;3803;0,437;\r\n"
+                "40;17,6;2976;;224\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SeriesCsv, NoStockingLevelNoZuAndFieldsWithTheSeparatorAreQuoted) {
@@ -75,10 +78,25 @@ TEST(SeriesCsv, NoStockingLevelNoZuAndFieldsWithTheSeparatorAreQuoted) {
     f.request.periodCount = 1;
     EXPECT_EQ(SeriesCsv(f.request, f.grid, DecimalMark::kComma),
               "\xEF\xBB\xBF"
-              "Drevina:;\"Dub; \"\"výmladkový\"\", test\";Bonita:;30\r\nVEK\r\n30\r\n");
+              "Drevina:;\"Dub; \"\"výmladkový\"\", test\";Bonita:;30\r\nVEK [roky]\r\n30\r\n");
     EXPECT_EQ(SeriesCsv(f.request, f.grid, DecimalMark::kPoint),
               "\xEF\xBB\xBF"
-              "Drevina:,\"Dub; \"\"výmladkový\"\", test\",Bonita:,30\r\nVEK\r\n30\r\n");
+              "Drevina:,\"Dub; \"\"výmladkový\"\", test\",Bonita:,30\r\nVEK [roky]\r\n30\r\n");
+}
+
+// The printout's dash and the export's empty cell stand for the same cells: 0 or less, never
+// the age; the text the table stores is left as it is.
+TEST(ReportCellText, MissingCellsTakeTheReportsText) {
+    CsvFixture f;
+    f.grid(0, kF_HBK_ZP) = -1;
+    EXPECT_EQ(ReportCellText(f.grid, 1, kV_HBK_HP, DecimalMark::kPoint, "–"), "–");
+    EXPECT_EQ(ReportCellText(f.grid, 2, kF_HBK_ZP, DecimalMark::kPoint, "–"), "–");
+    EXPECT_EQ(ReportCellText(f.grid, 0, kF_HBK_ZP, DecimalMark::kPoint, "–"), "–");
+    EXPECT_EQ(ReportCellText(f.grid, 2, kV_HBK_HP, DecimalMark::kComma, "–"), "224");
+    EXPECT_EQ(ReportCellText(f.grid, 0, kHH_ZP, DecimalMark::kComma, "–"), "12,7");
+    EXPECT_EQ(CellText(f.grid, 1, kV_HBK_HP, DecimalMark::kPoint), "0");
+    f.grid(0, kVEK) = 0;
+    EXPECT_EQ(ReportCellText(f.grid, 0, kVEK, DecimalMark::kPoint, "–"), "0");
 }
 
 struct FieldCase {

@@ -9,6 +9,7 @@
 #include <QTranslator>
 
 #include "model/coefficient_file.h"
+#include "ui/coefficient_install.h"
 #include "ui/prompts.h"
 
 namespace vovazed::ui {
@@ -62,12 +63,16 @@ Coefficients LoadInstalledCoefficients(Prompter& prompts) {
         QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(name)};
     const QString found = QStandardPaths::locate(QStandardPaths::AppDataLocation, name);
     if (found.isEmpty()) return result;
+    const QString notUsed =
+        QStringLiteral("Súbor koeficientov sa nepoužije, platia vstavané koeficienty.");
     try {
         result.table = LoadCoefficientFile(QFile::encodeName(found).toStdString());
-    } catch (const std::exception& e) {
-        prompts.ShowError(nullptr, QStringLiteral("Súbor koeficientov sa nepoužije, platia "
-                                                  "vstavané koeficienty: ") +
-                                       QString::fromUtf8(e.what()));
+    } catch (const CoefficientFileError& e) {
+        prompts.ShowError(nullptr, CoefficientErrorText(notUsed, e));
+    } catch (const std::exception&) {
+        prompts.ShowError(nullptr, notUsed + QStringLiteral("\nSúbor: ") +
+                                       QDir::toNativeSeparators(found) +
+                                       QStringLiteral("\nSúbor sa nedá prečítať."));
     }
     return result;
 }
@@ -75,7 +80,7 @@ Coefficients LoadInstalledCoefficients(Prompter& prompts) {
 QString CoefficientsMissingText(const QString& speciesName, const QString& installFile) {
     return QStringLiteral(
                "Koeficienty dreviny %1 nie sú nainštalované.\n"
-               "Uložte ich do súboru %2 a program spustite znova.")
+               "Nainštalujte ich zo súboru CSV; uložia sa do súboru %2.")
         .arg(speciesName, QDir::toNativeSeparators(installFile));
 }
 

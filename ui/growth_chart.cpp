@@ -3,14 +3,18 @@
 #include <QChart>
 #include <QChartView>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
-#include <QLegendMarker>
 #include <QLineSeries>
 #include <QLocale>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QSvgGenerator>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -21,6 +25,7 @@
 
 #include "series/series_report.h"
 #include "ui/report_files.h"
+#include "ui/settings.h"
 #include "ui/wait_cursor.h"
 
 namespace vovazed::ui {
@@ -44,6 +49,71 @@ QString TickLabelFormat(const QValueAxis& axis) {
     return QStringLiteral("%.%1f").arg(decimals);
 }
 
+constexpr int kPanelMinimumWidth = 380;
+
+QFont HeadingFont(QFont font) {
+    font.setBold(true);
+    return font;
+}
+
+QColor LineColour(std::size_t line) {
+    return QColor(kLineColours[line % kLineColours.size()]);
+}
+
+// The name of a line in the legend.
+QString LineName(const ChartLine& line) {
+    QString name = Text(line.label);
+    if (line.segments.empty()) name += QStringLiteral(" (bez údajov)");
+    return name;
+}
+
+// Tall enough that the value axis' title fits along the plot area beside the chart's title,
+// the age axis and the margins.
+int PanelMinimumHeight(const QChart& chart) {
+    int title = 0;
+    for (const QAbstractAxis* axis : chart.axes(Qt::Vertical))
+        title =
+            std::max(title, QFontMetrics(axis->titleFont()).horizontalAdvance(axis->titleText()));
+    const int around =
+        QFontMetrics(chart.titleFont()).height() + 3 * QFontMetrics(chart.font()).height() + 70;
+    return std::max(240, title + around + 24);
+}
+
+// The panel's legend as labels that are never cut: a line of the curve's colour and its name,
+// two entries to a row.
+QWidget* MakeLegend(const ChartPanel& panel, std::vector<QLabel*>& entries) {
+    auto* legend = new QWidget;
+    auto* grid = new QGridLayout(legend);
+    grid->setContentsMargins(8, 0, 8, 0);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(2);
+    const int columns = panel.lines.size() > 1 ? 2 : 1;
+    const int height = legend->fontMetrics().height();
+    for (std::size_t i = 0; i < panel.lines.size(); ++i) {
+        QPixmap swatch(24, height);
+        swatch.fill(Qt::transparent);
+        {
+            QPainter painter(&swatch);
+            QPen pen(LineColour(i));
+            pen.setWidthF(3);
+            painter.setPen(pen);
+            painter.drawLine(QPointF(2, height / 2.0), QPointF(22, height / 2.0));
+        }
+        auto* sample = new QLabel;
+        sample->setPixmap(swatch);
+        auto* name = new QLabel(LineName(panel.lines[i]));
+        name->setObjectName(QStringLiteral("legendEntry"));
+        name->setMinimumWidth(name->sizeHint().width());
+        const int row = static_cast<int>(i) / columns;
+        const int column = 2 * (static_cast<int>(i) % columns);
+        grid->addWidget(sample, row, column);
+        grid->addWidget(name, row, column + 1);
+        entries.push_back(name);
+    }
+    for (int c = 0; c < columns; ++c) grid->setColumnStretch(2 * c + 1, 1);
+    return legend;
+}
+
 }  // namespace
 
 QChart* MakePanelChart(const ChartPanel& panel, double firstAge, double lastAge) {
@@ -55,10 +125,10 @@ QChart* MakePanelChart(const ChartPanel& panel, double firstAge, double lastAge)
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     chart->setLocale(locale);
     chart->setLocalizeNumbers(true);
-    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->legend()->setVisible(false);
 
     auto* ageAxis = new QValueAxis;
-    ageAxis->setTitleText(QStringLiteral("vek [roky]"));
+    ageAxis->setTitleText(QString::fromStdString(WithUnit(FieldCaption(kVEK), kVEK)));
     ageAxis->setLabelFormat(QStringLiteral("%.0f"));
     if (lastAge <= firstAge) {
         firstAge -= 5;
@@ -83,10 +153,9 @@ QChart* MakePanelChart(const ChartPanel& panel, double firstAge, double lastAge)
 
     for (std::size_t i = 0; i < panel.lines.size(); ++i) {
         const ChartLine& line = panel.lines[i];
-        QPen pen(QColor(kLineColours[i % kLineColours.size()]));
+        QPen pen(LineColour(i));
         pen.setWidthF(2);
-        QString name = Text(line.label);
-        if (line.segments.empty()) name += QStringLiteral(" (bez údajov)");
+        const QString name = LineName(line);
         // An empty line still gets one series, for its legend entry.
         const std::size_t seriesCount = std::max<std::size_t>(1, line.segments.size());
         for (std::size_t s = 0; s < seriesCount; ++s) {
@@ -102,9 +171,6 @@ QChart* MakePanelChart(const ChartPanel& panel, double firstAge, double lastAge)
             chart->addSeries(series);
             series->attachAxis(ageAxis);
             series->attachAxis(valueAxis);
-            if (s > 0)
-                for (QLegendMarker* marker : chart->legend()->markers(series))
-                    marker->setVisible(false);
         }
     }
     return chart;
@@ -112,42 +178,54 @@ QChart* MakePanelChart(const ChartPanel& panel, double firstAge, double lastAge)
 
 GrowthChartDialog::GrowthChartDialog(const RunRequest& request, const SeriesGrid& grid,
                                      const ReportPrompts& prompts, QWidget* parent)
-    : QDialog(parent), suggestedName_(SuggestedFileName(request)), prompts_(prompts) {
-    const QString heading =
-        QString::fromStdString(SeriesHeadingLine(request, DecimalMarkOf(QLocale())));
-    setWindowTitle(QStringLiteral("Graf – %1").arg(heading));
+    : QDialog(parent),
+      heading_(QString::fromStdString(SeriesHeadingLine(request, DecimalMarkOf(QLocale())))),
+      suggestedName_(SuggestedFileName(request)),
+      prompts_(prompts) {
+    setWindowTitle(QStringLiteral("Graf – %1").arg(heading_));
     setSizeGripEnabled(true);
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
 
     auto* layout = new QVBoxLayout(this);
-    auto* headingLabel = new QLabel(heading);
-    QFont bold = headingLabel->font();
-    bold.setBold(true);
-    headingLabel->setFont(bold);
+    auto* headingLabel = new QLabel(heading_);
+    headingLabel->setFont(HeadingFont(headingLabel->font()));
     layout->addWidget(headingLabel);
 
+    scroll_ = new QScrollArea;
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
     chartArea_ = new QWidget;
-    auto* panelsLayout = new QGridLayout(chartArea_);
-    panelsLayout->setContentsMargins(0, 0, 0, 0);
     const int rows = ComputedRows(request);
     const std::vector<ChartPanel> panels =
         BuildChartPanels(grid, rows, VisibleColumns(request.characteristics));
     const double firstAge = request.startAge;
     const double lastAge = request.startAge + 5.0 * std::max(0, rows - 1);
-    const int panelCount = static_cast<int>(panels.size());
-    for (int i = 0; i < panelCount; ++i) {
-        auto* view = new QChartView(MakePanelChart(panels[i], firstAge, lastAge));
+    for (const ChartPanel& panel : panels) {
+        auto* box = new QWidget;
+        auto* boxLayout = new QVBoxLayout(box);
+        boxLayout->setContentsMargins(0, 0, 0, 6);
+        boxLayout->setSpacing(2);
+        QChart* chart = MakePanelChart(panel, firstAge, lastAge);
+        auto* view = new QChartView(chart);
         view->setRenderHint(QPainter::Antialiasing);
-        view->setMinimumSize(360, 260);
-        // Two panels side by side; an odd last one takes the whole width.
-        const bool wide = panelCount > 1 && panelCount % 2 == 1 && i == panelCount - 1;
-        panelsLayout->addWidget(view, i / 2, panelCount == 1 ? 0 : i % 2, 1, wide ? 2 : 1);
+        view->setMinimumSize(kPanelMinimumWidth, PanelMinimumHeight(*chart));
+        boxLayout->addWidget(view, 1);
+        std::vector<QLabel*> entries;
+        boxLayout->addWidget(MakeLegend(panel, entries));
         views_.push_back(view);
+        legends_.push_back(std::move(entries));
+        panels_.push_back(box);
     }
-    if (panels.empty())
-        panelsLayout->addWidget(
-            new QLabel(QStringLiteral("Nie je zvolená žiadna charakteristika.")), 0, 0,
-            Qt::AlignCenter);
-    layout->addWidget(chartArea_, 1);
+    if (panels.empty()) {
+        auto* emptyLayout = new QVBoxLayout(chartArea_);
+        emptyLayout->addWidget(new QLabel(QStringLiteral("Nie je zvolená žiadna charakteristika.")),
+                               0, Qt::AlignCenter);
+    } else {
+        auto* grid = new QGridLayout(chartArea_);
+        grid->setContentsMargins(0, 0, 0, 0);
+    }
+    scroll_->setWidget(chartArea_);
+    layout->addWidget(scroll_, 1);
 
     auto* buttons = new QHBoxLayout;
     savePng_ = new QPushButton(QStringLiteral("Uložiť ako PNG ..."));
@@ -164,18 +242,99 @@ GrowthChartDialog::GrowthChartDialog(const RunRequest& request, const SeriesGrid
     connect(saveSvg_, &QPushButton::clicked, this, [this] { SaveClicked(ImageFormat::kSvg); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
-    resize(panelCount > 1 ? 1000 : 720, panelCount > 2 ? 760 : 480);
+    const QWidget* anchor = parentWidget() != nullptr ? parentWidget() : this;
+    QScreen* screen =
+        anchor->screen() != nullptr ? anchor->screen() : QGuiApplication::primaryScreen();
+    FitInto(screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768));
+}
+
+void GrowthChartDialog::ArrangePanels(int columns) {
+    columns_ = columns;
+    auto* grid = qobject_cast<QGridLayout*>(chartArea_->layout());
+    if (grid == nullptr) return;
+    for (QWidget* panel : panels_) grid->removeWidget(panel);
+    const int count = static_cast<int>(panels_.size());
+    for (int i = 0; i < count; ++i) {
+        // An odd last panel takes the whole width.
+        const bool wide = columns > 1 && count % 2 == 1 && i == count - 1;
+        grid->addWidget(panels_[static_cast<std::size_t>(i)], i / columns, i % columns, 1,
+                        wide ? columns : 1);
+    }
+    for (int c = 0; c < 2; ++c) grid->setColumnStretch(c, c < columns ? 1 : 0);
+}
+
+void GrowthChartDialog::FitInto(const QRect& available) {
+    // Room for the window's frame and title bar, which the client size does not include.
+    const QSize frame(16, 48);
+    const QSize room = available.size() - frame;
+    QSize panelMinimum(0, 0);
+    for (QWidget* panel : panels_) panelMinimum = panelMinimum.expandedTo(panel->minimumSizeHint());
+    const QSize panelPreferred = panelMinimum.expandedTo(QSize(480, 340));
+
+    QLayout* outer = layout();
+    const QMargins margins = outer->contentsMargins();
+    const int spacing =
+        chartArea_->layout() != nullptr ? std::max(0, chartArea_->layout()->spacing()) : 0;
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
+    const int chromeWidth = margins.left() + margins.right() + scrollBar;
+    const bool twoFit =
+        panels_.size() > 1 && chromeWidth + 2 * panelMinimum.width() + spacing <= room.width();
+    ArrangePanels(twoFit ? 2 : 1);
+
+    const int count = static_cast<int>(panels_.size());
+    const int panelRows = (count + columns_ - 1) / columns_;
+    // Everything around the scrolling panels: heading, buttons, margins.
+    const int chromeHeight = outer->sizeHint().height() - scroll_->sizeHint().height();
+    const QSize content(columns_ * panelPreferred.width() + (columns_ - 1) * spacing,
+                        panelRows * panelPreferred.height() + std::max(0, panelRows - 1) * spacing);
+    const QSize wanted = QSize(content.width() + chromeWidth, content.height() + chromeHeight)
+                             .expandedTo(outer->minimumSize())
+                             .expandedTo(QSize(520, 360));
+
+    const QSize least = outer->minimumSize().boundedTo(room);
+    setMinimumSize(least);
+    QSize size = wanted;
+    if (const std::optional<QSize> saved = SavedWindowSize(QStringLiteral("chart"))) size = *saved;
+    size = size.boundedTo(room).expandedTo(least);
+    resize(size);
+    // Centred, a little low: the title bar takes more of the frame than the bottom edge.
+    QRect placed(QPoint(), size);
+    placed.moveCenter(available.center() + QPoint(0, frame.height() / 4));
+    move(placed.topLeft());
+}
+
+void GrowthChartDialog::done(int result) {
+    SaveWindowSize(QStringLiteral("chart"), *this);
+    QDialog::done(result);
 }
 
 void GrowthChartDialog::SaveImage(const QString& path, ImageFormat format) const {
-    const QSize size = chartArea_->size();
+    const QSize area = chartArea_->size();
+    const QFont headingFont = HeadingFont(font());
+    const int band = QFontMetrics(headingFont).height() * 2;
+    const QSize size(area.width(), area.height() + band);
+    const QPalette colours = chartArea_->palette();
+    const auto paint = [&](QPainter& painter) {
+        painter.fillRect(QRect(QPoint(), size), colours.color(QPalette::Window));
+        painter.setFont(headingFont);
+        painter.setPen(colours.color(QPalette::WindowText));
+        painter.drawText(QRect(8, 0, size.width() - 16, band), Qt::AlignLeft | Qt::AlignVCenter,
+                         heading_);
+        chartArea_->render(&painter, QPoint(0, band));
+    };
     WriteFileSafely(path, [&](QIODevice& file) -> QString {
         if (format == ImageFormat::kPng) {
-            QImage image(size, QImage::Format_ARGB32);
-            image.fill(Qt::white);
+            constexpr int kScale = 2;
+            QImage image(size * kScale, QImage::Format_ARGB32);
+            image.setDevicePixelRatio(kScale);
+            image.fill(colours.color(QPalette::Window));
             QPainter painter(&image);
-            chartArea_->render(&painter);
+            paint(painter);
             painter.end();
+            // The resolution at which a viewer shows it at the screen's size.
+            const int dotsPerMeter = qRound(chartArea_->logicalDpiX() * kScale / 0.0254);
+            image.setDotsPerMeterX(dotsPerMeter);
+            image.setDotsPerMeterY(dotsPerMeter);
             return image.save(&file, "PNG") ? QString()
                                             : QStringLiteral("obrázok PNG sa nedá uložiť");
         }
@@ -183,10 +342,12 @@ void GrowthChartDialog::SaveImage(const QString& path, ImageFormat format) const
         svg.setOutputDevice(&file);
         svg.setSize(size);
         svg.setViewBox(QRect(QPoint(0, 0), size));
+        // The screen's resolution, so that text sized in points keeps its size on screen.
+        svg.setResolution(chartArea_->logicalDpiX());
         svg.setTitle(windowTitle());
         QPainter painter;
         if (!painter.begin(&svg)) return QStringLiteral("obrázok SVG sa nedá začať");
-        chartArea_->render(&painter);
+        paint(painter);
         return painter.end() ? QString() : QStringLiteral("obrázok SVG sa nedá dokončiť");
     });
 }

@@ -1,5 +1,6 @@
 #include "ui/input_dialog.h"
 
+#include "model/coefficients.h"
 #include "model/species.h"
 #include "ui/form_setup.h"
 #include "ui_input_dialog.h"
@@ -52,6 +53,38 @@ bool TRTDialogForm::Differentiated() const {
 }
 int TRTDialogForm::StockingLevelIndex() const {
     return ui_->ComboBox3->currentIndex();
+}
+
+InputChoice TRTDialogForm::Choice() const {
+    const QString site = SiteIndexItem();
+    return {SpeciesName(), site.mid(7).toInt(), Differentiated(), StockingLevelIndex()};
+}
+
+void TRTDialogForm::Restore(const InputChoice& choice) {
+    const int species = ui_->ComboBox1->findText(choice.species);
+    if (species < 0) return;
+    ui_->ComboBox1->setCurrentIndex(species);
+    const int site = ui_->ComboBox2->findText(QStringLiteral("Bonita %1").arg(choice.siteIndex));
+    if (site >= 0) ui_->ComboBox2->setCurrentIndex(site);
+    if (choice.stockingLevelIndex >= 0 && choice.stockingLevelIndex < ui_->ComboBox3->count())
+        ui_->ComboBox3->setCurrentIndex(choice.stockingLevelIndex);
+    (choice.differentiated ? ui_->RadioButton2 : ui_->RadioButton1)->setChecked(true);
+    RadioButton1Click();
+}
+
+void TRTDialogForm::MarkSpeciesWithout(const CoefficientTable& coefficients) {
+    QComboBox& list = *ui_->ComboBox1;
+    const QColor grey = list.palette().color(QPalette::Disabled, QPalette::Text);
+    for (int i = 0; i < list.count(); ++i) {
+        const bool missing =
+            !coefficients.CanCompute(SpeciesCodeOf(list.itemText(i).toStdString()));
+        list.setItemData(i, missing ? QVariant(grey) : QVariant(), Qt::ForegroundRole);
+        list.setItemData(
+            i,
+            missing ? QVariant(QStringLiteral("Koeficienty tejto dreviny nie sú nainštalované"))
+                    : QVariant(),
+            Qt::ToolTipRole);
+    }
 }
 
 void TRTDialogForm::FillSiteIndexes() {

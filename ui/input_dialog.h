@@ -4,13 +4,28 @@
 
 #include <QDialog>
 
+#include <QString>
+
 #include <memory>
 
 namespace Ui {
 class RTDialogForm;
 }
 
+namespace vovazed {
+class CoefficientTable;
+}
+
 namespace vovazed::ui {
+
+// What the user chose in the input dialog, to offer it again.
+struct InputChoice {
+    QString species;
+    int siteIndex = 0;
+    bool differentiated = false;
+    int stockingLevelIndex = 0;
+    friend bool operator==(const InputChoice&, const InputChoice&) = default;
+};
 
 class TRTDialogForm : public QDialog {
     Q_OBJECT
@@ -27,6 +42,14 @@ class TRTDialogForm : public QDialog {
     QString SiteIndexItem() const;  // "Bonita 30"
     bool Differentiated() const;    // "diferencované RT" checked
     int StockingLevelIndex() const;
+
+    InputChoice Choice() const;
+    // Selects a choice made before; a species or site index the lists do not hold leaves the
+    // form's default, a stocking level where the species has none is not offered.
+    void Restore(const InputChoice& choice);
+    // Greys the species whose coefficients are not installed, with a tooltip saying so; they
+    // stay selectable.
+    void MarkSpeciesWithout(const CoefficientTable& coefficients);
 
     void FormCreate();
     void ComboBox1Change();

@@ -7,6 +7,8 @@
 
 #include <exception>
 
+#include "ui/settings.h"
+
 namespace vovazed::ui {
 
 namespace {
@@ -54,6 +56,28 @@ std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent) {
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setDefaultSuffix(QStringLiteral("dbf"));
     dialog->setNameFilter(QStringLiteral("Databázový súbor (*.dbf)"));
+    const QString folder = SavedFolder(QStringLiteral("tables"));
+    if (!folder.isEmpty()) dialog->setDirectory(folder);
+    return dialog;
+}
+
+std::unique_ptr<QMessageBox> MakeOfferInstallBox(QWidget* parent, const QString& text) {
+    auto box = MakeBox(parent, QMessageBox::Warning, text, QMessageBox::Ok);
+    box->addButton(QString::fromUtf8(kInstallCaption), QMessageBox::ActionRole);
+    box->setDefaultButton(QMessageBox::Ok);
+    return box;
+}
+
+std::unique_ptr<QFileDialog> MakeCoefficientFileDialog(QWidget* parent) {
+    auto dialog = std::make_unique<QFileDialog>(parent, QStringLiteral("Nainštalovať koeficienty"));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setNameFilters(
+        {QStringLiteral("Súbor koeficientov CSV (*.csv)"), QStringLiteral("Všetky súbory (*)")});
+    QString folder = SavedFolder(QStringLiteral("coefficients"));
+    if (folder.isEmpty()) folder = QDir::homePath();
+    dialog->setDirectory(folder);
     return dialog;
 }
 
@@ -67,7 +91,9 @@ std::unique_ptr<QFileDialog> MakeReportSaveDialog(QWidget* parent,
     dialog->setNameFilters(question.filters);
     dialog->selectNameFilter(question.filters.value(question.selectedFilter));
     dialog->setDefaultSuffix(question.suffix);
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString folder = SavedFolder(QStringLiteral("reports"));
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
     dialog->setDirectory(folder);
     dialog->selectFile(question.suggestedName + u'.' + question.suffix);
@@ -101,6 +127,7 @@ std::optional<QString> DesktopPrompter::AskSaveFileName(QWidget* parent) {
     if (dialog->exec() != QDialog::Accepted) return std::nullopt;
     const QString name = AcceptedFileName(*dialog);
     if (name.isEmpty()) return std::nullopt;
+    SaveFolder(QStringLiteral("tables"), name);
     return name;
 }
 
@@ -110,7 +137,23 @@ std::optional<SaveFileAnswer> DesktopPrompter::AskReportFileName(QWidget* parent
     if (dialog->exec() != QDialog::Accepted) return std::nullopt;
     SaveFileAnswer answer = AcceptedReportFile(*dialog, question);
     if (answer.path.isEmpty()) return std::nullopt;
+    SaveFolder(QStringLiteral("reports"), answer.path);
     return answer;
+}
+
+bool DesktopPrompter::OfferInstall(QWidget* parent, const QString& text) {
+    const auto box = MakeOfferInstallBox(parent, text);
+    box->exec();
+    return box->buttonRole(box->clickedButton()) == QMessageBox::ActionRole;
+}
+
+std::optional<QString> DesktopPrompter::AskCoefficientFile(QWidget* parent) {
+    const auto dialog = MakeCoefficientFileDialog(parent);
+    if (dialog->exec() != QDialog::Accepted) return std::nullopt;
+    const QString name = dialog->selectedFiles().value(0);
+    if (name.isEmpty()) return std::nullopt;
+    SaveFolder(QStringLiteral("coefficients"), name);
+    return name;
 }
 
 void RunGuarded(Prompter& prompts, QWidget* parent, const std::function<void()>& handler) {

@@ -34,6 +34,17 @@ class Prompter {
     // The file-save dialog of a report (chart picture, export); nothing when cancelled.
     virtual std::optional<SaveFileAnswer> AskReportFileName(QWidget* parent,
                                                             const SaveFileQuestion& question) = 0;
+    // The warning for missing coefficients with a second button, "Nainštalovať koeficienty
+    // ..."; true when the user chose it. Without that button: the warning alone.
+    virtual bool OfferInstall(QWidget* parent, const QString& text) {
+        ShowWarning(parent, text);
+        return false;
+    }
+    // The file-open dialog of a coefficient file; nothing when the user cancels it.
+    virtual std::optional<QString> AskCoefficientFile(QWidget* parent) {
+        (void)parent;
+        return std::nullopt;
+    }
 };
 
 // The boxes and the dialog of the desktop, fully set up but not shown.
@@ -41,6 +52,11 @@ std::unique_ptr<QMessageBox> MakeErrorBox(QWidget* parent, const QString& messag
 std::unique_ptr<QMessageBox> MakeWarningBox(QWidget* parent, const QString& text);
 std::unique_ptr<QMessageBox> MakeConfirmBox(QWidget* parent, const QString& text);
 std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent);
+std::unique_ptr<QMessageBox> MakeOfferInstallBox(QWidget* parent, const QString& text);
+std::unique_ptr<QFileDialog> MakeCoefficientFileDialog(QWidget* parent);
+
+// Caption of the install button of the missing-coefficients warning.
+inline constexpr const char* kInstallCaption = "Nainštalovať koeficienty ...";
 
 // The save dialog of a report, starting in the user's documents; the program asks its own
 // overwrite question here too.
@@ -65,6 +81,8 @@ class DesktopPrompter : public Prompter {
     std::optional<QString> AskSaveFileName(QWidget* parent) override;
     std::optional<SaveFileAnswer> AskReportFileName(QWidget* parent,
                                                     const SaveFileQuestion& question) override;
+    bool OfferInstall(QWidget* parent, const QString& text) override;
+    std::optional<QString> AskCoefficientFile(QWidget* parent) override;
 };
 
 // Runs an event handler; a failure it raises is shown in the error box and the program

@@ -1,5 +1,6 @@
 #include "ui/record_navigator.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QToolButton>
@@ -83,7 +84,6 @@ RecordNavigator::RecordNavigator(QWidget* parent) : QWidget(parent) {
         auto* button = new QToolButton(this);
         button->setObjectName(QString::fromLatin1(kButtons[i].objectName));
         button->setToolTip(QString::fromUtf8(kButtons[i].hint));
-        button->setIcon(GlyphIcon([which](QPainter& p) { DrawGlyph(p, which); }, palette()));
         button->setIconSize(QSize(16, 16));
         button->setFocusPolicy(Qt::NoFocus);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -91,7 +91,21 @@ RecordNavigator::RecordNavigator(QWidget* parent) : QWidget(parent) {
         connect(button, &QToolButton::clicked, this, [this, which] { emit clicked(which); });
         buttons_[i] = button;
     }
+    DrawIcons();
     UpdateButtons(false, -1, 0);
+}
+
+void RecordNavigator::DrawIcons() {
+    for (int i = 0; i < kButtonCount; ++i) {
+        const auto which = static_cast<Button>(i);
+        buttons_[i]->setIcon(GlyphIcon([which](QPainter& p) { DrawGlyph(p, which); }, palette()));
+    }
+}
+
+void RecordNavigator::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Glyphs in the colours of the palette in use, a dark one too.
+    if (event->type() == QEvent::PaletteChange) DrawIcons();
 }
 
 QToolButton* RecordNavigator::ButtonAt(Button button) const {

@@ -28,7 +28,11 @@ class RecordNavigator : public QWidget {
   signals:
     void clicked(vovazed::ui::RecordNavigator::Button button);
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
+    void DrawIcons();
     std::array<QToolButton*, kButtonCount> buttons_{};
 };
 

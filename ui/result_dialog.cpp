@@ -1,7 +1,9 @@
 #include "ui/result_dialog.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLocale>
 
 #include <exception>
@@ -13,12 +15,14 @@
 #include "ui/form_setup.h"
 #include "ui/glyphs.h"
 #include "ui/growth_chart.h"
+#include "ui/input_dialog.h"
 #include "ui/prompts.h"
 #include "ui/report_files.h"
-#include "ui/input_dialog.h"
+#include "ui/result_grid.h"
 #include "ui/selection_dialog.h"
 #include "ui/series_export.h"
 #include "ui/series_print.h"
+#include "ui/settings.h"
 #include "ui/table_source.h"
 #include "ui/wait_cursor.h"
 #include "ui_result_dialog.h"
@@ -59,12 +63,14 @@ TResultRRDialog::TResultRRDialog(const TDualListRTDlg& selection, const TRTDialo
       coefficients_(coefficients),
       source_(std::make_unique<TableSource>(table_)) {
     ui_->setupUi(this);
-    SetUpFixedDialog(*this);
+    designedSize_ = size();
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{ui_->Bevel1, ui_->DBGrid1, ui_->BitBtn2, ui_->CancelBtn,
+                                         ui_->BitBtn3, ui_->BitBtn4, ui_->BitBtn5})
+        designed_.emplace_back(widget, widget->geometry());
+    SetUpResizableDialog(*this);
     MakeCancelButton(*ui_->CancelBtn);
     ui_->BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    ui_->BitBtn3->setIcon(GlyphIcon(DrawChartGlyph, ui_->BitBtn3->palette()));
-    ui_->BitBtn4->setIcon(GlyphIcon(DrawExportGlyph, ui_->BitBtn4->palette()));
-    ui_->BitBtn5->setIcon(GlyphIcon(DrawPrintGlyph, ui_->BitBtn5->palette()));
 
     QTableView& grid = *ui_->DBGrid1;
     grid.setModel(source_.get());
@@ -73,9 +79,12 @@ TResultRRDialog::TResultRRDialog(const TDualListRTDlg& selection, const TRTDialo
     QFont titleFont = grid.font();
     titleFont.setBold(true);
     grid.horizontalHeader()->setFont(titleFont);
-    QPalette titlePalette = grid.horizontalHeader()->palette();
-    titlePalette.setColor(QPalette::ButtonText, Qt::black);
-    grid.horizontalHeader()->setPalette(titlePalette);
+    SetUpResultGrid(grid);
+    frozen_ = new FrozenColumn(grid);
+    for (QLabel* label :
+         {ui_->Drevina, ui_->Label1, ui_->Bonita, ui_->Label2, ui_->ZU, ui_->Label3})
+        labelColours_.emplace_back(label, label->palette().color(QPalette::WindowText));
+    ApplyColours();
 
     connect(source_.get(), &TableSource::currentRecordChanged, this,
             &TResultRRDialog::ShowCurrentRecord);
@@ -84,6 +93,7 @@ TResultRRDialog::TResultRRDialog(const TDualListRTDlg& selection, const TRTDialo
         view.resizeColumnsToContents();
         for (int c = 0; c < source_->columnCount(); ++c)
             view.setColumnWidth(c, view.columnWidth(c) + kColumnPadding);
+        frozen_->SetColumn(table_.IsOpen() ? table_.FieldIndex(kFields[kVEK].name) : -1);
     });
     connect(grid.selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
@@ -102,6 +112,10 @@ TResultRRDialog::TResultRRDialog(const TDualListRTDlg& selection, const TRTDialo
             [this] { Guarded([this] { BitBtn5Click(); }); });
     connect(ui_->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
+    if (const std::optional<QSize> saved = SavedWindowSize(QStringLiteral("result"))) {
+        resize(saved->expandedTo(designedSize_));
+        CentreOnScreen(*this);
+    }
     FormCreate();
 }
 
@@ -188,6 +202,54 @@ void TResultRRDialog::ApplyColumnVisibility() {
         const int field = table_.FieldIndex(kFields[static_cast<std::size_t>(*column)].name);
         if (field >= 0) grid.setColumnHidden(field, false);
     }
+    frozen_->Update();
+}
+
+void TResultRRDialog::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    // The form is laid out for its designed size: the frame and the grid grow with the
+    // window, the buttons below keep to the bottom edge, "Uložiť ako ..." to the right one.
+    const QSize grow = size() - designedSize_;
+    for (const auto& [widget, designed] : designed_) {
+        if (widget == ui_->Bevel1 || widget == ui_->DBGrid1)
+            widget->setGeometry(designed.adjusted(0, 0, grow.width(), grow.height()));
+        else if (widget == ui_->BitBtn2)
+            widget->setGeometry(designed.translated(grow.width(), 0));
+        else if (widget == ui_->CancelBtn)
+            widget->setGeometry(designed.translated(grow.width() / 2, grow.height()));
+        else
+            widget->setGeometry(designed.translated(0, grow.height()));
+    }
+}
+
+void TResultRRDialog::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) ApplyColours();
+}
+
+void TResultRRDialog::ApplyColours() {
+    ui_->BitBtn3->setIcon(GlyphIcon(DrawChartGlyph, palette()));
+    ui_->BitBtn4->setIcon(GlyphIcon(DrawExportGlyph, palette()));
+    ui_->BitBtn5->setIcon(GlyphIcon(DrawPrintGlyph, palette()));
+    const QColor background = palette().color(QPalette::Window);
+    for (const auto& [label, designed] : labelColours_) {
+        QPalette colours = label->palette();
+        for (QPalette::ColorGroup group :
+             {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            colours.setColor(group, QPalette::WindowText, ReadableOn(designed, background));
+        label->setPalette(colours);
+    }
+    // The column titles in black, lightened where the header is dark.
+    QHeaderView& header = *ui_->DBGrid1->horizontalHeader();
+    QPalette titles = header.palette();
+    titles.setColor(QPalette::ButtonText, ReadableOn(Qt::black, palette().color(QPalette::Button)));
+    header.setPalette(titles);
+    if (frozen_ != nullptr) frozen_->Update();
+}
+
+void TResultRRDialog::done(int result) {
+    SaveWindowSize(QStringLiteral("result"), *this);
+    QDialog::done(result);
 }
 
 void TResultRRDialog::BitBtn2Click() {

@@ -2,11 +2,16 @@
 // shows the result table, lets the user browse it and save a copy under another name.
 #pragma once
 
+#include <QColor>
 #include <QDialog>
+#include <QRect>
+#include <QSize>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "series/dbf_table.h"
 #include "series/result_table.h"
@@ -14,12 +19,15 @@
 #include "ui/record_navigator.h"
 #include "ui/report_prompts.h"
 
+class QLabel;
+
 namespace Ui {
 class ResultRRDialog;
 }
 
 namespace vovazed::ui {
 
+class FrozenColumn;
 class Prompter;
 class TDualListRTDlg;
 class TRTDialogForm;
@@ -53,7 +61,14 @@ class TResultRRDialog : public QDialog {
     const RunRequest& Request() const { return request_; }
     bool CalculationSucceeded() const { return succeeded_; }
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void done(int result) override;
+
   private:
+    // The labels' dark red and navy and the black column titles, lightened on a dark palette.
+    void ApplyColours();
     void Calculate();
     void ReadRequest();
     void OpenTable();
@@ -78,6 +93,10 @@ class TResultRRDialog : public QDialog {
     std::optional<WorkingDirectory> workingDirectory_;
     dbf::Table table_;                     // Table1
     std::unique_ptr<TableSource> source_;  // DataSource1; goes before the table it reads
+    QSize designedSize_;
+    std::vector<std::pair<QWidget*, QRect>> designed_;  // controls that follow the window's size
+    FrozenColumn* frozen_ = nullptr;  // VEK in view when the grid scrolls sideways
+    std::vector<std::pair<QLabel*, QColor>> labelColours_;  // as the form designs them
 };
 
 // The stocking level as the result dialog shows it: general format, at most 7 significant

@@ -1,14 +1,22 @@
 #include "ui/selection_dialog.h"
 
+#include <QCloseEvent>
 #include <QListWidget>
+#include <QSettings>
 #include <QStyledItemDelegate>
+
+#include <exception>
 
 #include "series/fields.h"
 #include "ui/application.h"
+#include "ui/assessment_window.h"
+#include "ui/coefficient_install.h"
 #include "ui/form_setup.h"
+#include "ui/input_dialog.h"
 #include "ui/prompts.h"
 #include "ui/result_dialog.h"
-#include "ui/input_dialog.h"
+#include "ui/settings.h"
+#include "ui/wait_cursor.h"
 #include "ui_selection_dialog.h"
 
 namespace vovazed::ui {
@@ -65,7 +73,58 @@ TDualListRTDlg::TDualListRTDlg(Prompter& prompts, const Coefficients& coefficien
     handle(ui_->ExAllBtn, &TDualListRTDlg::ExcAllBtnClick);
     handle(ui_->OKBtn, &TDualListRTDlg::OKBtnClick);
     handle(ui_->CancelBtn, &TDualListRTDlg::CancelBtnClick);
+    handle(ui_->AssessBtn, &TDualListRTDlg::AssessBtnClick);
+    RestoreSettings();
     ui_->OKBtn->setFocus();
+}
+
+void TDualListRTDlg::RestoreSettings() {
+    const auto settings = OpenSettings();
+    if (!settings) return;
+    if (settings->contains(QStringLiteral("selection/characteristics"))) {
+        ExcAllBtnClick();
+        for (const QString& label :
+             settings->value(QStringLiteral("selection/characteristics")).toStringList()) {
+            const QList<QListWidgetItem*> found = ui_->SrcList->findItems(label, Qt::MatchExactly);
+            if (found.isEmpty()) continue;
+            AddItem(*ui_->DstList, label);
+            delete ui_->SrcList->takeItem(ui_->SrcList->row(found.first()));
+        }
+        ui_->DstList->clearSelection();
+        ui_->SrcList->clearSelection();
+        SetButtons();
+    }
+    // The spin boxes keep their own limits.
+    const QVariant age = settings->value(QStringLiteral("selection/startAge"));
+    if (age.isValid()) ui_->SpinEdit1->setValue(age.toInt());
+    const QVariant periods = settings->value(QStringLiteral("selection/periods"));
+    if (periods.isValid()) ui_->SpinEdit2->setValue(periods.toInt());
+    if (settings->contains(QStringLiteral("input/species")))
+        lastInput_ = InputChoice{settings->value(QStringLiteral("input/species")).toString(),
+                                 settings->value(QStringLiteral("input/siteIndex")).toInt(),
+                                 settings->value(QStringLiteral("input/differentiated")).toBool(),
+                                 settings->value(QStringLiteral("input/stockingLevel")).toInt()};
+}
+
+void TDualListRTDlg::SaveSettings() const {
+    const auto settings = OpenSettings();
+    if (!settings) return;
+    QStringList chosen;
+    for (int i = 0; i < ui_->DstList->count(); ++i) chosen << ui_->DstList->item(i)->text();
+    settings->setValue(QStringLiteral("selection/characteristics"), chosen);
+    settings->setValue(QStringLiteral("selection/startAge"), StartAge());
+    settings->setValue(QStringLiteral("selection/periods"), PeriodCount());
+    if (lastInput_) {
+        settings->setValue(QStringLiteral("input/species"), lastInput_->species);
+        settings->setValue(QStringLiteral("input/siteIndex"), lastInput_->siteIndex);
+        settings->setValue(QStringLiteral("input/differentiated"), lastInput_->differentiated);
+        settings->setValue(QStringLiteral("input/stockingLevel"), lastInput_->stockingLevelIndex);
+    }
+}
+
+void TDualListRTDlg::closeEvent(QCloseEvent* event) {
+    SaveSettings();
+    QDialog::closeEvent(event);
 }
 
 TDualListRTDlg::~TDualListRTDlg() = default;
@@ -157,21 +216,57 @@ void TDualListRTDlg::OKBtnClick() {
         prompts_.ShowWarning(this, QStringLiteral("Nebola vybraná žiadna charakteristika !"));
         return;
     }
+    SaveSettings();
     TRTDialogForm input(this);
     input.HideAge();
+    if (lastInput_) input.Restore(*lastInput_);
+    input.MarkSpeciesWithout(coefficients_.table);
     if (input.exec() != QDialog::Accepted) return;
+    lastInput_ = input.Choice();
+    SaveSettings();
     const QString species = input.SpeciesName();
-    if (!coefficients_.table.CanCompute(SpeciesCodeOf(species.toStdString()))) {
+    const SpeciesCode code = SpeciesCodeOf(species.toStdString());
+    if (!coefficients_.table.CanCompute(code)) {
         // A table of zeros would pass for a result: say what is missing instead.
-        prompts_.ShowWarning(this, CoefficientsMissingText(species, coefficients_.installFile));
-        return;
+        const QString missing = CoefficientsMissingText(species, coefficients_.installFile);
+        if (!prompts_.OfferInstall(this, missing) || !InstallCoefficients()) return;
+        if (!coefficients_.table.CanCompute(code)) {
+            prompts_.ShowWarning(this, missing);
+            return;
+        }
     }
     TResultRRDialog result(*this, input, prompts_, coefficients_.table, this);
     result.exec();
 }
 
+bool TDualListRTDlg::InstallCoefficients() {
+    const std::optional<QString> file = prompts_.AskCoefficientFile(this);
+    if (!file) return false;
+    if (coefficients_.installFile.isEmpty()) {
+        prompts_.ShowError(this, QStringLiteral("Nie je známy priečinok pre koeficienty"));
+        return false;
+    }
+    try {
+        const WaitCursor wait;
+        coefficients_.table =
+            InstallCoefficientFile(*file, coefficients_.installFile, coefficients_.table);
+    } catch (const std::exception& e) {
+        prompts_.ShowError(this, QString::fromUtf8(e.what()));
+        return false;
+    }
+    if (assessment_ != nullptr) assessment_->CoefficientsChanged();
+    return true;
+}
+
 void TDualListRTDlg::CancelBtnClick() {
     close();
+}
+
+void TDualListRTDlg::AssessBtnClick() {
+    if (assessment_ == nullptr) assessment_ = new AssessmentWindow(prompts_, coefficients_, this);
+    assessment_->show();
+    assessment_->raise();
+    assessment_->activateWindow();
 }
 
 void TDualListRTDlg::Guarded(void (TDualListRTDlg::*handler)()) {

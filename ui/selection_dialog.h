@@ -6,8 +6,12 @@
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "ui/application.h"
+#include "ui/input_dialog.h"
 
 class QListWidget;
 
@@ -18,7 +22,7 @@ class DualListRTDlg;
 namespace vovazed::ui {
 
 class Prompter;
-struct Coefficients;
+class AssessmentWindow;
 
 class TDualListRTDlg : public QDialog {
     Q_OBJECT
@@ -47,14 +51,31 @@ class TDualListRTDlg : public QDialog {
     void ExcAllBtnClick();
     void OKBtnClick();
     void CancelBtnClick();
+    // Opens the stand assessment window, or brings the open one to the front.
+    void AssessBtnClick();
+    AssessmentWindow* Assessment() const { return assessment_; }
+
+    // The coefficients the calculations use; installing a file from the warning replaces them.
+    const Coefficients& CurrentCoefficients() const { return coefficients_; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
 
   private:
+    // The chosen characteristics, start age, periods and the last input, from the settings
+    // and back.
+    void RestoreSettings();
+    void SaveSettings() const;
+    // Asks for a coefficient file and installs it; true once the new coefficients are in use.
+    bool InstallCoefficients();
     void AddItem(QListWidget& list, const QString& text);
     void Guarded(void (TDualListRTDlg::*handler)());
 
     std::unique_ptr<Ui::DualListRTDlg> ui_;
     Prompter& prompts_;
-    const Coefficients& coefficients_;
+    AssessmentWindow* assessment_ = nullptr;  // a child, made on first use
+    Coefficients coefficients_;
+    std::optional<InputChoice> lastInput_;  // offered again when the input dialog reopens
 };
 
 }  // namespace vovazed::ui

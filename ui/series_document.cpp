@@ -52,6 +52,11 @@ QString WrappableTitle(int column) {
     return title;
 }
 
+// A cell the model could not give shows a dash, as the chart shows a gap.
+QString CellQText(const SeriesGrid& grid, int row, int column, DecimalMark mark) {
+    return QString::fromStdString(ReportCellText(grid, row, column, mark, "–"));
+}
+
 struct TableLayout {
     QFont font;
     QFont bold;
@@ -77,8 +82,7 @@ TableLayout MeasureTable(const SeriesGrid& grid, int rows, const std::vector<int
         for (const QString& word : WrappableTitle(c).split(wordBreak, Qt::SkipEmptyParts))
             w = std::max(w, bold.horizontalAdvance(word));
         for (int r = 0; r < rows; ++r)
-            w = std::max(
-                w, plain.horizontalAdvance(QString::fromStdString(CellText(grid, r, c, mark))));
+            w = std::max(w, plain.horizontalAdvance(CellQText(grid, r, c, mark)));
         w = std::ceil(w + 2 * t.pad + 1);
         t.widths.push_back(w);
         t.width += w;
@@ -243,8 +247,7 @@ int SeriesDocument::PaintPages(QPainter& p, QPagedPaintDevice& device, int first
             for (std::size_t i = 0; i < columns_.size(); ++i) {
                 p.drawText(
                     QRectF(x + table.pad, rowTop, table.widths[i] - 2 * table.pad, table.rowHeight),
-                    Qt::AlignRight | Qt::AlignVCenter,
-                    QString::fromStdString(CellText(grid_, r, columns_[i], mark_)));
+                    Qt::AlignRight | Qt::AlignVCenter, CellQText(grid_, r, columns_[i], mark_));
                 x += table.widths[i];
             }
             if (r + 1 < last) {

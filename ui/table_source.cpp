@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "series/fields.h"
+
 namespace vovazed::ui {
 
 TableSource::TableSource(dbf::Table& table, QObject* parent)
@@ -103,9 +105,16 @@ QVariant TableSource::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TableSource::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
-        section < columnCount())
-        return fieldNames_[static_cast<std::size_t>(section)];
+    if (orientation == Qt::Horizontal && section >= 0 && section < columnCount()) {
+        const QString& name = fieldNames_[static_cast<std::size_t>(section)];
+        if (role == Qt::DisplayRole) return name;
+        if (role == Qt::ToolTipRole) {
+            for (int c = 0; c < kColumnCount; ++c)
+                if (QString::fromUtf8(kFields[static_cast<std::size_t>(c)].name) == name)
+                    return QString::fromStdString(WithUnit(FieldCaption(c), c));
+            return {};
+        }
+    }
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 

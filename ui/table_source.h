@@ -1,6 +1,6 @@
 // The link between an open dBase table and the widgets that show it: a read-only item model
-// over the table layer, one row per record and one column per field, titled by field name,
-// which also moves the table's current record.
+// over the table layer, one row per record and one column per field, titled by field name
+// (its tooltip gives the label and unit), which also moves the table's current record.
 #pragma once
 
 #include <QAbstractTableModel>

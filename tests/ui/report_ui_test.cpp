@@ -2,12 +2,19 @@
 #include <QChart>
 #include <QChartView>
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QImage>
+#include <QLabel>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QValueAxis>
 #include <QtTest>
@@ -71,11 +78,10 @@ QList<QLineSeries*> LineSeries(QChart* chart) {
     return lines;
 }
 
-// The names a chart's legend shows.
-QStringList LegendNames(QChart* chart) {
+// The names the legend below a panel shows.
+QStringList LegendNames(const GrowthChartDialog& dialog, std::size_t panel) {
     QStringList names;
-    for (QLegendMarker* m : chart->legend()->markers())
-        if (m->isVisible()) names << m->label();
+    for (const QLabel* label : dialog.LegendLabels().at(panel)) names << label->text();
     return names;
 }
 
@@ -95,6 +101,8 @@ class ReportUiTest : public QObject {
     void chartHasAPanelPerUnit_data();
     void chartHasAPanelPerUnit();
     void chartLinesFollowTheGridAndBreakAtGaps();
+    void chartFitsTheScreenAndShowsWholeTexts_data();
+    void chartFitsTheScreenAndShowsWholeTexts();
     void chartSavesAsImage_data();
     void chartSavesAsImage();
     void chartSaveFailureIsShownAndLosesNothing();
@@ -118,17 +126,21 @@ void ReportUiTest::chartHasAPanelPerUnit_data() {
         << QStringList{"zásoba HBK HP",    "počet stromov ZP", "horná výška ZP",
                        "stredná výška ZP", "počet stromov HP", "zásoba HBK ZP"}
         << QStringList{"Výšky", "Počty stromov", "Zásoby a produkcia"}
-        << QStringList{"výška [m]", "počet stromov", "objem [m³]"};
-    QTest::newRow("every characteristic")
-        << AllLabels() << QStringList{"Výšky",
-                                      "Hrúbky",
-                                      "Počty stromov",
-                                      "Kruhové základne",
-                                      "Zásoby a produkcia",
-                                      "Prírastky",
-                                      "Výtvarnica"}
-        << QStringList{"výška [m]",  "hrúbka [cm]",        "počet stromov", "kruhová základňa [m²]",
-                       "objem [m³]", "prírastok [m³/rok]", "výtvarnica"};
+        << QStringList{"výška [m]", "počet stromov [ks/ha]", "objem [m³/ha]"};
+    QTest::newRow("every characteristic") << AllLabels() << QStringList{"Výšky",
+                                                                        "Hrúbky",
+                                                                        "Počty stromov",
+                                                                        "Kruhové základne",
+                                                                        "Zásoby a produkcia",
+                                                                        "Prírastky",
+                                                                        "Výtvarnica"}
+                                          << QStringList{"výška [m]",
+                                                         "hrúbka [cm]",
+                                                         "počet stromov [ks/ha]",
+                                                         "kruhová základňa [m²/ha]",
+                                                         "objem [m³/ha]",
+                                                         "prírastok [m³/ha/rok]",
+                                                         "výtvarnica"};
     QTest::newRow("nothing chosen") << QStringList{} << QStringList{} << QStringList{};
 }
 
@@ -142,7 +154,8 @@ void ReportUiTest::chartHasAPanelPerUnit() {
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QStringList gotTitles, gotAxes, legend;
-    for (QChartView* view : dialog.ChartViews()) {
+    for (std::size_t i = 0; i < dialog.ChartViews().size(); ++i) {
+        QChartView* view = dialog.ChartViews()[i];
         QChart* chart = view->chart();
         gotTitles << chart->title();
         const auto vertical = chart->axes(Qt::Vertical);
@@ -153,7 +166,7 @@ void ReportUiTest::chartHasAPanelPerUnit() {
         auto* age = qobject_cast<QValueAxis*>(horizontal.first());
         QCOMPARE(age->min(), 30.0);
         QCOMPARE(age->max(), 50.0);
-        legend << LegendNames(chart);
+        legend << LegendNames(dialog, i);
     }
     QCOMPARE(gotTitles, titles);
     QCOMPARE(gotAxes, axes);
@@ -195,7 +208,7 @@ void ReportUiTest::chartLinesFollowTheGridAndBreakAtGaps() {
     QCOMPARE(lines[3]->points(), (QList<QPointF>{{30, 7.5}}));
     QVERIFY(lines[3]->pointsVisible());
     QVERIFY(!lines[0]->pointsVisible());
-    QCOMPARE(LegendNames(chart),
+    QCOMPARE(LegendNames(dialog, 0),
              (QStringList{"horná výška ZP", "stredná výška ZP", "stredná výška PP"}));
     auto* values = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).first());
     QCOMPARE(values->min(), 0.0);
@@ -206,8 +219,72 @@ void ReportUiTest::chartLinesFollowTheGridAndBreakAtGaps() {
     GrowthChartDialog empty(q, grid, prompts.Prompts());
     empty.show();
     QVERIFY(QTest::qWaitForWindowExposed(&empty));
-    QVERIFY(LegendNames(empty.ChartViews().front()->chart())
-                .contains(QStringLiteral("stredná výška PP (bez údajov)")));
+    QVERIFY(LegendNames(empty, 0).contains(QStringLiteral("stredná výška PP (bez údajov)")));
+}
+
+void ReportUiTest::chartFitsTheScreenAndShowsWholeTexts_data() {
+    QTest::addColumn<QStringList>("chosen");
+    QTest::addColumn<QRect>("available");  // empty: the screen the window opens on
+    const QStringList usual = {"horná výška ZP", "stredná hrúbka ZP", "počet stromov ZP",
+                               "zásoba HBK ZP", "celk.bežný prírastok"};
+    // A 1280×1024 screen less a panel, at the scales a desktop offers.
+    const struct {
+        const char* name;
+        QRect available;
+    } screens[] = {{"scale 1", QRect(0, 0, 1280, 992)},
+                   {"scale 1.25", QRect(0, 0, 1024, 794)},
+                   {"scale 2", QRect(0, 0, 640, 496)},
+                   {"laptop", QRect(0, 24, 1366, 744)},
+                   {"this screen", QRect()}};
+    for (const auto& screen : screens) {
+        QTest::addRow("all, %s", screen.name) << AllLabels() << screen.available;
+        QTest::addRow("usual, %s", screen.name) << usual << screen.available;
+    }
+}
+
+void ReportUiTest::chartFitsTheScreenAndShowsWholeTexts() {
+    QFETCH(QStringList, chosen);
+    QFETCH(QRect, available);
+    const RunRequest q = SpruceRequest(chosen, 20, 30);
+    ScriptedPrompts prompts;
+    GrowthChartDialog dialog(q, ComputeSeries(GrowthModel(), q), prompts.Prompts());
+    if (available.isEmpty())
+        available = dialog.screen()->availableGeometry();
+    else
+        dialog.FitInto(available);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCoreApplication::processEvents();
+
+    // The window and its buttons within the screen; it can still be made smaller or larger.
+    QVERIFY2(available.contains(dialog.geometry()), qPrintable(QStringLiteral("%1,%2 %3×%4")
+                                                                   .arg(dialog.x())
+                                                                   .arg(dialog.y())
+                                                                   .arg(dialog.width())
+                                                                   .arg(dialog.height())));
+    QVERIFY(dialog.minimumWidth() <= available.width());
+    QVERIFY(dialog.minimumHeight() <= available.height());
+    QVERIFY(dialog.maximumHeight() > dialog.height());
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        QVERIFY(button->isVisible());
+        QVERIFY(dialog.rect().contains(QRect(button->mapTo(&dialog, QPoint()), button->size())));
+    }
+    if (available.width() >= 1024) QCOMPARE(dialog.PanelColumns(), 2);
+
+    // Each legend entry and axis title whole, as the scene shows it.
+    for (std::size_t i = 0; i < dialog.ChartViews().size(); ++i) {
+        for (const QLabel* label : dialog.LegendLabels()[i])
+            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+        QChartView* view = dialog.ChartViews()[i];
+        QStringList shown;
+        for (QGraphicsItem* item : view->scene()->items())
+            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item))
+                if (text->isVisible()) shown << text->toPlainText();
+        for (QAbstractAxis* axis : view->chart()->axes())
+            QVERIFY2(shown.contains(axis->titleText()),
+                     qPrintable(axis->titleText() + QStringLiteral(" shown as: ") +
+                                shown.join(QStringLiteral(" | "))));
+    }
 }
 
 void ReportUiTest::chartSavesAsImage_data() {
@@ -235,18 +312,22 @@ void ReportUiTest::chartSavesAsImage() {
     QCOMPARE(prompts.questions.size(), 1);
     QCOMPARE(prompts.questions[0].suffix, file.section(u'.', 1));
     QCOMPARE(prompts.questions[0].suggestedName, QStringLiteral("Smrek bonita 30"));
+    const QSize area = dialog.ChartArea()->size();
     if (imageFormat == GrowthChartDialog::ImageFormat::kPng) {
         const QImage image(path);
-        QCOMPARE(image.size(), dialog.ChartArea()->size());
-        // Not a blank picture: the curves and texts are drawn.
-        QVERIFY(image.pixel(image.width() / 4, image.height() / 2) != 0 ||
-                image.pixel(image.width() / 2, image.height() / 2) != 0);
-        int colours = 0;
-        QSet<QRgb> seen;
+        // Twice the screen's resolution, with a band for the heading above the panels.
+        QCOMPARE(image.width(), 2 * area.width());
+        const int band = image.height() / 2 - area.height();
+        QVERIFY2(band >= QFontMetrics(dialog.font()).height(), qPrintable(QString::number(band)));
+        QCOMPARE(image.dotsPerMeterX(), qRound(2 * dialog.logicalDpiX() / 0.0254));
+        // Not a blank picture: the curves and texts are drawn, and the heading too.
+        QSet<QRgb> seen, heading;
         for (int y = 0; y < image.height(); y += 7)
             for (int x = 0; x < image.width(); x += 7) seen.insert(image.pixel(x, y));
-        colours = seen.size();
-        QVERIFY2(colours > 10, qPrintable(QString::number(colours)));
+        for (int y = 0; y < 2 * band; ++y)
+            for (int x = 0; x < image.width() / 2; ++x) heading.insert(image.pixel(x, y));
+        QVERIFY2(seen.size() > 10, qPrintable(QString::number(seen.size())));
+        QVERIFY2(heading.size() > 2, qPrintable(QString::number(heading.size())));
     } else {
         QFile svg(path);
         QVERIFY(svg.open(QIODevice::ReadOnly));
@@ -254,6 +335,13 @@ void ReportUiTest::chartSavesAsImage() {
         QVERIFY(text.contains(QStringLiteral("<svg")));
         QVERIFY(text.contains(QStringLiteral("<polyline")) ||
                 text.contains(QStringLiteral("<path")));
+        QVERIFY(text.contains(QStringLiteral(">Drevina: Smrek   Bonita: 30   ZU: 2.2<")));
+        // The heading's text as large as on screen: its font's pixel size.
+        const QRegularExpression size(
+            QString::fromLatin1(R"re(font-size="([0-9.]+)"[^>]*>\s*<text[^>]*>Drevina: Smrek)re"));
+        const QRegularExpressionMatch match = size.match(text);
+        QVERIFY2(match.hasMatch(), qPrintable(text.left(3000)));
+        QCOMPARE(qRound(match.captured(1).toDouble()), QFontInfo(dialog.font()).pixelSize());
     }
 }
 

@@ -58,8 +58,10 @@ class ResultDialogTest : public QObject {
         run.Choose({"stredná výška ZP"});
         const auto result = run.Result();
         QCOMPARE(result->windowTitle(), QStringLiteral("Vovazed ider z rastových tabuliek"));
+        // Opens at the form's size, which is also its least; it can grow.
         QCOMPARE(result->size(), QSize(604, 388));
-        QCOMPARE(result->minimumSize(), result->maximumSize());
+        QCOMPARE(result->minimumSize(), QSize(604, 388));
+        QVERIFY(result->maximumWidth() > 604 && result->maximumHeight() > 388);
         QVERIFY(result->CalculationSucceeded());
         QVERIFY(run.prompts.shown.empty());
         QVERIFY(QFile::exists(scratch.FilePath("RAST_RAD.DBF")));

@@ -160,8 +160,8 @@ class ResultReportsTest : public QObject {
             QCOMPARE(ReadAll(path).toStdString(), csv);
             QVERIFY(ReadAll(path).contains(
                 written == int(DecimalMark::kComma)
-                    ? "VEK;horná výška ZP;zásoba HBK HP\r\n30;12,7;111\r\n"
-                    : "VEK,horná výška ZP,zásoba HBK HP\r\n30,12.7,111\r\n"));
+                    ? "VEK [roky];horná výška ZP [m];zásoba HBK HP [m³/ha]\r\n30;12,7;111\r\n"
+                    : "VEK [roky],horná výška ZP [m],zásoba HBK HP [m³/ha]\r\n30,12.7,111\r\n"));
         } else if (!existing.isEmpty()) {
             QCOMPARE(ReadAll(path), existing);
         } else if (typed != u"WORK") {

@@ -1,8 +1,10 @@
 // The selection dialog: the two lists and their buttons, the spins, OK and the ways out.
 #include <QFile>
 #include <QLineEdit>
+#include <QStandardPaths>
 
 #include "dialog_run.h"
+#include "ui/assessment_window.h"
 
 namespace vovazed::ui::test {
 
@@ -312,6 +314,54 @@ class SelectionDialogTest : public QObject {
                      CoefficientsMissingText(QStringLiteral("Jedľa"), s.coefficients.installFile)});
         QVERIFY(!QFile::exists(scratch.FilePath("RAST_RAD.DBF")));
         QVERIFY(s.dialog.isVisible());
+    }
+
+    void assessmentButtonBesideTheForm() {
+        Selection s;
+        const auto& assess = Child<QPushButton>(s.dialog, "AssessBtn");
+        const auto& ok = Child<QPushButton>(s.dialog, "OKBtn");
+        QCOMPARE(assess.text(), QStringLiteral("&Bonitácia ..."));
+        QCOMPARE(assess.geometry().left(), 8);
+        QCOMPARE(assess.geometry().top(), ok.geometry().top());
+        QCOMPARE(assess.height(), ok.height());
+        QCOMPARE(assess.font(), ok.font());
+        QVERIFY(assess.geometry().right() < ok.geometry().left());
+        // It overlaps none of the controls the form places, which keep their places.
+        for (const char* name : {"SrcList", "DstList", "Label1", "SpinEdit1", "Label2", "Label3",
+                                 "SpinEdit2", "OKBtn", "CancelBtn"})
+            QVERIFY2(!assess.geometry().intersects(Child<QWidget>(s.dialog, name).geometry()),
+                     name);
+        QCOMPARE(ok.geometry(), QRect(236, 268, 77, 27));
+        QCOMPARE(Child<QPushButton>(s.dialog, "CancelBtn").geometry(), QRect(320, 268, 77, 27));
+    }
+
+    void assessmentWindowIsNonModalAndOpenedOnce() {
+        QStandardPaths::setTestModeEnabled(true);
+        Selection s;
+        s.dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&s.dialog));
+        QVERIFY(s.dialog.Assessment() == nullptr);
+        QTest::keyClick(&s.dialog, Qt::Key_B, Qt::AltModifier);
+        // A mnemonic clicks its button the way a mouse does, after a moment.
+        QTRY_VERIFY(s.dialog.Assessment() != nullptr);
+        AssessmentWindow* window = s.dialog.Assessment();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Bonitácia porastu"));
+        QVERIFY(!window->isModal());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        // The selection dialog stays usable beside it.
+        s.Click("IncAllBtn");
+        QCOMPARE(s.chosen.count(), 23);
+        // A second press brings the same window to the front; one closed opens again.
+        s.dialog.activateWindow();
+        s.Click("AssessBtn");
+        QCOMPARE(s.dialog.Assessment(), window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        window->close();
+        QVERIFY(!window->isVisible());
+        s.Click("AssessBtn");
+        QCOMPARE(s.dialog.Assessment(), window);
+        QVERIFY(window->isVisible());
     }
 
     void textsShownWhole() {

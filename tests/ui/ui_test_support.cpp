@@ -1,11 +1,13 @@
 #include "ui_test_support.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -74,6 +76,30 @@ std::optional<SaveFileAnswer> ScriptedPrompter::AskReportFileName(
     dialog->selectFile(typed->path);
     if (!Accept(*dialog)) return std::nullopt;
     return AcceptedReportFile(*dialog, question);
+}
+
+bool ScriptedPrompter::OfferInstall(QWidget* parent, const QString& text) {
+    // The box as the desktop shows it, with the install button.
+    const auto box = MakeOfferInstallBox(parent, text);
+    bool offered = false;
+    for (QAbstractButton* button : box->buttons())
+        offered |= button->text() == QString::fromUtf8(kInstallCaption);
+    if (!offered) ++unexpected;
+    Record(kWarning, text);
+    if (installAnswers.empty()) return false;
+    const bool install = installAnswers.front();
+    installAnswers.pop_front();
+    return install;
+}
+
+std::optional<QString> ScriptedPrompter::AskCoefficientFile(QWidget* parent) {
+    Record(kOpenCoefficients, QString());
+    const std::optional<QString> picked = NextTyped(pickedCoefficientFiles);
+    if (!picked) return std::nullopt;
+    const auto dialog = MakeCoefficientFileDialog(parent);
+    dialog->selectFile(*picked);
+    if (!Accept(*dialog)) return std::nullopt;
+    return dialog->selectedFiles().value(0);
 }
 
 int ScriptedPrompter::Count(Kind kind) const {

@@ -26,7 +26,7 @@ namespace vovazed::ui::test {
 // without an answer left is answered No / Cancel and recorded as unexpected.
 class ScriptedPrompter : public Prompter {
   public:
-    enum Kind { kError, kWarning, kConfirm, kSave, kSaveReport };
+    enum Kind { kError, kWarning, kConfirm, kSave, kSaveReport, kOpenCoefficients };
     struct Shown {
         Kind kind;
         QString text;
@@ -39,7 +39,15 @@ class ScriptedPrompter : public Prompter {
     std::optional<QString> AskSaveFileName(QWidget* parent) override;
     std::optional<SaveFileAnswer> AskReportFileName(QWidget* parent,
                                                     const SaveFileQuestion& question) override;
+    // Recorded as a warning; answered from installAnswers, else OK.
+    bool OfferInstall(QWidget* parent, const QString& text) override;
+    std::optional<QString> AskCoefficientFile(QWidget* parent) override;
 
+    // Whether the user chooses "Nainštalovať koeficienty ..." in the missing-coefficients
+    // warning.
+    std::deque<bool> installAnswers;
+    // A coefficient file picked in the open dialog, or nothing for Cancel.
+    std::deque<std::optional<QString>> pickedCoefficientFiles;
     // Answers of the overwrite question.
     std::deque<bool> confirmAnswers;
     // A name typed into the real save dialog and accepted, or nothing for Cancel.

@@ -1,0 +1,368 @@
+#include "assessment/assessment.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "assessment/text.h"
+#include "series/number_format.h"
+
+namespace vovazed::assessment {
+
+namespace {
+
+std::string Number(double value, int decimals, Language language) {
+    return WithDecimalMark(FormatFixed(value, decimals), language == Language::kSlovak
+                                                             ? DecimalMark::kComma
+                                                             : DecimalMark::kPoint);
+}
+
+// A measured figure as given (shortest form), in the language's decimal mark.
+std::string Measured(double value, Language language) {
+    return WithDecimalMark(FormatShortest(value), language == Language::kSlovak
+                                                      ? DecimalMark::kComma
+                                                      : DecimalMark::kPoint);
+}
+
+Error Fail(ErrorKind kind, std::string english, std::string slovak) {
+    return Error{kind, std::move(english), std::move(slovak)};
+}
+
+std::string Name(const SpeciesInfo& info) {
+    return std::string(info.name);
+}
+
+bool AnyValue(const GridRange& range, int column) {
+    for (const SeriesGrid* grid : range.grids)
+        for (int r = 0; r < kGridPeriods; ++r)
+            if ((*grid)(r, column) != 0) return true;
+    return false;
+}
+
+// The corners of the bilinear interpolation at S and A that carry weight, in the order the rule
+// sums them.
+class Bilinear {
+  public:
+    Bilinear(const GridRange& range, double siteIndex, int age) {
+        const double floorS = std::floor(siteIndex);
+        const int s0 = static_cast<int>(floorS);
+        const double t = siteIndex - floorS;
+        const int a0 = 5 * (age / 5);
+        const int row0 = (a0 - kGridStartAge) / 5;
+        const double u = (age - a0) / 5.0;
+        Add(range, s0, row0, (1 - t) * (1 - u));
+        Add(range, s0, row0 + 1, (1 - t) * u);
+        Add(range, s0 + 1, row0, t * (1 - u));
+        Add(range, s0 + 1, row0 + 1, t * u);
+    }
+
+    std::optional<double> Value(int column) const {
+        double sum = 0;
+        for (int i = 0; i < count_; ++i) {
+            const Corner& c = corners_[static_cast<std::size_t>(i)];
+            const double x = (*c.grid)(c.row, column);
+            if (x == 0) return std::nullopt;  // never towards a value the model does not give
+            sum += c.weight * x;
+        }
+        return sum;
+    }
+
+  private:
+    void Add(const GridRange& range, int siteIndex, int row, double weight) {
+        if (weight == 0) return;
+        corners_[static_cast<std::size_t>(count_++)] = {&range.At(siteIndex), row, weight};
+    }
+
+    struct Corner {
+        const SeriesGrid* grid;
+        int row;
+        double weight;
+    };
+    std::array<Corner, 4> corners_{};
+    int count_ = 0;
+};
+
+std::optional<Error> CheckAge(int age) {
+    if (age >= kMinAge && age <= kMaxAge) return std::nullopt;
+    return Fail(ErrorKind::kWrongArgument,
+                "age " + std::to_string(age) + " is outside 5 to 175 years",
+                "Vek " + std::to_string(age) + " je mimo rozsahu 5 až 175 rokov.");
+}
+
+std::optional<Error> CheckSpeciesAndVariant(const CoefficientTable& table, SpeciesCode species,
+                                            StockingVariant variant, bool checkCoefficients) {
+    const SpeciesInfo* info = FindSpecies(species);
+    if (info == nullptr)
+        return Fail(ErrorKind::kWrongArgument, "unknown species code " + std::to_string(species),
+                    "Neznámy kód dreviny " + std::to_string(species) + ".");
+    if (variant.level < 0 || variant.level > 3)
+        return Fail(ErrorKind::kWrongArgument,
+                    "stocking level " + std::to_string(variant.level) + " is not one of 1, 2, 3",
+                    "Zásobová úroveň " + std::to_string(variant.level) + " nie je 1, 2 ani 3.");
+    if (variant.level > 0 && !info->differentiatedTables)
+        return Fail(ErrorKind::kWrongArgument,
+                    Name(*info) + " has no differentiated tables (stocking level 1, 2 or 3)",
+                    "Drevina " + Name(*info) +
+                        " nemá diferencované tabuľky (zásobovú úroveň 1, 2 alebo 3).");
+    if (checkCoefficients && !table.CanCompute(species))
+        return Fail(ErrorKind::kNotComputable,
+                    "the coefficients of " + Name(*info) + " are not installed",
+                    "Koeficienty dreviny " + Name(*info) + " nie sú nainštalované.");
+    return std::nullopt;
+}
+
+std::optional<Error> CheckMeasure(double value, const char* english, const char* slovak) {
+    if (std::isfinite(value) && value >= 0) return std::nullopt;
+    const std::string text = FormatShortest(value);
+    return Fail(ErrorKind::kWrongArgument,
+                std::string(english) + " " + text + " is not a finite number >= 0",
+                std::string(slovak) + " " + text + " nie je konečné nezáporné číslo.");
+}
+
+const char* HeightEnglish(HeightKind kind) {
+    return kind == HeightKind::kTop ? "top height" : "mean height";
+}
+const char* HeightSlovak(HeightKind kind) {
+    return kind == HeightKind::kTop ? "Horná výška" : "Stredná výška";
+}
+const char* HeightSlovakLower(HeightKind kind) {
+    return kind == HeightKind::kTop ? "hornú výšku" : "strednú výšku";
+}
+
+}  // namespace
+
+std::string_view FieldUnit(int column) {
+    switch (column) {
+        case kVEK:
+            return "rokov";
+        case kHH_ZP:
+        case kHS_ZP:
+        case kHS_HP:
+        case kHS_PP:
+            return "m";
+        case kDS_ZP:
+        case kDS_HP:
+        case kDS_PP:
+            return "cm";
+        case kN_ZP:
+        case kN_HP:
+        case kN_PP:
+            return "ks/ha";
+        case kG_ZP:
+        case kG_HP:
+            return "m²/ha";
+        case kF_HBK_ZP:
+            return "";
+        case kBP_HBK_HP:
+        case kCBP:
+        case kCPP:
+            return "m³/ha/rok";
+        default:
+            return "m³/ha";
+    }
+}
+
+int HeightColumn(HeightKind kind) {
+    return kind == HeightKind::kTop ? kHH_ZP : kHS_ZP;
+}
+
+std::optional<double> Interpolate(const GridRange& range, int column, double siteIndex, int age) {
+    // Outside the grids there is nothing to read: no value rather than a stray read.
+    if (range.grids.empty() || !(siteIndex >= range.firstSiteIndex) ||
+        !(siteIndex <= range.LastSiteIndex()) || age < kMinAge || age > kMaxAge || column < 0 ||
+        column >= kColumnCount)
+        return std::nullopt;
+    if (column == kVEK) return static_cast<double>(age);
+    return Bilinear(range, siteIndex, age).Value(column);
+}
+
+SiteIndexSearch FindSiteIndex(const GridRange& range, int heightColumn, int age, double height) {
+    SiteIndexSearch result;
+    if (age < kMinAge || age > kMaxAge || heightColumn < 0 || heightColumn >= kColumnCount)
+        return result;  // outside, covering nothing
+    bool found = false;
+    std::optional<double> low, high;
+    std::optional<double> previous;
+    // At an integer site index only the grid's own rows carry weight: 1 - u and u.
+    const int a0 = 5 * (age / 5);
+    const int row0 = (a0 - kGridStartAge) / 5;
+    const double u = (age - a0) / 5.0;
+    for (int s = range.firstSiteIndex; s <= range.LastSiteIndex(); ++s) {
+        const SeriesGrid& grid = range.At(s);
+        std::optional<double> h;
+        const double x0 = grid(row0, heightColumn);
+        if (u == 0) {
+            if (x0 != 0) h = x0;
+        } else {
+            const double x1 = grid(row0 + 1, heightColumn);
+            if (x0 != 0 && x1 != 0) h = (1 - u) * x0 + u * x1;
+        }
+        if (h) {
+            low = low ? std::min(*low, *h) : *h;
+            high = high ? std::max(*high, *h) : *h;
+        }
+        if (previous && h && *previous < *h && *previous <= height && height <= *h) {
+            const double found_s = (s - 1) + (height - *previous) / (*h - *previous);
+            if (!found) {
+                found = true;
+                result.siteIndex = found_s;
+            } else if (found_s != result.siteIndex &&
+                       result.status != SiteIndexSearch::Status::kCrossing) {
+                result.status = SiteIndexSearch::Status::kCrossing;
+                result.otherSiteIndex = found_s;
+            }
+        }
+        previous = h;
+    }
+    if (found && result.status != SiteIndexSearch::Status::kCrossing)
+        result.status = SiteIndexSearch::Status::kFound;
+    if (!found && low) result.coveredHeights = std::pair{*low, *high};
+    return result;
+}
+
+const SpeciesInfo* SpeciesOfText(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    if (text.empty()) return nullptr;
+    if (const SpeciesInfo* s = FindSpecies(text)) return s;
+    int code = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), code);
+    if (ec == std::errc() && ptr == text.data() + text.size())
+        return code >= 0 && code <= 255 ? FindSpecies(static_cast<SpeciesCode>(code)) : nullptr;
+    const std::string folded = FoldForMatch(text);
+    const SpeciesInfo* match = nullptr;
+    for (const SpeciesInfo& s : kSpeciesCatalogue) {
+        if (FoldForMatch(s.name) != folded) continue;
+        if (match != nullptr) return nullptr;
+        match = &s;
+    }
+    return match;
+}
+
+int SiteIndexClass(const SpeciesInfo& species, double siteIndex) {
+    const int lowestClass = species.minSiteIndex + species.minSiteIndex % 2;
+    const int highestClass = species.maxSiteIndex - species.maxSiteIndex % 2;
+    const double below = 2 * std::floor(siteIndex / 2);
+    const double above = below + 2;
+    const double chosen = (siteIndex - below < above - siteIndex) ? below : above;
+    if (chosen <= lowestClass) return lowestClass;
+    if (chosen >= highestClass) return highestClass;
+    return static_cast<int>(chosen);
+}
+
+std::optional<Error> CheckStand(const CoefficientTable& table, const StandInput& stand) {
+    if (auto e = CheckSpeciesAndVariant(table, stand.species, stand.variant, false)) return e;
+    if (auto e = CheckAge(stand.age)) return e;
+    if (auto e = CheckMeasure(stand.height, HeightEnglish(stand.heightKind),
+                              HeightSlovak(stand.heightKind)))
+        return e;
+    if (stand.basalArea)
+        if (auto e = CheckMeasure(*stand.basalArea, "basal area", "Kruhová základňa")) return e;
+    return CheckSpeciesAndVariant(table, stand.species, stand.variant, true);
+}
+
+Outcome<StandAssessment> AssessStand(const ReferenceGrids& grids, const StandInput& stand) {
+    if (auto e = CheckStand(grids.Table(), stand)) return *e;
+    const SpeciesInfo& info = *FindSpecies(stand.species);
+    const GridRange range = grids.CatalogueRange(stand.species, stand.variant);
+    const int column = HeightColumn(stand.heightKind);
+    if (stand.heightKind == HeightKind::kTop && !AnyValue(range, column))
+        return Fail(
+            ErrorKind::kWrongArgument,
+            "the model gives no top height for " + Name(info) + "; assess it by the mean height",
+            "Model nedáva hornú výšku dreviny " + Name(info) + "; použite strednú výšku.");
+    const SiteIndexSearch search = FindSiteIndex(range, column, stand.age, stand.height);
+    const std::string age = std::to_string(stand.age);
+    switch (search.status) {
+        case SiteIndexSearch::Status::kFound:
+            break;
+        case SiteIndexSearch::Status::kCrossing:
+            return Fail(ErrorKind::kCrossingCurves,
+                        std::string(HeightEnglish(stand.heightKind)) + " " +
+                            Measured(stand.height, Language::kEnglish) + " m at age " + age +
+                            ": the " + HeightEnglish(stand.heightKind) + " curves of " +
+                            Name(info) + " cross there; the height fits site index " +
+                            Number(search.siteIndex, 2, Language::kEnglish) + " and " +
+                            Number(search.otherSiteIndex, 2, Language::kEnglish),
+                        std::string(HeightSlovak(stand.heightKind)) + " " +
+                            Measured(stand.height, Language::kSlovak) + " m vo veku " + age +
+                            " rokov: výškové krivky dreviny " + Name(info) +
+                            " sa tu krížia; výške zodpovedá bonita " +
+                            Number(search.siteIndex, 2, Language::kSlovak) + " aj " +
+                            Number(search.otherSiteIndex, 2, Language::kSlovak) + ".");
+        case SiteIndexSearch::Status::kOutside:
+            if (!search.coveredHeights)
+                return Fail(ErrorKind::kOutsideTable,
+                            "the table of " + Name(info) + " gives no " +
+                                HeightEnglish(stand.heightKind) + " at age " + age,
+                            "Tabuľky dreviny " + Name(info) + " vo veku " + age +
+                                " rokov neudávajú " + HeightSlovakLower(stand.heightKind) + ".");
+            return Fail(ErrorKind::kOutsideTable,
+                        std::string(HeightEnglish(stand.heightKind)) + " " +
+                            Measured(stand.height, Language::kEnglish) + " m at age " + age +
+                            " is outside the table of " + Name(info) + ", which covers " +
+                            Number(search.coveredHeights->first, 2, Language::kEnglish) + " to " +
+                            Number(search.coveredHeights->second, 2, Language::kEnglish) +
+                            " m at that age",
+                        std::string(HeightSlovak(stand.heightKind)) + " " +
+                            Measured(stand.height, Language::kSlovak) + " m vo veku " + age +
+                            " rokov je mimo tabuliek dreviny " + Name(info) +
+                            ", ktoré v tomto veku siahajú od " +
+                            Number(search.coveredHeights->first, 2, Language::kSlovak) + " do " +
+                            Number(search.coveredHeights->second, 2, Language::kSlovak) + " m.");
+    }
+    StandAssessment result;
+    result.siteIndex = search.siteIndex;
+    result.siteIndexClass = SiteIndexClass(info, search.siteIndex);
+    const Bilinear corners(range, search.siteIndex, stand.age);
+    result.values[kVEK] = stand.age;
+    for (int c = 1; c < kColumnCount; ++c)
+        result.values[static_cast<std::size_t>(c)] = corners.Value(c);
+    if (stand.basalArea)
+        if (const std::optional<double> g = result.values[kG_ZP])
+            result.stocking = *stand.basalArea / *g;
+    return result;
+}
+
+Outcome<std::optional<double>> InterpolatedValue(const ReferenceGrids& grids, SpeciesCode species,
+                                                 StockingVariant variant, int column,
+                                                 double siteIndex, int age) {
+    if (auto e = CheckSpeciesAndVariant(grids.Table(), species, variant, false)) return *e;
+    if (auto e = CheckAge(age)) return *e;
+    if (column < 0 || column >= kColumnCount)
+        return Fail(ErrorKind::kWrongArgument, "column " + std::to_string(column) + " is no field",
+                    "Stĺpec " + std::to_string(column) + " neexistuje.");
+    const SpeciesInfo& info = *FindSpecies(species);
+    if (!(siteIndex >= info.minSiteIndex && siteIndex <= info.maxSiteIndex)) {
+        return Fail(ErrorKind::kWrongArgument,
+                    "site index " + FormatShortest(siteIndex) + " is outside the range " +
+                        std::to_string(info.minSiteIndex) + " to " +
+                        std::to_string(info.maxSiteIndex) + " of " + Name(info),
+                    "Bonita " + Measured(siteIndex, Language::kSlovak) + " je mimo rozsahu " +
+                        std::to_string(info.minSiteIndex) + " až " +
+                        std::to_string(info.maxSiteIndex) + " dreviny " + Name(info) + ".");
+    }
+    if (auto e = CheckSpeciesAndVariant(grids.Table(), species, variant, true)) return *e;
+    // Only the grids the corners use.
+    const int s0 = static_cast<int>(std::floor(siteIndex));
+    const int s1 = std::min(s0 + 1, info.maxSiteIndex);
+    std::array<const SeriesGrid*, 2> pointers{&grids.Grid(species, variant, s0),
+                                              &grids.Grid(species, variant, s1)};
+    const GridRange range{s0, std::span<const SeriesGrid* const>(
+                                  pointers.data(), static_cast<std::size_t>(s1 - s0 + 1))};
+    return Interpolate(range, column, siteIndex, age);
+}
+
+Outcome<std::optional<double>> InterpolatedHeight(const ReferenceGrids& grids, SpeciesCode species,
+                                                  StockingVariant variant, HeightKind kind,
+                                                  double siteIndex, int age) {
+    return InterpolatedValue(grids, species, variant, HeightColumn(kind), siteIndex, age);
+}
+
+bool GivesTopHeight(const ReferenceGrids& grids, SpeciesCode species, StockingVariant variant) {
+    const SpeciesInfo* info = FindSpecies(species);
+    if (info == nullptr || CheckSpeciesAndVariant(grids.Table(), species, variant, true))
+        return false;
+    return AnyValue(grids.CatalogueRange(species, variant), kHH_ZP);
+}
+
+}  // namespace vovazed::assessment

@@ -1,0 +1,140 @@
+// Stand assessment: the site index of a measured stand from its age and height, the table's
+// values at that exact age and site index, and its stocking against the table.
+//
+// The rule:
+// - Value of a column X at a real site index S and an integer age A (5 to 175): s0 = floor(S),
+//   t = S - s0, a0 = 5 floor(A / 5), u = (A - a0) / 5; X is the bilinear interpolation of the
+//   grids of s0 and s0 + 1 at the ages a0 and a0 + 5, over the corners whose weight is not
+//   zero, summed in the order (s0, a0), (s0, a0 + 5), (s0 + 1, a0), (s0 + 1, a0 + 5) with the
+//   weights (1-t)(1-u), (1-t)u, t(1-u), tu. A used corner holding 0 (the model gives no value
+//   there) leaves X without a value. VEK is the age itself.
+// - Site index from a height h at age A: every consecutive pair (s, s + 1) of the species'
+//   site-index range whose heights H at A both have a value, with H(s) < H(s + 1) and
+//   H(s) <= h <= H(s + 1), gives S = s + (h - H(s)) / (H(s + 1) - H(s)). No pair: outside the
+//   table; pairs giving different S: the height curves cross.
+// - Site-index class: the even site index of the range nearest to S, a tie to the higher one.
+// - Stocking: measured basal area over the interpolated G_ZP.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+#include "assessment/reference_grids.h"
+#include "model/species.h"
+#include "series/fields.h"
+
+namespace vovazed::assessment {
+
+enum class Language { kEnglish, kSlovak };
+
+enum class ErrorKind {
+    kWrongArgument,   // age outside 5 to 175, negative or non-finite height, unknown species,
+                      // a level the species does not offer, top height the model does not give
+    kNotComputable,   // the species' coefficients are not installed
+    kOutsideTable,    // the height lies outside the heights the table gives at that age
+    kCrossingCurves,  // neighbouring height curves cross there: the site index is ambiguous
+};
+
+// What failed, in English (command line) and Slovak (windows).
+struct Error {
+    ErrorKind kind = ErrorKind::kWrongArgument;
+    std::string english;
+    std::string slovak;
+
+    const std::string& Message(Language language) const {
+        return language == Language::kSlovak ? slovak : english;
+    }
+};
+
+// A value or the error that prevented it.
+template <class T>
+class Outcome {
+  public:
+    Outcome(T value) : v_(std::move(value)) {}
+    Outcome(Error error) : v_(std::move(error)) {}
+
+    bool Ok() const { return v_.index() == 0; }
+    explicit operator bool() const { return Ok(); }
+    const T& Value() const { return std::get<0>(v_); }
+    const Error& Failure() const { return std::get<1>(v_); }
+
+  private:
+    std::variant<T, Error> v_;
+};
+
+enum class HeightKind { kMean, kTop };
+
+// The grid column of a height kind: HS_ZP or HH_ZP.
+int HeightColumn(HeightKind kind);
+
+// One measured stand.
+struct StandInput {
+    SpeciesCode species = 0;
+    StockingVariant variant;
+    int age = 0;
+    HeightKind heightKind = HeightKind::kMean;
+    double height = 0;                // m
+    std::optional<double> basalArea;  // m²/ha
+};
+
+struct StandAssessment {
+    double siteIndex = 0;
+    int siteIndexClass = 0;
+    std::optional<double> stocking;  // none without a basal area or where G_ZP has no value
+    std::array<std::optional<double>, kColumnCount> values;  // by Column; none = no value
+};
+
+// The whole assessment of one stand.
+Outcome<StandAssessment> AssessStand(const ReferenceGrids& grids, const StandInput& stand);
+
+// The interpolated value of a column at a real site index within the species' range and an
+// integer age 5 to 175; nullopt inside the outcome where the table has no value there.
+Outcome<std::optional<double>> InterpolatedValue(const ReferenceGrids& grids, SpeciesCode species,
+                                                 StockingVariant variant, int column,
+                                                 double siteIndex, int age);
+
+// The interpolated mean (HS_ZP) or top (HH_ZP) height.
+Outcome<std::optional<double>> InterpolatedHeight(const ReferenceGrids& grids, SpeciesCode species,
+                                                  StockingVariant variant, HeightKind kind,
+                                                  double siteIndex, int age);
+
+// Whether the model gives the top height of the species at all (at any age and site index
+// of its range); a stand of a species without one cannot be assessed by top height.
+bool GivesTopHeight(const ReferenceGrids& grids, SpeciesCode species, StockingVariant variant);
+
+// The unit of a column as the tables print it ("m", "cm", "ks/ha", "m²/ha", "m³/ha",
+// "m³/ha/rok", "rokov" for VEK), empty for the form factor.
+std::string_view FieldUnit(int column);
+
+// The catalogue row of a species given by its name or code. Names match exactly, or else
+// ignoring case and Slovak diacritics when that leaves one species; blanks around are ignored.
+const SpeciesInfo* SpeciesOfText(std::string_view text);
+
+// The offered site index (even, within the range) nearest to S; a tie goes to the higher.
+int SiteIndexClass(const SpeciesInfo& species, double siteIndex);
+
+// The checks of a stand's arguments and coefficients, as AssessStand makes them; nullopt when
+// the stand can be assessed.
+std::optional<Error> CheckStand(const CoefficientTable& table, const StandInput& stand);
+
+// --- The rule on grids of consecutive site indices (also for made-up grids) ---
+
+// Value of a column at S and A; nullopt also for S outside the range's site indices, A outside
+// 5 to 175 or a column that does not exist.
+std::optional<double> Interpolate(const GridRange& range, int column, double siteIndex, int age);
+
+struct SiteIndexSearch {
+    enum class Status { kFound, kOutside, kCrossing } status = Status::kOutside;
+    double siteIndex = 0;       // kFound; kCrossing: the first of the different results
+    double otherSiteIndex = 0;  // kCrossing: another result
+    // kOutside: the lowest and highest height with a value at that age; none when none has.
+    std::optional<std::pair<double, double>> coveredHeights;
+};
+
+SiteIndexSearch FindSiteIndex(const GridRange& range, int heightColumn, int age, double height);
+
+}  // namespace vovazed::assessment

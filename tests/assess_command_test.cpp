@@ -1,0 +1,199 @@
+// The command line's assess subcommand: outputs, exit statuses and the checks of its
+// arguments.
+#include "cli/assess_command.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "assessment/assessment.h"
+#include "cli/cli.h"
+#include "file_test_support.h"
+#include "series/number_format.h"
+
+namespace vovazed::cli {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+struct Outputs {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Outputs Assess(std::vector<std::string> args) {
+    args.insert(args.begin(), "assess");
+    std::ostringstream out, err;
+    const int status = cli::Run(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+TEST(AssessCommand, JsonGivesEveryFieldAtFullPrecision) {
+    const Outputs run = Assess({"--species", "Smrek", "--age", "42", "--mean-height", "18.5",
+                                "--basal-area", "30", "--format", "json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const assessment::ReferenceGrids grids;
+    const auto expected =
+        assessment::AssessStand(grids, {1, {}, 42, assessment::HeightKind::kMean, 18.5, 30.0});
+    ASSERT_TRUE(expected.Ok());
+    const auto& a = expected.Value();
+    EXPECT_THAT(run.out, StartsWith("{\n  \"site_index\": " + FormatShortest(a.siteIndex) + ",\n"));
+    EXPECT_THAT(run.out,
+                HasSubstr("\"site_index_class\": " + std::to_string(a.siteIndexClass) + ",\n"));
+    EXPECT_THAT(run.out, HasSubstr("\"stocking\": " + FormatShortest(*a.stocking) + ",\n"));
+    for (int c = 0; c < kColumnCount; ++c)
+        EXPECT_THAT(run.out, HasSubstr("\"" + std::string(kFields[c].name) +
+                                       "\": " + FormatShortest(*a.values[c])));
+    EXPECT_THAT(run.out, HasSubstr("\"VEK\": 42,"));
+}
+
+TEST(AssessCommand, JsonWritesNullWhereThereIsNoValue) {
+    // Agát's tables give no top height and, at 10 years, no KSK volume.
+    const Outputs run =
+        Assess({"--species", "Agát", "--age", "30", "--mean-height", "12", "--format", "json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("\"stocking\": null"));
+    EXPECT_THAT(run.out, HasSubstr("\"HH_ZP\": null"));
+}
+
+TEST(AssessCommand, TableSpeaksSlovakWithUnits) {
+    const Outputs run =
+        Assess({"--species", "1", "--age", "42", "--top-height", "18.5", "--level", "2"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* text : {"Drevina:",
+                             "Smrek",
+                             "diferencované, zásobová úroveň 2",
+                             "Vek:",
+                             "42 rokov",
+                             "Nameraná horná výška:",
+                             "Bonita:",
+                             "Bonitný stupeň:",
+                             "Zakmenenie:",
+                             "bez nameranej kruhovej základne",
+                             "horná výška ZP:",
+                             "18.5 m",
+                             "počet stromov ZP:",
+                             "ks/ha",
+                             "kruhová základňa ZP:",
+                             "m²/ha",
+                             "zásoba HBK HP:",
+                             "m³/ha",
+                             "celk.priemerný prírastok:",
+                             "m³/ha/rok"})
+        EXPECT_THAT(run.out, HasSubstr(text));
+}
+
+struct StatusCase {
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+};
+
+class AssessStatus : public ::testing::TestWithParam<StatusCase> {};
+
+TEST_P(AssessStatus, OneLineOnStandardErrorNothingOnStandardOutput) {
+    const Outputs run = Assess(GetParam().args);
+    EXPECT_EQ(run.status, GetParam().status);
+    EXPECT_EQ(run.out, "");
+    EXPECT_THAT(run.err, HasSubstr(GetParam().message));
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
+const std::vector<std::string> kStand{"--species", "Smrek", "--mean-height", "20"};
+
+std::vector<std::string> With(std::vector<std::string> more) {
+    std::vector<std::string> args = kStand;
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AssessStatus,
+    ::testing::Values(
+        StatusCase{With({"--age", "4"}), 2, "age 4 is outside 5 to 175"},
+        StatusCase{With({"--age", "176"}), 2, "age 176 is outside 5 to 175"},
+        StatusCase{With({"--age", "40.5"}), 2, "--age: \"40.5\" is not a whole number"},
+        StatusCase{With({"--age", "40", "--basal-area", "-2"}), 2, "basal area -2"},
+        StatusCase{With({"--age", "40", "--top-height", "20"}), 2, "cannot be combined"},
+        StatusCase{With({"--age", "40", "--age", "41"}), 2, "--age: given more than once"},
+        StatusCase{With({"--age", "40", "--level", "4"}), 2, "not one of 1, 2, 3"},
+        StatusCase{With({"--age", "40", "--format", "csv"}), 2, "not one of table, json"},
+        StatusCase{With({"--age", "40", "--output", "x.csv"}), 2, "only with --input"},
+        StatusCase{With({"--age", "40", "--coefficients", "--x"}), 2, "is not a file name"},
+        StatusCase{{"--species", "Smrek", "--age", "40"}, 2, "--mean-height or --top-height"},
+        StatusCase{{"--age", "40", "--mean-height", "20"}, 2, "--species: missing"},
+        StatusCase{{"--species", "Smrekovec", "--age", "40", "--mean-height", "20"},
+                   2,
+                   "unknown species \"Smrekovec\""},
+        StatusCase{{"--species", "Agát", "--age", "40", "--top-height", "20"}, 2, "no top height"},
+        StatusCase{{"--species", "Agát", "--age", "40", "--mean-height", "20", "--level", "1"},
+                   2,
+                   "no differentiated tables"},
+        StatusCase{{"--input", "a.csv", "--species", "Smrek"}, 2, "--species: not with --input"},
+        StatusCase{{"--input", "a.csv", "--output", "./a.csv"}, 2, "is the input file"},
+        StatusCase{{"--input", "--output"}, 2, "is not a file name"},
+        StatusCase{{"--frobnicate"}, 2, "unknown argument"},
+        StatusCase{{"--species", "Buk", "--age", "40", "--mean-height", "20"},
+                   3,
+                   "coefficients of Buk are not installed"},
+        StatusCase{With({"--age", "40", "--coefficients", "/nonexistent/blocks.csv"}), 1,
+                   "/nonexistent/blocks.csv"},
+        StatusCase{With({"--age", "40", "--mean-height", "20"}), 2, "given more than once"},
+        StatusCase{{"--species", "Smrek", "--age", "60", "--mean-height", "60"},
+                   4,
+                   "outside the table of Smrek"},
+        StatusCase{{"--species", "Smrek", "--age", "5", "--mean-height", "1"},
+                   4,
+                   "1 m at age 5 is outside the table of Smrek, which covers 0.06 to 0.11 m"}));
+
+TEST(AssessCommand, AFailedStandardOutputIsStatusOne) {
+    std::ostringstream out, err;
+    out.setstate(std::ios::badbit);
+    EXPECT_EQ(
+        cli::Run({"assess", "--species", "Smrek", "--age", "60", "--mean-height", "20"}, out, err),
+        1);
+    EXPECT_THAT(err.str(), HasSubstr("standard output could not be written"));
+}
+
+TEST(AssessCommand, BatchStatusesAndSummary) {
+    test::ScratchDir dir;
+    test::WriteFile(dir / "good.csv", "species,age,mean_height\nSmrek,60,20\nBreza,40,14\n");
+    test::WriteFile(dir / "mixed.csv", "species,age,mean_height\nSmrek,60,20\nSmrek,60,\n");
+    test::WriteFile(dir / "bad.csv", "species,height\nSmrek,20\n");
+
+    Outputs run =
+        Assess({"--input", (dir / "good.csv").string(), "--output", (dir / "out.csv").string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_THAT(run.err, HasSubstr("stands read: 2, assessed: 2, with errors: 0"));
+    EXPECT_THAT(test::ReadFile(dir / "out.csv"), HasSubstr("Breza,40,14,"));
+
+    run = Assess({"--input", (dir / "mixed.csv").string()});
+    EXPECT_EQ(run.status, 4);
+    EXPECT_THAT(run.out, HasSubstr("species,age,mean_height,site_index"));
+    EXPECT_THAT(run.err, HasSubstr("stands read: 2, assessed: 1, with errors: 1"));
+    EXPECT_THAT(run.err, HasSubstr("line 3: no height"));
+
+    run = Assess({"--input", (dir / "bad.csv").string(), "--output", (dir / "out.csv").string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.err, HasSubstr("no column age"));
+    EXPECT_THAT(test::ReadFile(dir / "out.csv"), HasSubstr("Breza,40,14,"));  // the old one
+
+    run = Assess({"--input", (dir / "missing.csv").string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+}
+
+TEST(AssessCommand, HelpNamesBothForms) {
+    const Outputs run = Assess({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_THAT(run.out, HasSubstr("--input FILE"));
+    EXPECT_THAT(run.out, HasSubstr("--mean-height H"));
+}
+
+}  // namespace
+}  // namespace vovazed::cli

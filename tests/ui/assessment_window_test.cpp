@@ -1,0 +1,643 @@
+// The stand assessment window: its results against the assessment layer's, the reasons in
+// place of numbers, the species that cannot be chosen, the fan chart, the batch of a file
+// through the window's worker against the command line's, Cancel, and what it remembers.
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGraphicsRectItem>
+#include <QGraphicsSimpleTextItem>
+#include <QImage>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QStandardItemModel>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <stdexcept>
+#include <thread>
+
+#include "assessment/assessment.h"
+#include "model/coefficient_file.h"
+#include "series/chart_data.h"
+#include "series/series.h"
+#include "ui/assessment_window.h"
+#include "ui/report_files.h"
+#include "ui/site_index_fan.h"
+#include "ui_test_support.h"
+
+namespace vovazed::ui::test {
+
+namespace {
+
+const Coefficients kBuiltIn{CoefficientTable::BuiltIn(),
+                            QStringLiteral("/data/vovazed-ider/koeficienty.csv")};
+
+struct Window {
+    ScriptedPrompter prompts;
+    AssessmentWindow window{prompts, kBuiltIn};
+
+    template <class T>
+    T& Get(const char* name) {
+        return Child<T>(window, QString::fromLatin1(name));
+    }
+    void SetSpecies(const QString& name) {
+        auto& combo = Get<QComboBox>("SpeciesCombo");
+        combo.setCurrentIndex(combo.findText(name));
+    }
+    // The stand of the inputs, typed as a user types them.
+    void SetStand(const QString& species, int variant, int age, bool top, double height,
+                  std::optional<double> basalArea) {
+        SetSpecies(species);
+        Get<QComboBox>("VariantCombo").setCurrentIndex(variant);
+        Get<QSpinBox>("AgeSpin").setValue(age);
+        Get<QRadioButton>(top ? "TopHeightRadio" : "MeanHeightRadio").setChecked(true);
+        Get<QDoubleSpinBox>("HeightSpin").setValue(height);
+        Get<QCheckBox>("BasalAreaCheck").setChecked(basalArea.has_value());
+        if (basalArea) Get<QDoubleSpinBox>("BasalAreaSpin").setValue(*basalArea);
+    }
+    QString Value(int column) {
+        return Get<QTableWidget>("ValuesTable").item(column - 1, 1)->text();
+    }
+    QStringList Values() {
+        QStringList values;
+        for (int c = 1; c < kColumnCount; ++c) values << Value(c);
+        return values;
+    }
+    bool ResultsShown() { return Get<QWidget>("ResultPanel").isVisibleTo(&window); }
+    bool ReasonShown() { return Get<QLabel>("ReasonLabel").isVisibleTo(&window); }
+    QString Reason() { return Get<QLabel>("ReasonLabel").text(); }
+};
+
+QString Number(double value, int decimals) {
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'f', decimals);
+}
+
+// Series cells of a height column as ComputeSeries gives them for start age 5, 35 periods.
+std::vector<ChartSegment> SeriesHeights(SpeciesCode species, StockingLevel level, int siteIndex,
+                                        int column) {
+    RunRequest request;
+    request.startAge = 5;
+    request.periodCount = 35;
+    request.species = species;
+    request.siteIndex = siteIndex;
+    request.stockingLevel = level;
+    const SeriesGrid grid = ComputeSeries(GrowthModel(), request);
+    return ChartSegments(grid, 35, column);
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// A small inventory with pass-through columns, both height kinds, an error row and a
+// decimal comma under ";".
+const QByteArray kInventory =
+    "id;drevina;vek;stredna_vyska;horna_vyska;kruhova_zakladna;porast\n"
+    "1;Smrek;60;24,0;;38;Dolina\n"
+    "2;smrek;85;;29,5;;Hrebeň\n"
+    "3;Smrek;180;20;;;mimo\n"
+    "4;1;35;12,3;;22,5;\n";
+
+// Where the window keeps its inputs; the test mode of the standard paths keeps it apart from
+// the user's.
+QSettings UserSettings() {
+    return QSettings(QStringLiteral("vovazed-ider"), QStringLiteral("vovazed-ider"));
+}
+
+bool WaitFinished(AssessmentWindow& window) {
+    if (!window.Batch().Running()) return true;
+    QSignalSpy finished(&window.Batch(), &BatchRunner::Finished);
+    return finished.wait(60000);
+}
+
+QStringList FilesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// Every legend text inside the legend's box, and the box inside the plot.
+bool LegendWhole(const SiteIndexFanChart& chart) {
+    const QGraphicsRectItem& box = *chart.LegendBox();
+    const QRectF inChart = box.mapRectToParent(box.rect());
+    if (!chart.plotArea().contains(inChart)) return false;
+    for (const QGraphicsSimpleTextItem* text : chart.LegendTexts())
+        if (!box.rect().contains(text->mapRectToParent(text->boundingRect()))) return false;
+    return true;
+}
+
+}  // namespace
+
+class AssessmentWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() {
+        // Settings of the test, never the user's.
+        QStandardPaths::setTestModeEnabled(true);
+        UserSettings().clear();
+    }
+    void init() { UserSettings().clear(); }
+
+    void knownStandEqualsTheAssessmentLayer() {
+        Window w;
+        w.SetStand(QStringLiteral("Smrek"), 0, 60, false, 24.0, 38.0);
+        assessment::StandInput stand;
+        stand.species = 1;
+        stand.age = 60;
+        stand.height = 24.0;
+        stand.basalArea = 38.0;
+        const auto expected = assessment::AssessStand(w.window.Grids(), stand);
+        QVERIFY(expected);
+        const assessment::StandAssessment& a = expected.Value();
+        QVERIFY(w.ResultsShown());
+        QVERIFY(!w.ReasonShown());
+        QCOMPARE(w.Get<QLabel>("SiteIndexValue").text(), Number(a.siteIndex, 1));
+        QCOMPARE(w.Get<QLabel>("ClassValue").text(),
+                 QStringLiteral("Bonita %1").arg(a.siteIndexClass));
+        QVERIFY(a.stocking.has_value());
+        QCOMPARE(w.Get<QLabel>("StockingValue").text(), Number(*a.stocking, 2));
+        for (int c = 1; c < kColumnCount; ++c) {
+            const auto& value = a.values[static_cast<std::size_t>(c)];
+            QCOMPARE(w.Value(c), value
+                                     ? Number(*value, kFields[static_cast<std::size_t>(c)].decimals)
+                                     : QStringLiteral("–"));
+        }
+        // The list says what each figure is, with its unit.
+        auto& table = w.Get<QTableWidget>("ValuesTable");
+        QCOMPARE(table.item(kHS_ZP - 1, 0)->text(), QStringLiteral("stredná výška ZP [m]"));
+        QCOMPARE(table.item(kG_ZP - 1, 0)->text(), QStringLiteral("kruhová základňa ZP [m²/ha]"));
+        QCOMPARE(table.item(kF_HBK_ZP - 1, 0)->text(), QStringLiteral("výtvarnica HBK ZP"));
+        // The interpolated mean height at the stand's own site index is the measured one.
+        QCOMPARE(w.Value(kHS_ZP), Number(24.0, 1));
+
+        // Without a basal area there is no stocking, and no stale one either.
+        w.Get<QCheckBox>("BasalAreaCheck").setChecked(false);
+        QCOMPARE(w.Get<QLabel>("StockingValue").text(), QStringLiteral("–"));
+        QVERIFY(!w.Get<QDoubleSpinBox>("BasalAreaSpin").isEnabled());
+    }
+
+    void fanChartShowsEveryClassAndTheStand() {
+        Window w;
+        w.SetStand(QStringLiteral("Smrek"), 2, 60, false, 24.0, std::nullopt);
+        const SiteIndexFan& fan = w.window.Fan();
+        QCOMPARE(fan.heading, QStringLiteral("Smrek, diferencované RT, zásobová úroveň 2"));
+        QCOMPARE(fan.heightAxis, QStringLiteral("stredná výška [m]"));
+        QCOMPARE(static_cast<int>(fan.classes.size()), 16);  // 12, 14, ..., 42
+        for (std::size_t i = 0; i < fan.classes.size(); ++i) {
+            const int s = 12 + 2 * static_cast<int>(i);
+            QCOMPARE(fan.classes[i].siteIndex, s);
+            QVERIFY(fan.classes[i].segments == SeriesHeights(1, 2, s, kHS_ZP));
+        }
+        auto* chart = qobject_cast<SiteIndexFanChart*>(w.window.FanView()->chart());
+        QVERIFY(chart != nullptr);
+        QCOMPARE(static_cast<int>(chart->ClassLabels().size()), 16);
+        QCOMPARE(chart->ClassLabels().front()->text(), QStringLiteral("12"));
+        QCOMPARE(chart->ClassLabels().back()->text(), QStringLiteral("42"));
+
+        // The stand's point, and its own curve passing through it at its age.
+        QVERIFY(fan.stand.has_value());
+        QCOMPARE(fan.stand->age, 60.0);
+        QCOMPARE(fan.stand->height, 24.0);
+        bool through = false;
+        for (const ChartSegment& segment : fan.stand->ownCurve)
+            for (const ChartPoint& point : segment)
+                if (point.age == 60.0) through = std::abs(point.value - 24.0) < 1e-9;
+        QVERIFY(through);
+
+        // Top height: the fan of the HH_ZP columns.
+        w.Get<QRadioButton>("TopHeightRadio").setChecked(true);
+        QCOMPARE(w.window.Fan().heightAxis, QStringLiteral("horná výška [m]"));
+        QVERIFY(w.window.Fan().classes[3].segments == SeriesHeights(1, 2, 18, kHH_ZP));
+
+        // A stand outside the table: the classes stay, the stand goes.
+        w.Get<QSpinBox>("AgeSpin").setValue(200);
+        QVERIFY(!w.window.Fan().stand.has_value());
+        QCOMPARE(static_cast<int>(w.window.Fan().classes.size()), 16);
+    }
+
+    void inputOutsideTheTableShowsTheReasonAndNoNumber_data() {
+        QTest::addColumn<int>("age");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<bool>("top");
+        QTest::newRow("age 4") << 4 << 10.0 << false;
+        QTest::newRow("age 176") << 176 << 30.0 << false;
+        QTest::newRow("height above the table") << 60 << 60.0 << false;
+        QTest::newRow("height below the table") << 100 << 0.5 << false;
+        QTest::newRow("top height above") << 60 << 70.0 << true;
+    }
+    void inputOutsideTheTableShowsTheReasonAndNoNumber() {
+        QFETCH(int, age);
+        QFETCH(double, height);
+        QFETCH(bool, top);
+        Window w;
+        w.SetStand(QStringLiteral("Smrek"), 0, 60, false, 24.0, 38.0);
+        QVERIFY(w.ResultsShown());
+        QVERIFY(!w.Get<QLabel>("SiteIndexValue").text().isEmpty());
+
+        w.SetStand(QStringLiteral("Smrek"), 0, age, top, height, 38.0);
+        assessment::StandInput stand = w.window.Stand();
+        const auto expected = assessment::AssessStand(w.window.Grids(), stand);
+        QVERIFY(!expected);
+        QVERIFY(w.ReasonShown());
+        QVERIFY(!w.ResultsShown());
+        QCOMPARE(w.Reason(), QString::fromStdString(expected.Failure().slovak));
+        QVERIFY(!w.Reason().isEmpty());
+        // Not one number of the earlier stand is left anywhere.
+        for (const char* name : {"SiteIndexValue", "ClassValue", "StockingValue"})
+            QCOMPARE(w.Get<QLabel>(name).text(), QString());
+        for (const QString& value : w.Values()) QCOMPARE(value, QString());
+
+        // Back inside the table, the numbers return.
+        w.SetStand(QStringLiteral("Smrek"), 0, 60, false, 24.0, 38.0);
+        QVERIFY(w.ResultsShown());
+        QVERIFY(!w.ReasonShown());
+        QVERIFY(!w.Value(kHS_ZP).isEmpty());
+    }
+
+    void speciesWithoutCoefficientsCannotBeChosen() {
+        Window w;
+        auto& combo = w.Get<QComboBox>("SpeciesCombo");
+        auto* model = qobject_cast<QStandardItemModel*>(combo.model());
+        QVERIFY(model != nullptr);
+        QCOMPARE(combo.count(), static_cast<int>(kSpeciesCatalogue.size()));
+        for (int i = 0; i < combo.count(); ++i) {
+            const SpeciesInfo& species = kSpeciesCatalogue[static_cast<std::size_t>(i)];
+            const QString name = QString::fromUtf8(species.name);
+            QCOMPARE(combo.itemText(i), name);
+            const bool installed = CoefficientTable::BuiltIn().CanCompute(species.code);
+            QCOMPARE(model->item(i)->isEnabled(), installed);
+            QCOMPARE(model->item(i)->toolTip(),
+                     installed ? QString() : CoefficientsMissingText(name, kBuiltIn.installFile));
+        }
+        QVERIFY(!model->item(combo.findText(QStringLiteral("Jedľa")))->isEnabled());
+
+        // The keyboard steps over them: from Smrek down is the next species that computes.
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        w.SetSpecies(QStringLiteral("Smrek"));
+        combo.setFocus();
+        QTest::keyClick(&combo, Qt::Key_Down);
+        QCOMPARE(combo.currentText(), QStringLiteral("Duglaska"));
+        QTest::keyClick(&combo, Qt::Key_Up);
+        QCOMPARE(combo.currentText(), QStringLiteral("Smrek"));
+
+        // A remembered species that cannot be chosen is not taken up again.
+        UserSettings().setValue(QStringLiteral("bonitacia/species"), QStringLiteral("Jedľa"));
+        Window again;
+        QCOMPARE(again.Get<QComboBox>("SpeciesCombo").currentText(), QStringLiteral("Smrek"));
+    }
+
+    // Coefficients installed while the window is open: the species become choosable and are
+    // assessed with the new blocks.
+    void installedCoefficientsReachAnOpenWindow() {
+        Coefficients coefficients = kBuiltIn;
+        ScriptedPrompter prompts;
+        AssessmentWindow window(prompts, coefficients);
+        auto& combo = Child<QComboBox>(window, QStringLiteral("SpeciesCombo"));
+        auto* model = qobject_cast<QStandardItemModel*>(combo.model());
+        const int fir = combo.findText(QStringLiteral("Jedľa"));
+        QVERIFY(!model->item(fir)->isEnabled());
+
+        coefficients.table = LoadCoefficientFile(VOVAZED_TEST_DATA "/test_blocks.csv");
+        window.CoefficientsChanged();
+        QVERIFY(model->item(fir)->isEnabled());
+        QCOMPARE(model->item(fir)->toolTip(), QString());
+        QVERIFY(window.Grids().Table().CanCompute(
+            kSpeciesCatalogue[static_cast<std::size_t>(fir)].code));
+    }
+
+    void variantOnlyForSpeciesWithDifferentiatedTables() {
+        Window w;
+        w.SetStand(QStringLiteral("Smrek"), 3, 60, false, 24.0, std::nullopt);
+        QVERIFY(w.Get<QComboBox>("VariantCombo").isEnabled());
+        QCOMPARE(w.window.Stand().variant.level, 3);
+        w.SetSpecies(QStringLiteral("Duglaska"));
+        QVERIFY(!w.Get<QComboBox>("VariantCombo").isEnabled());
+        QCOMPARE(w.Get<QComboBox>("VariantCombo").currentIndex(), 0);
+        QCOMPARE(w.window.Stand().variant.level, 0);
+    }
+
+    void topHeightOnlyWhereTheSpeciesHasOne() {
+        Window w;
+        for (const SpeciesInfo& species : kSpeciesCatalogue) {
+            if (!CoefficientTable::BuiltIn().CanCompute(species.code)) continue;
+            w.SetSpecies(QString::fromUtf8(species.name));
+            w.Get<QRadioButton>("TopHeightRadio").setChecked(true);
+            const bool gives = assessment::GivesTopHeight(w.window.Grids(), species.code, {});
+            QCOMPARE(w.Get<QRadioButton>("TopHeightRadio").isEnabled(), gives);
+            QCOMPARE(w.window.Stand().heightKind == assessment::HeightKind::kTop, gives);
+        }
+    }
+
+    void chartSavedAsPngAndSvgWithItsHeading() {
+        const ScratchDirectory scratch;
+        Window w;
+        w.SetStand(QStringLiteral("Smrek"), 0, 60, false, 24.0, 38.0);
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        const QString png = scratch.FilePath("fan.png");
+        const QString svg = scratch.FilePath("fan.svg");
+        w.prompts.typedReportFiles = {SaveFileAnswer{png, 0}, SaveFileAnswer{svg, 0}};
+        Child<QPushButton>(w.window, "SavePngBtn").click();
+        Child<QPushButton>(w.window, "SaveSvgBtn").click();
+        QCOMPARE(w.prompts.unexpected, 0);
+        QCOMPARE(w.prompts.Count(ScriptedPrompter::kError), 0);
+        const QImage image(png);
+        QCOMPARE(image.size(), w.window.FanView()->size());
+        const QByteArray svgText = ReadAll(svg);
+        QVERIFY(svgText.startsWith("<?xml"));
+        QVERIFY(svgText.contains("Smrek, nediferencované RT"));
+
+        // An existing file is replaced only when the user says so.
+        w.prompts.typedReportFiles = {SaveFileAnswer{svg, 0}};
+        w.prompts.confirmAnswers = {false};
+        WriteFile(svg, "old");
+        Child<QPushButton>(w.window, "SaveSvgBtn").click();
+        QCOMPARE(ReadAll(svg), QByteArray("old"));
+        QCOMPARE(FilesIn(scratch.Path()), (QStringList{"fan.png", "fan.svg"}));
+
+        // A file that cannot be written: the error names it, nothing is left behind.
+        const QString inMissingFolder = scratch.FilePath("missing/fan.png");
+        QVERIFY_THROWS_EXCEPTION(
+            ReportFileError,
+            w.window.SaveFanImage(inMissingFolder, AssessmentWindow::ImageFormat::kPng));
+    }
+
+    void batchThroughTheWindowEqualsTheCommandLine() {
+        const ScratchDirectory scratch;
+        const QString input = scratch.FilePath("porasty.csv");
+        WriteFile(input, kInventory);
+        const QString windowOutput = scratch.FilePath("okno.csv");
+        const QString cliOutput = scratch.FilePath("cli.csv");
+
+        QProcess cli;
+        cli.start(QStringLiteral(VOVAZED_CLI), {"assess", "--input", input, "--output", cliOutput});
+        QVERIFY(cli.waitForFinished(60000));
+        QCOMPARE(cli.exitCode(), 4);  // one row carries an error
+        const QByteArray expected = ReadAll(cliOutput);
+        QVERIFY(!expected.isEmpty());
+
+        Window w;
+        w.window.show();
+        w.window.askInputFile = [&](QWidget*) { return std::optional<QString>(input); };
+        w.prompts.typedReportFiles = {SaveFileAnswer{windowOutput, 0}};
+        Child<QPushButton>(w.window, "BatchBtn").click();
+        QVERIFY(w.window.Batch().Running());
+        // One batch at a time.
+        QVERIFY(!Child<QPushButton>(w.window, "BatchBtn").isEnabled());
+        QVERIFY(WaitFinished(w.window));
+        QCOMPARE(w.window.Batch().LastOutcome(), BatchRunner::Outcome::kDone);
+        QCOMPARE(ReadAll(windowOutput), expected);
+        QCOMPARE(w.prompts.unexpected, 0);
+
+        const BatchReport& report = w.window.Batch().Report();
+        QCOMPARE(report.read, 4u);
+        QCOMPARE(report.assessed, 3u);
+        QCOMPARE(report.withErrors, 1u);
+        QCOMPARE(static_cast<int>(report.firstErrors.size()), 1);
+        QCOMPARE(report.firstErrors.front().line, 4u);
+        const QString summary = w.Get<QPlainTextEdit>("BatchSummaryText").toPlainText();
+        QVERIFY2(summary.startsWith(
+                     QStringLiteral("Načítané porasty: 4, posúdené: 3, s chybou: 1, čas: ")),
+                 qPrintable(summary));
+        // The first errors in Slovak, with their lines, whatever language the file's column has.
+        const QString reason = report.firstErrors.front().message;
+        QVERIFY(reason.contains(QStringLiteral("180")));
+        QVERIFY2(summary.contains(QStringLiteral("riadok 4: ") + reason), qPrintable(summary));
+        QVERIFY(!expected.contains(reason.toUtf8()));
+        QCOMPARE(w.Get<QProgressBar>("BatchProgress").value(),
+                 w.Get<QProgressBar>("BatchProgress").maximum());
+        QVERIFY(Child<QPushButton>(w.window, "BatchBtn").isEnabled());
+    }
+
+    void batchRunsOffTheInterfaceThreadWhileTheEventLoopGoesOn() {
+        std::atomic<bool> release{false};
+        std::atomic<bool> sameThread{true};
+        BatchRunner runner;
+        runner.Start([&](const BatchProgressSink& sink, const std::atomic<bool>& cancel) {
+            sameThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+            sink.report(5, 0.5);
+            while (!release && !cancel) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            BatchReport report;
+            report.read = 5;
+            return report;
+        });
+        // The work waits for the interface thread, whose timer reports its progress meanwhile.
+        QSignalSpy progress(&runner, &BatchRunner::Progress);
+        QSignalSpy finished(&runner, &BatchRunner::Finished);
+        QTRY_VERIFY(!progress.isEmpty() && progress.last().at(0).toULongLong() == 5);
+        QCOMPARE(progress.last().at(1).toDouble(), 0.5);
+        QVERIFY(runner.Running());
+        release = true;
+        QVERIFY(finished.wait(10000));
+        QVERIFY(!sameThread);
+        QVERIFY(!runner.Running());
+        QCOMPARE(runner.LastOutcome(), BatchRunner::Outcome::kDone);
+        QCOMPARE(runner.Report().read, 5u);
+
+        // A failure is reported with its message; the runner can start again after either.
+        runner.Start([](const BatchProgressSink&, const std::atomic<bool>&) -> BatchReport {
+            throw std::runtime_error("súbor sa nedá čítať");
+        });
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(runner.LastOutcome(), BatchRunner::Outcome::kFailed);
+        QCOMPARE(runner.FailureMessage(), QStringLiteral("súbor sa nedá čítať"));
+    }
+
+    void batchRunnerGoneWhileRunningStopsItsWork() {
+        std::atomic<bool> stopped{false};
+        {
+            BatchRunner runner;
+            runner.Start([&](const BatchProgressSink&, const std::atomic<bool>& cancel) {
+                while (!cancel) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                stopped = true;
+                BatchReport report;
+                report.cancelled = true;
+                return report;
+            });
+        }
+        QVERIFY(stopped);
+    }
+
+    void overwriteIsAskedAndTheInputIsNeverTheOutput() {
+        const ScratchDirectory scratch;
+        const QString input = scratch.FilePath("porasty.csv");
+        const QString output = scratch.FilePath("vysledky.csv");
+        WriteFile(input, kInventory);
+        WriteFile(output, "old");
+        Window w;
+        w.window.askInputFile = [&](QWidget*) { return std::optional<QString>(input); };
+        w.prompts.typedReportFiles = {SaveFileAnswer{output, 0}, SaveFileAnswer{input, 0}};
+        w.prompts.confirmAnswers = {false};
+        Child<QPushButton>(w.window, "BatchBtn").click();
+        Child<QPushButton>(w.window, "BatchBtn").click();
+        QVERIFY(!w.window.Batch().Running());
+        QCOMPARE(w.prompts.Texts(ScriptedPrompter::kConfirm),
+                 QStringList{QStringLiteral("Súbor už existuje ! Chceš ho prepísať ?")});
+        QCOMPARE(w.prompts.Texts(ScriptedPrompter::kWarning),
+                 QStringList{QStringLiteral("Výsledky nemôžu prepísať vstupný súbor !")});
+        QCOMPARE(ReadAll(output), QByteArray("old"));
+        QCOMPARE(ReadAll(input), kInventory);
+    }
+
+    void cancelLeavesNoFileAndAnExistingOneAsItWas() {
+        const ScratchDirectory scratch;
+        const QString input = scratch.FilePath("porasty.csv");
+        QByteArray rows = "drevina,vek,stredna_vyska,kruhova_zakladna\n";
+        for (int i = 0; i < 100000; ++i)
+            rows += "Smrek," + QByteArray::number(20 + i % 100) + ",18.5,30\n";
+        WriteFile(input, rows);
+
+        for (const bool existing : {false, true}) {
+            const QString output = scratch.FilePath("vysledky.csv");
+            QFile::remove(output);
+            if (existing) WriteFile(output, "old");
+            Window w;
+            w.window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+            w.window.StartBatch(input, output);
+            QVERIFY(w.window.Batch().Running());
+            // Esc while the batch runs cancels the batch, not the window.
+            QTest::keyClick(&w.window, Qt::Key_Escape);
+            QVERIFY(w.window.isVisible());
+            QVERIFY(WaitFinished(w.window));
+            QCOMPARE(w.window.Batch().LastOutcome(), BatchRunner::Outcome::kCancelled);
+            QCOMPARE(w.Get<QPlainTextEdit>("BatchSummaryText").toPlainText(),
+                     QStringLiteral(
+                         "Spracovanie bolo prerušené; výstupný súbor sa nezapísal ani nezmenil."));
+            QCOMPARE(QFile::exists(output), existing);
+            if (existing) QCOMPARE(ReadAll(output), QByteArray("old"));
+            // No temporary file is left behind either.
+            const QStringList left =
+                existing ? QStringList{"porasty.csv", "vysledky.csv"} : QStringList{"porasty.csv"};
+            QCOMPARE(FilesIn(scratch.Path()), left);
+            QCOMPARE(w.prompts.Count(ScriptedPrompter::kError), 0);
+            // Now Esc closes the window.
+            QTest::keyClick(&w.window, Qt::Key_Escape);
+            QVERIFY(!w.window.isVisible());
+        }
+    }
+
+    void refusedFileIsReportedAndWritesNothing() {
+        const ScratchDirectory scratch;
+        const QString input = scratch.FilePath("porasty.csv");
+        WriteFile(input, "id,nazov\n1,a\n");
+        const QString output = scratch.FilePath("vysledky.csv");
+        Window w;
+        w.window.StartBatch(input, output);
+        QVERIFY(WaitFinished(w.window));
+        QCOMPARE(w.window.Batch().LastOutcome(), BatchRunner::Outcome::kFailed);
+        QCOMPARE(w.prompts.Count(ScriptedPrompter::kError), 1);
+        QVERIFY(!w.window.Batch().FailureMessage().isEmpty());
+        QVERIFY(w.Get<QPlainTextEdit>("BatchSummaryText")
+                    .toPlainText()
+                    .contains(w.window.Batch().FailureMessage()));
+        QVERIFY(!QFile::exists(output));
+    }
+
+    void inputsAndSizeAreRemembered() {
+        {
+            Window w;
+            w.SetStand(QStringLiteral("Duglaska"), 0, 75, false, 31.4, 41.5);
+            w.window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+            w.window.resize(w.window.minimumSizeHint() + QSize(37, 23));
+            QTest::qWait(20);
+            w.window.close();
+        }
+        const QSize saved = UserSettings().value(QStringLiteral("bonitacia/size")).toSize();
+        Window w;
+        QCOMPARE(w.Get<QComboBox>("SpeciesCombo").currentText(), QStringLiteral("Duglaska"));
+        QCOMPARE(w.Get<QSpinBox>("AgeSpin").value(), 75);
+        QCOMPARE(w.Get<QDoubleSpinBox>("HeightSpin").value(), 31.4);
+        QVERIFY(w.Get<QCheckBox>("BasalAreaCheck").isChecked());
+        QCOMPARE(w.Get<QDoubleSpinBox>("BasalAreaSpin").value(), 41.5);
+        // As saved, as long as the screen holds it and the window's texts fit.
+        const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+        QCOMPARE(w.window.size(), saved.boundedTo(screen).expandedTo(w.window.minimumSizeHint()));
+    }
+
+    void keyboardAlone() {
+        Window w;
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        QCOMPARE(QApplication::focusWidget(), &w.Get<QWidget>("SpeciesCombo"));
+        // Tab walks the inputs in reading order.
+        const QStringList order{"VariantCombo", "AgeSpin", "MeanHeightRadio", "HeightSpin",
+                                "BasalAreaCheck"};
+        w.SetSpecies(QStringLiteral("Smrek"));
+        for (const QString& name : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), name);
+        }
+        // Mnemonics reach the inputs.
+        QTest::keyClick(&w.window, Qt::Key_E, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("AgeSpin"));
+        QTest::keyClick(&w.window, Qt::Key_K, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("HeightSpin"));
+        // The age is typed, not only stepped.
+        auto& age = w.Get<QSpinBox>("AgeSpin");
+        age.setFocus();
+        age.selectAll();
+        QTest::keyClicks(&age, "85");
+        QCOMPARE(age.value(), 85);
+        QTest::keyClick(&w.window, Qt::Key_Escape);
+        QVERIFY(!w.window.isVisible());
+    }
+
+    void textsShownWhole() {
+        Window w;
+        w.SetStand(QStringLiteral("Smrek"), 0, 60, false, 24.0, 38.0);
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        QVERIFY2(CutTexts(w.window).isEmpty(), qPrintable(CutTexts(w.window).join(u'\n')));
+        // The values list: every label and value whole in its column.
+        auto& table = w.Get<QTableWidget>("ValuesTable");
+        for (int r = 0; r < table.rowCount(); ++r)
+            for (int c = 0; c < 2; ++c) {
+                const QString text = table.item(r, c)->text();
+                QVERIFY2(table.fontMetrics().horizontalAdvance(text) <= table.columnWidth(c) - 6,
+                         qPrintable(text));
+            }
+        // The chart's legend: every entry whole, inside the plot.
+        auto* chart = qobject_cast<SiteIndexFanChart*>(w.window.FanView()->chart());
+        QVERIFY(chart != nullptr);
+        QStringList entries;
+        for (const QGraphicsSimpleTextItem* text : chart->LegendTexts()) entries << text->text();
+        const QString stand =
+            QStringLiteral("porast (bonita %1)").arg(w.Get<QLabel>("SiteIndexValue").text());
+        QCOMPARE(entries, (QStringList{"triedy bonity", "krivka bonity porastu", stand}));
+        QVERIFY2(LegendWhole(*chart), "legend");
+        // The smallest size the window allows still shows every text, with the batch part
+        // too, and fits a full-HD screen at 200 % (960 x 540 less the title bar).
+        w.Get<QWidget>("BatchGroup").show();
+        w.window.resize(w.window.minimumSizeHint());
+        QTest::qWait(20);
+        QVERIFY2(CutTexts(w.window).isEmpty(), qPrintable(CutTexts(w.window).join(u'\n')));
+        QVERIFY2(LegendWhole(*chart), "legend at the smallest size");
+        QVERIFY2(
+            w.window.width() <= 960 && w.window.height() <= 510,
+            qPrintable(QStringLiteral("%1 x %2").arg(w.window.width()).arg(w.window.height())));
+    }
+};
+
+}  // namespace vovazed::ui::test
+
+VOVAZED_UI_TEST_MAIN(vovazed::ui::test::AssessmentWindowTest)
+#include "assessment_window_test.moc"

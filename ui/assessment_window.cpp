@@ -1,0 +1,582 @@
+#include "ui/assessment_window.h"
+
+#include <QBuffer>
+#include <QChartView>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QLocale>
+#include <QPainter>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardItemModel>
+#include <QSvgGenerator>
+
+#include <cmath>
+#include <filesystem>
+#include <stdexcept>
+
+#include "series/atomic_file.h"
+#include "series/chart_data.h"
+#include "ui/application.h"
+#include "ui/prompts.h"
+#include "ui/report_files.h"
+#include "ui/site_index_fan.h"
+#include "ui/wait_cursor.h"
+#include "ui_assessment_window.h"
+
+namespace vovazed::ui {
+
+namespace {
+
+constexpr const char* kSettingsGroup = "bonitacia";
+constexpr int kProgressSteps = 1000;
+
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::filesystem::path PathOf(const QString& path) {
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+// A number as the user's locale writes it, without group separators.
+QString Number(double value, int decimals) {
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'f', decimals);
+}
+
+// The unit of a characteristic in the values list; table values are per hectare.
+QString UnitOf(int column) {
+    switch (UnitGroupOf(column)) {
+        case UnitGroup::kHeight:
+            return QStringLiteral("m");
+        case UnitGroup::kDiameter:
+            return QStringLiteral("cm");
+        case UnitGroup::kStemNumber:
+            return QStringLiteral("ks/ha");
+        case UnitGroup::kBasalArea:
+            return QStringLiteral("m²/ha");
+        case UnitGroup::kVolume:
+            return QStringLiteral("m³/ha");
+        case UnitGroup::kIncrement:
+            return QStringLiteral("m³/ha/rok");
+        case UnitGroup::kFormFactor:
+            return {};
+    }
+    return {};
+}
+
+QString ValueLabel(int column) {
+    const QString label = Text(kFields[static_cast<std::size_t>(column)].label);
+    const QString unit = UnitOf(column);
+    return unit.isEmpty() ? label : QStringLiteral("%1 [%2]").arg(label, unit);
+}
+
+const QString kNoValue = QStringLiteral("–");
+
+// The user's settings of the program (vovazed-ider/vovazed-ider.conf in the configuration
+// folder on Linux).
+QSettings UserSettings() {
+    return QSettings(QStringLiteral("vovazed-ider"), QStringLiteral("vovazed-ider"));
+}
+
+std::optional<QString> DesktopInputFile(QWidget* parent) {
+    QFileDialog dialog(parent, QStringLiteral("Súbor porastov"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(
+        {QStringLiteral("Súbory CSV (*.csv *.txt)"), QStringLiteral("Všetky súbory (*)")});
+    QSettings settings = UserSettings();
+    const QString folder =
+        settings.value(QStringLiteral("%1/folder").arg(kSettingsGroup)).toString();
+    if (!folder.isEmpty() && QDir(folder).exists()) dialog.setDirectory(folder);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const QString file = dialog.selectedFiles().front();
+    settings.setValue(QStringLiteral("%1/folder").arg(kSettingsGroup),
+                      QFileInfo(file).absolutePath());
+    return file;
+}
+
+bool SameFile(const QString& a, const QString& b) {
+    std::error_code error;
+    return std::filesystem::equivalent(PathOf(a), PathOf(b), error) && !error;
+}
+
+}  // namespace
+
+AssessmentWindow::AssessmentWindow(Prompter& prompts, const Coefficients& coefficients,
+                                   QWidget* parent)
+    : QDialog(parent),
+      askInputFile(DesktopInputFile),
+      ui_(std::make_unique<Ui::AssessmentWindow>()),
+      prompts_(prompts),
+      coefficients_(coefficients),
+      grids_(std::make_unique<assessment::ReferenceGrids>(coefficients.table)),
+      fan_(std::make_unique<SiteIndexFan>()) {
+    ui_->setupUi(this);
+    setWindowFlag(Qt::WindowMinMaxButtonsHint);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    fanView_ = new QChartView;
+    fanView_->setRenderHint(QPainter::Antialiasing);
+    fanView_->setMinimumSize(320, 260);
+    ui_->ChartLayout->addWidget(fanView_);
+
+    QTableWidget& table = *ui_->ValuesTable;
+    table.setRowCount(kColumnCount - 1);
+    for (int c = 1; c < kColumnCount; ++c) {
+        table.setItem(c - 1, 0, new QTableWidgetItem(ValueLabel(c)));
+        auto* value = new QTableWidgetItem;
+        value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        table.setItem(c - 1, 1, value);
+    }
+    table.verticalHeader()->hide();
+    table.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table.verticalHeader()->setDefaultSectionSize(table.fontMetrics().height() + 6);
+    table.horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    table.horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    table.setHorizontalHeaderLabels({QStringLiteral("Charakteristika"), QStringLiteral("Hodnota")});
+    table.setWordWrap(false);
+    // Wide enough for every label and a value, so that nothing is cut.
+    table.resizeColumnsToContents();
+    table.setMinimumWidth(table.horizontalHeader()->sectionSize(0) +
+                          table.fontMetrics().horizontalAdvance(QStringLiteral("00000,000")) +
+                          table.style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 24);
+
+    // Room for a few rows of the list and of the batch summary; both scroll beyond that.
+    table.setMinimumHeight(table.horizontalHeader()->sizeHint().height() +
+                           5 * table.verticalHeader()->defaultSectionSize() + 4);
+    const QFontMetrics summary(ui_->BatchSummaryText->font());
+    ui_->BatchSummaryText->setMinimumHeight(4 * summary.lineSpacing() + 12);
+    ui_->BatchSummaryText->setMaximumHeight(13 * summary.lineSpacing() + 12);
+    // A little room around each caption, as the dialogs' fixed buttons have.
+    for (QPushButton* button :
+         {ui_->SavePngBtn, ui_->SaveSvgBtn, ui_->BatchBtn, ui_->CloseBtn, ui_->BatchCancelBtn})
+        button->setMinimumWidth(button->sizeHint().width() + 12);
+    ui_->BatchGroup->hide();
+    FillSpecies();
+
+    connect(ui_->SpeciesCombo, &QComboBox::currentIndexChanged, this,
+            [this] { Guarded([this] { SpeciesChange(); }); });
+    const auto input = [this] { Guarded([this] { InputChange(); }); };
+    connect(ui_->VariantCombo, &QComboBox::currentIndexChanged, this, input);
+    connect(ui_->AgeSpin, &QSpinBox::valueChanged, this, input);
+    connect(ui_->HeightSpin, &QDoubleSpinBox::valueChanged, this, input);
+    connect(ui_->BasalAreaSpin, &QDoubleSpinBox::valueChanged, this, input);
+    connect(ui_->MeanHeightRadio, &QRadioButton::toggled, this, input);
+    connect(ui_->BasalAreaCheck, &QCheckBox::toggled, this, [this, input](bool checked) {
+        ui_->BasalAreaSpin->setEnabled(checked);
+        input();
+    });
+    connect(ui_->SavePngBtn, &QPushButton::clicked, this, [this] { SavePngClick(); });
+    connect(ui_->SaveSvgBtn, &QPushButton::clicked, this, [this] { SaveSvgClick(); });
+    connect(ui_->BatchBtn, &QPushButton::clicked, this,
+            [this] { Guarded([this] { BatchClick(); }); });
+    connect(ui_->BatchCancelBtn, &QPushButton::clicked, this, &AssessmentWindow::CancelBatch);
+    connect(ui_->CloseBtn, &QPushButton::clicked, this, &AssessmentWindow::close);
+    connect(&batch_, &BatchRunner::Progress, this, &AssessmentWindow::BatchProgressed);
+    connect(&batch_, &BatchRunner::Finished, this, &AssessmentWindow::BatchFinished);
+
+    LoadSettings();
+    SpeciesChange();
+    ui_->SpeciesCombo->setFocus();
+}
+
+AssessmentWindow::~AssessmentWindow() {
+    batch_.Cancel();
+    // The program may end with the window still open.
+    SaveSettings();
+}
+
+void AssessmentWindow::FillSpecies() {
+    for (const SpeciesInfo& species : kSpeciesCatalogue)
+        ui_->SpeciesCombo->addItem(Text(species.name));
+    MarkSpecies();
+}
+
+void AssessmentWindow::MarkSpecies() {
+    auto* model = qobject_cast<QStandardItemModel*>(ui_->SpeciesCombo->model());
+    for (int i = 0; i < static_cast<int>(kSpeciesCatalogue.size()); ++i) {
+        const SpeciesInfo& species = kSpeciesCatalogue[static_cast<std::size_t>(i)];
+        QStandardItem* item = model->item(i);
+        const bool computable = coefficients_.table.CanCompute(species.code);
+        item->setEnabled(computable);
+        item->setToolTip(
+            computable ? QString()
+                       : CoefficientsMissingText(Text(species.name), coefficients_.installFile));
+    }
+}
+
+void AssessmentWindow::CoefficientsChanged() {
+    if (batch_.Running()) {
+        coefficientsChanged_ = true;
+        return;
+    }
+    coefficientsChanged_ = false;
+    grids_ = std::make_unique<assessment::ReferenceGrids>(coefficients_.table);
+    MarkSpecies();
+    SpeciesChange();
+}
+
+assessment::StandInput AssessmentWindow::Stand() const {
+    assessment::StandInput stand;
+    const int position = ui_->SpeciesCombo->currentIndex();
+    if (position >= 0 && position < static_cast<int>(kSpeciesCatalogue.size()))
+        stand.species = kSpeciesCatalogue[static_cast<std::size_t>(position)].code;
+    stand.variant.level = ui_->VariantCombo->currentIndex();
+    stand.age = ui_->AgeSpin->value();
+    stand.heightKind = ui_->TopHeightRadio->isChecked() ? assessment::HeightKind::kTop
+                                                        : assessment::HeightKind::kMean;
+    stand.height = ui_->HeightSpin->value();
+    if (ui_->BasalAreaCheck->isChecked()) stand.basalArea = ui_->BasalAreaSpin->value();
+    return stand;
+}
+
+void AssessmentWindow::SpeciesChange() {
+    const int position = ui_->SpeciesCombo->currentIndex();
+    const SpeciesInfo* species =
+        position >= 0 && position < static_cast<int>(kSpeciesCatalogue.size())
+            ? &kSpeciesCatalogue[static_cast<std::size_t>(position)]
+            : nullptr;
+    const bool differentiated = species != nullptr && species->differentiatedTables;
+    {
+        const QSignalBlocker block(ui_->VariantCombo);
+        if (!differentiated) ui_->VariantCombo->setCurrentIndex(0);
+        ui_->VariantCombo->setEnabled(differentiated);
+    }
+    InputChange();
+}
+
+void AssessmentWindow::InputChange() {
+    if (loading_) return;
+    const assessment::StandInput stand = Stand();
+    // Top height only where the model gives one for the species.
+    const bool top = stand.species != 0 && coefficients_.table.CanCompute(stand.species) &&
+                     assessment::GivesTopHeight(*grids_, stand.species, stand.variant);
+    ui_->TopHeightRadio->setEnabled(top);
+    ui_->TopHeightRadio->setToolTip(
+        top ? QString() : QStringLiteral("Model nedáva pre túto drevinu hornú výšku."));
+    if (!top && ui_->TopHeightRadio->isChecked()) {
+        const QSignalBlocker block(ui_->MeanHeightRadio);
+        ui_->MeanHeightRadio->setChecked(true);
+    }
+
+    const assessment::Outcome<assessment::StandAssessment> outcome =
+        assessment::AssessStand(*grids_, Stand());
+    if (outcome) {
+        ShowResult(outcome.Value());
+        UpdateFan(outcome.Value());
+    } else {
+        ShowReason(Text(outcome.Failure().slovak));
+        UpdateFan(std::nullopt);
+    }
+}
+
+void AssessmentWindow::ShowResult(const assessment::StandAssessment& result) {
+    ui_->ReasonLabel->hide();
+    ui_->ResultPanel->show();
+    ui_->SiteIndexValue->setText(Number(result.siteIndex, 1));
+    ui_->ClassValue->setText(QStringLiteral("Bonita %1").arg(result.siteIndexClass));
+    ui_->StockingValue->setText(result.stocking ? Number(*result.stocking, 2) : kNoValue);
+    for (int c = 1; c < kColumnCount; ++c) {
+        const std::optional<double>& value = result.values[static_cast<std::size_t>(c)];
+        ui_->ValuesTable->item(c - 1, 1)->setText(
+            value ? Number(*value, kFields[static_cast<std::size_t>(c)].decimals) : kNoValue);
+    }
+}
+
+void AssessmentWindow::ShowReason(const QString& reason) {
+    // No number of an earlier stand may stay on screen.
+    ui_->SiteIndexValue->clear();
+    ui_->ClassValue->clear();
+    ui_->StockingValue->clear();
+    for (int r = 0; r < ui_->ValuesTable->rowCount(); ++r)
+        ui_->ValuesTable->item(r, 1)->setText({});
+    ui_->ResultPanel->hide();
+    ui_->ReasonLabel->setText(reason);
+    ui_->ReasonLabel->show();
+}
+
+QString AssessmentWindow::Heading() const {
+    return QStringLiteral("%1, %2").arg(ui_->SpeciesCombo->currentText(),
+                                        ui_->VariantCombo->currentText());
+}
+
+void AssessmentWindow::UpdateFan(const std::optional<assessment::StandAssessment>& result) {
+    const assessment::StandInput stand = Stand();
+    const SpeciesInfo* species = FindSpecies(stand.species);
+    auto fan = std::make_unique<SiteIndexFan>();
+    fan->heading = Heading();
+    const bool top = stand.heightKind == assessment::HeightKind::kTop;
+    fan->heightAxis = top ? QStringLiteral("horná výška [m]") : QStringLiteral("stredná výška [m]");
+    const int column = assessment::HeightColumn(stand.heightKind);
+    if (species != nullptr && coefficients_.table.CanCompute(stand.species)) {
+        for (int s = species->minSiteIndex; s <= species->maxSiteIndex; ++s) {
+            if (s % 2 != 0) continue;
+            const SeriesGrid& grid = grids_->Grid(stand.species, stand.variant, s);
+            fan->classes.push_back({s, ChartSegments(grid, assessment::kGridPeriods, column)});
+        }
+    }
+    if (result) {
+        FanStand mark;
+        mark.age = stand.age;
+        mark.height = stand.height;
+        mark.label = QStringLiteral("porast (bonita %1)").arg(Number(result->siteIndex, 1));
+        bool open = false;
+        for (int age = assessment::kMinAge; age <= assessment::kMaxAge; age += 5) {
+            const auto height = assessment::InterpolatedHeight(
+                *grids_, stand.species, stand.variant, stand.heightKind, result->siteIndex, age);
+            if (!height || !height.Value()) {
+                open = false;
+                continue;
+            }
+            if (!open) mark.ownCurve.emplace_back();
+            mark.ownCurve.back().push_back({static_cast<double>(age), *height.Value()});
+            open = true;
+        }
+        fan->stand = std::move(mark);
+    }
+    QChart* old = fanView_->chart();
+    fanView_->setChart(new SiteIndexFanChart(*fan));
+    delete old;
+    fan_ = std::move(fan);
+}
+
+void AssessmentWindow::SaveFanImage(const QString& path, ImageFormat format) const {
+    const QSize size = fanView_->size();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (format == ImageFormat::kPng) {
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        fanView_->render(&painter);
+        painter.end();
+        if (!image.save(&buffer, "PNG"))
+            throw ReportFileError(path, QStringLiteral("obrázok PNG sa nedá uložiť"));
+    } else {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(size);
+        svg.setViewBox(QRect(QPoint(0, 0), size));
+        svg.setTitle(Fan().heading);
+        QPainter painter;
+        if (!painter.begin(&svg))
+            throw ReportFileError(path, QStringLiteral("obrázok SVG sa nedá začať"));
+        fanView_->render(&painter);
+        if (!painter.end())
+            throw ReportFileError(path, QStringLiteral("obrázok SVG sa nedá dokončiť"));
+    }
+    try {
+        io::WriteFileAtomically(PathOf(path), std::string_view(bytes.constData(), bytes.size()));
+    } catch (const io::FileWriteError& e) {
+        throw ReportFileError(path, Text(e.Reason()));
+    }
+}
+
+void AssessmentWindow::SavePngClick() {
+    SaveImageClick(ImageFormat::kPng);
+}
+
+void AssessmentWindow::SaveSvgClick() {
+    SaveImageClick(ImageFormat::kSvg);
+}
+
+void AssessmentWindow::SaveImageClick(ImageFormat format) {
+    Guarded([&] {
+        const bool png = format == ImageFormat::kPng;
+        SaveFileQuestion question;
+        question.caption =
+            png ? QStringLiteral("Uložiť graf ako PNG") : QStringLiteral("Uložiť graf ako SVG");
+        question.filters = {png ? QStringLiteral("Obrázok PNG (*.png)")
+                                : QStringLiteral("Obrázok SVG (*.svg)")};
+        question.suffix = png ? QStringLiteral("png") : QStringLiteral("svg");
+        question.suggestedName =
+            QStringLiteral("Bonitácia %1").arg(ui_->SpeciesCombo->currentText());
+        const std::optional<SaveFileAnswer> answer = prompts_.AskReportFileName(this, question);
+        if (!answer) return;
+        if (QFileInfo::exists(answer->path) &&
+            !prompts_.Confirm(this, QStringLiteral("Súbor už existuje ! Chceš ho prepísať ?")))
+            return;
+        const WaitCursor wait;
+        SaveFanImage(answer->path, format);
+    });
+}
+
+void AssessmentWindow::BatchClick() {
+    if (batch_.Running()) return;
+    const std::optional<QString> input = askInputFile(this);
+    if (!input) return;
+    SaveFileQuestion question;
+    question.caption = QStringLiteral("Uložiť výsledky bonitácie");
+    question.filters = {QStringLiteral("Súbor CSV (*.csv)")};
+    question.suffix = QStringLiteral("csv");
+    question.suggestedName = QFileInfo(*input).completeBaseName() + QStringLiteral(" bonitácia");
+    const std::optional<SaveFileAnswer> output = prompts_.AskReportFileName(this, question);
+    if (!output) return;
+    if (SameFile(*input, output->path)) {
+        prompts_.ShowWarning(this, QStringLiteral("Výsledky nemôžu prepísať vstupný súbor !"));
+        return;
+    }
+    if (QFileInfo::exists(output->path) &&
+        !prompts_.Confirm(this, QStringLiteral("Súbor už existuje ! Chceš ho prepísať ?")))
+        return;
+    StartBatch(*input, output->path);
+}
+
+void AssessmentWindow::StartBatch(const QString& input, const QString& output) {
+    if (batch_.Running()) return;
+    ui_->BatchGroup->show();
+    ui_->BatchFileLabel->setText(QStringLiteral("%1 → %2").arg(QDir::toNativeSeparators(input),
+                                                               QDir::toNativeSeparators(output)));
+    ui_->BatchProgress->setRange(0, kProgressSteps);
+    ui_->BatchProgress->setValue(0);
+    ui_->BatchRateLabel->setText(QStringLiteral("0 porastov"));
+    ui_->BatchSummaryText->setPlainText(QStringLiteral("Prebieha spracovanie ..."));
+    ui_->BatchCancelBtn->setEnabled(true);
+    ui_->BatchBtn->setEnabled(false);
+    const assessment::ReferenceGrids& grids = *grids_;
+    batch_.Start([&grids, in = PathOf(input), out = PathOf(output)](
+                     const BatchProgressSink& sink, const std::atomic<bool>& cancel) {
+        const auto progress = [&sink](const assessment::BatchProgress& p) {
+            sink.report(p.rowsDone, p.totalBytes > 0 ? static_cast<double>(p.bytesDone) /
+                                                           static_cast<double>(p.totalBytes)
+                                                     : -1);
+        };
+        assessment::BatchSummary summary;
+        try {
+            // The command line's options, so that the file is the one it writes.
+            summary =
+                assessment::RunBatch(grids, in, out, assessment::BatchOptions{}, progress, &cancel);
+        } catch (const assessment::BatchError& e) {
+            throw std::runtime_error(e.Message(assessment::Language::kSlovak));
+        }
+        BatchReport report;
+        report.read = summary.rowsRead;
+        report.assessed = summary.assessed;
+        report.withErrors = summary.withErrors;
+        for (const assessment::RowError& error : summary.firstErrors)
+            report.firstErrors.push_back({error.line, QString::fromStdString(error.slovak)});
+        report.seconds = summary.time.count();
+        report.cancelled = summary.cancelled;
+        report.text =
+            QString::fromStdString(assessment::SummaryText(summary, assessment::Language::kSlovak))
+                .trimmed();
+        return report;
+    });
+    ui_->BatchCancelBtn->setFocus();
+}
+
+void AssessmentWindow::CancelBatch() {
+    if (!batch_.Running()) return;
+    batch_.Cancel();
+    ui_->BatchCancelBtn->setEnabled(false);
+    ui_->BatchSummaryText->setPlainText(QStringLiteral("Spracovanie sa prerušuje ..."));
+}
+
+void AssessmentWindow::BatchProgressed(std::uint64_t stands, double fraction,
+                                       double standsPerSecond) {
+    if (fraction >= 0)
+        ui_->BatchProgress->setValue(static_cast<int>(std::lround(fraction * kProgressSteps)));
+    QLocale locale;
+    ui_->BatchRateLabel->setText(QStringLiteral("%1 porastov, %2 porastov/s")
+                                     .arg(locale.toString(static_cast<qulonglong>(stands)),
+                                          locale.toString(std::round(standsPerSecond), 'f', 0)));
+}
+
+void AssessmentWindow::BatchFinished() {
+    if (coefficientsChanged_) CoefficientsChanged();
+    ui_->BatchCancelBtn->setEnabled(false);
+    ui_->BatchBtn->setEnabled(true);
+    switch (batch_.LastOutcome()) {
+        case BatchRunner::Outcome::kDone:
+            ui_->BatchProgress->setValue(kProgressSteps);
+            ui_->BatchSummaryText->setPlainText(batch_.Report().text);
+            break;
+        case BatchRunner::Outcome::kCancelled:
+            ui_->BatchSummaryText->setPlainText(QStringLiteral(
+                "Spracovanie bolo prerušené; výstupný súbor sa nezapísal ani nezmenil."));
+            break;
+        case BatchRunner::Outcome::kFailed:
+            ui_->BatchSummaryText->setPlainText(
+                QStringLiteral("Súbor sa nespracoval: %1").arg(batch_.FailureMessage()));
+            prompts_.ShowError(this, batch_.FailureMessage());
+            break;
+        case BatchRunner::Outcome::kNone:
+            break;
+    }
+    ui_->BatchBtn->setFocus();
+}
+
+void AssessmentWindow::reject() {
+    if (batch_.Running()) {
+        CancelBatch();
+        return;
+    }
+    QDialog::reject();
+}
+
+void AssessmentWindow::hideEvent(QHideEvent* event) {
+    SaveSettings();
+    QDialog::hideEvent(event);
+}
+
+void AssessmentWindow::LoadSettings() {
+    loading_ = true;
+    QSettings settings = UserSettings();
+    settings.beginGroup(QString::fromLatin1(kSettingsGroup));
+    const int species =
+        ui_->SpeciesCombo->findText(settings.value(QStringLiteral("species")).toString());
+    auto* model = qobject_cast<QStandardItemModel*>(ui_->SpeciesCombo->model());
+    // A species whose coefficients are gone since cannot be chosen: the first one that can.
+    int chosen = species >= 0 && model->item(species)->isEnabled() ? species : -1;
+    for (int i = 0; chosen < 0 && i < ui_->SpeciesCombo->count(); ++i)
+        if (model->item(i)->isEnabled()) chosen = i;
+    ui_->SpeciesCombo->setCurrentIndex(chosen);
+    ui_->VariantCombo->setCurrentIndex(
+        std::clamp(settings.value(QStringLiteral("variant"), 0).toInt(), 0, 3));
+    ui_->AgeSpin->setValue(settings.value(QStringLiteral("age"), 60).toInt());
+    const bool top = settings.value(QStringLiteral("height_kind")).toString() == u"top";
+    (top ? ui_->TopHeightRadio : ui_->MeanHeightRadio)->setChecked(true);
+    ui_->HeightSpin->setValue(settings.value(QStringLiteral("height"), 20.0).toDouble());
+    ui_->BasalAreaCheck->setChecked(
+        settings.value(QStringLiteral("basal_area_given"), false).toBool());
+    ui_->BasalAreaSpin->setValue(settings.value(QStringLiteral("basal_area"), 30.0).toDouble());
+    ui_->BasalAreaSpin->setEnabled(ui_->BasalAreaCheck->isChecked());
+    QSize size = settings.value(QStringLiteral("size"), this->size()).toSize();
+    settings.endGroup();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    resize(size.expandedTo(minimumSizeHint()));
+    loading_ = false;
+}
+
+void AssessmentWindow::SaveSettings() const {
+    QSettings settings = UserSettings();
+    settings.beginGroup(QString::fromLatin1(kSettingsGroup));
+    settings.setValue(QStringLiteral("species"), ui_->SpeciesCombo->currentText());
+    settings.setValue(QStringLiteral("variant"), ui_->VariantCombo->currentIndex());
+    settings.setValue(QStringLiteral("age"), ui_->AgeSpin->value());
+    settings.setValue(QStringLiteral("height_kind"), ui_->TopHeightRadio->isChecked()
+                                                         ? QStringLiteral("top")
+                                                         : QStringLiteral("mean"));
+    settings.setValue(QStringLiteral("height"), ui_->HeightSpin->value());
+    settings.setValue(QStringLiteral("basal_area_given"), ui_->BasalAreaCheck->isChecked());
+    settings.setValue(QStringLiteral("basal_area"), ui_->BasalAreaSpin->value());
+    settings.setValue(QStringLiteral("size"), size());
+    settings.endGroup();
+}
+
+void AssessmentWindow::Guarded(const std::function<void()>& handler) {
+    RunGuarded(prompts_, this, handler);
+}
+
+}  // namespace vovazed::ui

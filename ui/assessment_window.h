@@ -1,0 +1,101 @@
+// The stand assessment window: a measured stand's site index, stocking and table values,
+// updated as the inputs change, beside the site-index fan of its species; and a whole CSV
+// file of stands assessed off the user-interface thread, exactly as the command line does.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "assessment/assessment.h"
+#include "assessment/batch.h"
+#include "ui/batch_runner.h"
+
+class QChartView;
+
+namespace Ui {
+class AssessmentWindow;
+}
+
+namespace vovazed::ui {
+
+class Prompter;
+struct Coefficients;
+struct SiteIndexFan;
+
+class AssessmentWindow : public QDialog {
+    Q_OBJECT
+  public:
+    enum class ImageFormat { kPng, kSvg };
+
+    // Inputs and size are read from the user's settings, and written there when the window
+    // hides or goes; `coefficients` must outlive the window.
+    AssessmentWindow(Prompter& prompts, const Coefficients& coefficients,
+                     QWidget* parent = nullptr);
+    ~AssessmentWindow() override;
+
+    // The question for the file of stands; the desktop's open dialog unless replaced.
+    std::function<std::optional<QString>(QWidget*)> askInputFile;
+
+    // The stand as the inputs describe it.
+    assessment::StandInput Stand() const;
+    // The fan as the chart shows it.
+    const SiteIndexFan& Fan() const { return *fan_; }
+    QChartView* FanView() const { return fanView_; }
+    const assessment::ReferenceGrids& Grids() const { return *grids_; }
+
+    // Writes the chart with its heading; throws ReportFileError, an existing file then kept.
+    void SaveFanImage(const QString& path, ImageFormat format) const;
+
+    // Assesses the file of stands into `output` on a worker thread; Finished() of the runner
+    // tells the end.
+    void StartBatch(const QString& input, const QString& output);
+    void CancelBatch();
+    BatchRunner& Batch() { return batch_; }
+
+    // The coefficients were replaced (installed from a file): the species offered and the
+    // grids follow them. While a batch runs it keeps the grids it reads, and the window is
+    // brought up to date when it ends.
+    void CoefficientsChanged();
+
+    void SpeciesChange();
+    void InputChange();
+    void SavePngClick();
+    void SaveSvgClick();
+    void BatchClick();
+
+  protected:
+    // Esc cancels a running batch first, then closes the window.
+    void reject() override;
+    void hideEvent(QHideEvent* event) override;
+
+  private:
+    void FillSpecies();
+    // Greys the species whose coefficients are not installed.
+    void MarkSpecies();
+    void UpdateFan(const std::optional<assessment::StandAssessment>& result);
+    void ShowResult(const assessment::StandAssessment& result);
+    void ShowReason(const QString& reason);
+    void SaveImageClick(ImageFormat format);
+    void BatchProgressed(std::uint64_t stands, double fraction, double standsPerSecond);
+    void BatchFinished();
+    void LoadSettings();
+    void SaveSettings() const;
+    void Guarded(const std::function<void()>& handler);
+    QString Heading() const;
+
+    std::unique_ptr<Ui::AssessmentWindow> ui_;
+    Prompter& prompts_;
+    const Coefficients& coefficients_;
+    std::unique_ptr<assessment::ReferenceGrids> grids_;
+    std::unique_ptr<SiteIndexFan> fan_;
+    QChartView* fanView_ = nullptr;
+    bool loading_ = false;
+    bool coefficientsChanged_ = false;
+    BatchRunner batch_;
+};
+
+}  // namespace vovazed::ui
