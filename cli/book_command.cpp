@@ -139,7 +139,7 @@ std::string BookCsv(const std::vector<PdfSeries>& book, DecimalMark mark) {
         const std::string siteIndex = std::to_string(s.request.siteIndex);
         for (int r = 0; r < ComputedRows(s.request); ++r) {
             cell(true, siteIndex);
-            for (int c : columns) cell(false, CellText(s.grid, r, c, mark));
+            for (int c : columns) cell(false, ReportCellText(s.grid, r, c, mark, ""));
             csv += kLineEnd;
         }
     }
