@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "cli/assess_command.h"
+#include "cli/book_command.h"
 #include "model/coefficient_file.h"
 #include "series/atomic_file.h"
 #include "series/csv_export.h"
@@ -36,6 +37,8 @@ std::string SpeciesChoices() {
     return list;
 }
 
+}  // namespace
+
 const SpeciesInfo& ParseSpecies(const std::string& text) {
     if (const SpeciesInfo* s = FindSpecies(text)) return *s;
     int code = 0;
@@ -45,10 +48,10 @@ const SpeciesInfo& ParseSpecies(const std::string& text) {
                      "; give a name exactly as listed or its code: " + SpeciesChoices());
 }
 
-}  // namespace
-
 std::string HelpText() {
     return R"(Usage: vovazed-ider-cli --species NAME|CODE --site-index N [options]
+       vovazed-ider-cli book --species NAME|CODE (--csv FILE | --pdf FILE) [options]
+         (every offered site index in one file; see book --help)
 
 Computes the growth series of an even-aged stand and prints it.
 
@@ -93,6 +96,7 @@ Data and output:
                          A4 pages titled with species, site index, stocking level
                          and date; FILE is replaced only once written completely
   --help                 this text
+  --version              the program's version
 
 Each option may be given once. --dbf and --pdf files are replaced only once both
 are written completely; an output that is the coefficient file is refused.
@@ -277,6 +281,12 @@ std::string FileFailure(const char* option, const std::string& path, const std::
 }  // namespace
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (std::find(args.begin(), args.end(), "--version") != args.end()) {
+        out << "vovazed-ider-cli " << VOVAZED_VERSION << '\n';
+        return 0;
+    }
+    if (!args.empty() && args.front() == "book")
+        return RunBook({args.begin() + 1, args.end()}, out, err);
     if (!args.empty() && args.front() == "assess")
         return RunAssess(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
     Options options;
@@ -325,8 +335,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         if (options.pdf) {
             try {
                 pdfFile.emplace(*options.pdf);
-                WriteSeriesPdfFile(pdfFile->TemporaryPath().string(), request, grid,
-                                   options.decimalMark);
+                pdfFile->Write(
+                    DrawPdf(PdfJob{PdfJob::Kind::kSeries, options.decimalMark, {{request, grid}}}));
             } catch (const io::FileWriteError& e) {
                 throw std::runtime_error(FileFailure("--pdf", *options.pdf, e.Reason()));
             } catch (const std::exception& e) {

@@ -33,6 +33,9 @@ struct Options {
 
 Options ParseOptions(const std::vector<std::string>& args);
 
+// A species by its name exactly as listed or by its code; throws UsageError naming the choices.
+const SpeciesInfo& ParseSpecies(const std::string& text);
+
 // The run request the options describe.
 RunRequest MakeRequest(const Options& options);
 

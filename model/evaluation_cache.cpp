@@ -48,6 +48,11 @@ std::uint64_t EvaluationKey::Hash() const {
     return h ^ (h >> 32);
 }
 
+bool EvaluationKey::IsEvaluation() const {
+    const auto f = static_cast<std::uint8_t>(words_[0] & 0xFF);
+    return Cacheable() && f <= static_cast<std::uint8_t>(ModelFunction::kTreeVolume);
+}
+
 EvaluationCache::EvaluationCache() : slots_(kInitialSlots) {}
 
 EvaluationCache::~EvaluationCache() = default;
@@ -72,6 +77,7 @@ void EvaluationCache::Insert(const EvaluationKey& key, double value) {
         if (slot.key.words_[0] == 0) {
             slot = {key, value};
             ++size_;
+            if (key.IsEvaluation()) ++evaluations_;
             return;
         }
     }
@@ -81,6 +87,7 @@ void EvaluationCache::Grow() {
     std::vector<Slot> old(slots_.size() * 2);
     old.swap(slots_);
     size_ = 0;
+    evaluations_ = 0;
     for (const Slot& slot : old)
         if (slot.key.Cacheable()) Insert(slot.key, slot.value);
 }
@@ -88,6 +95,7 @@ void EvaluationCache::Grow() {
 void EvaluationCache::Clear() {
     std::fill(slots_.begin(), slots_.end(), Slot{});
     size_ = 0;
+    evaluations_ = 0;
 }
 
 void EvaluationCache::BindTo(const CoefficientTable& table) {

@@ -39,6 +39,10 @@ enum class ModelFunction : std::uint8_t {
     kG_PP,
     kV_HBK_PP,
     kTreeVolume,
+    // Terms of a formula that depend on the species and site index alone.
+    kSiteTermsHS_ZP,
+    kSiteTermsDS_ZP,
+    kSiteTermsV_KSK_ZP,
 };
 
 // The function and its arguments, reals by their bit patterns (so -0 and 0 are different
@@ -51,6 +55,8 @@ class EvaluationKey {
     static EvaluationKey TreeVolume(SpeciesCode sp, std::uint8_t kind, double d, double h);
 
     bool Cacheable() const { return words_[0] != 0; }
+    // A characteristic function's or the tree volume's value, not a site term.
+    bool IsEvaluation() const;
     bool operator==(const EvaluationKey&) const = default;
     std::uint64_t Hash() const;
 
@@ -74,8 +80,10 @@ class EvaluationCache {
     // Stores a value under a cacheable key that holds none yet.
     void Insert(const EvaluationKey& key, double value);
 
-    // Distinct evaluations held.
+    // Values held: the distinct evaluations and the site terms.
     std::size_t Size() const { return size_; }
+    // Distinct characteristic-function and tree-volume evaluations held.
+    std::size_t Evaluations() const { return evaluations_; }
     void Clear();
 
     // Keeps the cache to the values of one coefficient table: a table that differs from the
@@ -91,6 +99,7 @@ class EvaluationCache {
 
     std::vector<Slot> slots_;
     std::size_t size_ = 0;
+    std::size_t evaluations_ = 0;
     std::unique_ptr<CoefficientTable> table_;
 };
 

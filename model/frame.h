@@ -2,6 +2,10 @@
 // the stand formulas share.
 #pragma once
 
+#include <array>
+#include <cmath>
+#include <limits>
+
 #include "model/arith.h"
 #include "model/growth_model.h"
 
@@ -40,6 +44,33 @@ std::int32_t GrowthModel::Integer(const EvaluationKey& key, Formula&& formula) c
     return result;
 }
 
+template <std::size_t N, class Compute>
+std::array<double, N> GrowthModel::SiteTerms(ModelFunction f, SpeciesCode sp, SiteIndex s,
+                                             Compute&& compute) const {
+    if (cache_ == nullptr) return compute();
+    EvaluationCache& cache = *cache_;
+    // Term i under age i; a NaN as term 0 marks a fault (terms are finite, they are stored).
+    const auto key = [&](std::size_t i) {
+        return EvaluationKey::Characteristic(f, sp, s, static_cast<Age>(i));
+    };
+    std::array<double, N> terms;
+    if (const double* first = cache.Find(key(0))) {
+        if (std::isnan(*first)) Fault();
+        terms[0] = *first;
+        for (std::size_t i = 1; i < N; ++i) terms[i] = *cache.Find(key(i));
+        return terms;
+    }
+    try {
+        terms = compute();
+    } catch (const ModelFault&) {
+        cache.Insert(key(0), std::numeric_limits<double>::quiet_NaN());
+        throw;
+    }
+    // The others first: whoever finds term 0 finds them all.
+    for (std::size_t i = N; i-- > 0;) cache.Insert(key(i), terms[i]);
+    return terms;
+}
+
 // The keys of the characteristic functions.
 inline EvaluationKey KeyOf(ModelFunction f, SpeciesCode sp, SiteIndex s, Age a) {
     return EvaluationKey::Characteristic(f, sp, s, a);
@@ -63,9 +94,13 @@ inline Ext GrowthFactor(Ext t, double b, double k) {
     return Exp(Div(Pow(t, e) * k, e));
 }
 
-// Curve with rate K passing through Y at age R, evaluated at t.
+// Curve with rate K passing through Y at age R, evaluated at t: its growth factor at t times
+// its value at the start.
+inline double CurveStart(Ext r, Ext y, double b, double k) {
+    return Store(Div(y, GrowthFactor(r, b, k)));
+}
 inline Ext CurveThrough(Ext r, Ext y, double b, double k, Ext t) {
-    const double t0 = Store(Div(y, GrowthFactor(r, b, k)));
+    const double t0 = CurveStart(r, y, b, k);
     return GrowthFactor(t, b, k) * t0;
 }
 

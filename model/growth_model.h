@@ -10,6 +10,7 @@
 // computation under way (see ModelCacheScope), so give every thread its own GrowthModel.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "model/coefficients.h"
@@ -32,6 +33,14 @@ void LoadSpeciesCoefficients(CoefficientBlock& block, SpeciesCode species,
 class GrowthModel {
   public:
     explicit GrowthModel(const CoefficientTable& table = CoefficientTable::BuiltIn());
+    // A copy has no cache attached: the scope that attached one restores only its own model.
+    GrowthModel(const GrowthModel& other)
+        : table_(other.table_), evaluations_(other.evaluations_) {}
+    GrowthModel& operator=(const GrowthModel& other) {
+        table_ = other.table_;
+        evaluations_ = other.evaluations_;
+        return *this;
+    }
 
     const CoefficientTable& Table() const { return table_; }
 
@@ -88,6 +97,13 @@ class GrowthModel {
     double Real(const EvaluationKey& key, Formula&& formula) const;
     template <class Formula>
     std::int32_t Integer(const EvaluationKey& key, Formula&& formula) const;
+
+    // The terms of a formula that depend on the species and site index alone: computed once
+    // per computation under a cache (a fault in them is remembered and raised again),
+    // every time without one.
+    template <std::size_t N, class Compute>
+    std::array<double, N> SiteTerms(ModelFunction f, SpeciesCode sp, SiteIndex s,
+                                    Compute&& compute) const;
 
     CoefficientTable table_;
     mutable std::uint64_t evaluations_ = 0;

@@ -18,29 +18,37 @@ double GrowthModel::CalcDS_ZP(SpeciesCode sp, SiteIndex s, Age a) const {
             case 3:
             case 6:
             case 8: {
-                // Site curve on the block, offset -1.
-                double b, m;
-                Ext q;
-                if (sp == 1 || sp == 2) {
-                    b = Store(c[24] + c[25] / S), q = c[26] + c[27] / S;
-                    m = Store(c[28] + c[29] * S + c[30] / S);
-                } else if (sp == 3) {
-                    b = Store(c[24] + c[25] / S), q = c[26] + c[27] / S;
-                    m = Store(c[28] + c[29] * S + c[30] * Squared(s));
-                } else if (sp == 6) {
-                    b = Store(c[25] + c[26] / S), q = c[27] + c[28] / S;
-                    m = Store(c[29] + c[30] * S + c[31] * Squared(s));
-                } else {
-                    b = Store(c[29] + c[30] / S), q = c[31] + c[32] / S;
-                    m = Store(c[33] * Exp(c[34] * Pow(S, c[35])));
-                }
-                return SiteCurve(b, SiteRateOfBlock(b, q), m, -1, a);
+                // Site curve on the block, offset -1; shape, rate and level of the site index.
+                const auto [b, k, m] = SiteTerms<3>(ModelFunction::kSiteTermsDS_ZP, sp, s, [&] {
+                    double b, m;
+                    Ext q;
+                    if (sp == 1 || sp == 2) {
+                        b = Store(c[24] + c[25] / S), q = c[26] + c[27] / S;
+                        m = Store(c[28] + c[29] * S + c[30] / S);
+                    } else if (sp == 3) {
+                        b = Store(c[24] + c[25] / S), q = c[26] + c[27] / S;
+                        m = Store(c[28] + c[29] * S + c[30] * Squared(s));
+                    } else if (sp == 6) {
+                        b = Store(c[25] + c[26] / S), q = c[27] + c[28] / S;
+                        m = Store(c[29] + c[30] * S + c[31] * Squared(s));
+                    } else {
+                        b = Store(c[29] + c[30] / S), q = c[31] + c[32] / S;
+                        m = Store(c[33] * Exp(c[34] * Pow(S, c[35])));
+                    }
+                    return std::array<double, 3>{b, SiteRateOfBlock(b, q), m};
+                });
+                return SiteCurve(b, k, m, -1, a);
             }
             case 4: {
-                const double p = Store(c[5] * S + c[6]);
-                const double i = Store(c[7] * p + c[8]);
-                const double b = Store(c[9] * Pow(p, c[10]));
-                return AnchoredCurve(100, p, i, b, a);
+                // Anchored at age 100: shape, rate and start value of the site index.
+                const auto [b, k, t0] = SiteTerms<3>(ModelFunction::kSiteTermsDS_ZP, sp, s, [&] {
+                    const double p = Store(c[5] * S + c[6]);
+                    const double i = Store(c[7] * p + c[8]);
+                    const double b = Store(c[9] * Pow(p, c[10]));
+                    const double k = AnchoredRate(100, p, i, b);
+                    return std::array<double, 3>{b, k, CurveStart(100, p, b, k)};
+                });
+                return GrowthFactor(a, b, k) * t0;
             }
             case 11: {
                 // X is a basal area; the diameter follows with the stem number.

@@ -13,35 +13,46 @@ double GrowthModel::CalcV_KSK_ZP(SpeciesCode sp, SiteIndex s, Age a, StockingLev
         const Ext S = s;
         // b = c[k] exp(c[k+1] S^c[k+2]), the same form for the scale Q.
         const auto expPower = [&](int k) { return c[k] * Exp(c[k + 1] * Pow(S, c[k + 2])); };
-        double b, m, e;
-        Ext q;
         switch (sp) {
             case 1:
             case 2:
             case 3:
-                b = Store(expPower(35)), q = expPower(38);
-                m = Store(c[32] + c[33] * S + c[34] / S), e = c[31];
-                break;
             case 6:
-                b = Store(expPower(36)), q = expPower(39);
-                m = Store(c[33] + c[34] * S + c[35] * Squared(s)), e = c[32];
-                break;
-            case 8:
-                b = Store(expPower(40)), q = expPower(43);
-                m = Store(c[37] + c[38] * S + c[39] / S), e = c[36];
-                break;
+            case 8: {
+                // Shape, rate, level and offset of the site index.
+                const auto [b, k, m, e] =
+                    SiteTerms<4>(ModelFunction::kSiteTermsV_KSK_ZP, sp, s, [&] {
+                        double b, m, e;
+                        Ext q;
+                        if (sp == 6) {
+                            b = Store(expPower(36)), q = expPower(39);
+                            m = Store(c[33] + c[34] * S + c[35] * Squared(s)), e = c[32];
+                        } else if (sp == 8) {
+                            b = Store(expPower(40)), q = expPower(43);
+                            m = Store(c[37] + c[38] * S + c[39] / S), e = c[36];
+                        } else {
+                            b = Store(expPower(35)), q = expPower(38);
+                            m = Store(c[32] + c[33] * S + c[34] / S), e = c[31];
+                        }
+                        return std::array<double, 4>{b, SiteRateOfBlock(b, q), m, e};
+                    });
+                return SiteCurve(b, k, m, e, a) * f;
+            }
             case 4: {
                 // Through P at age 100; I enters only through the shape.
-                const double p = Store(c[33] + c[34] * S);
-                const double i = Store(c[35] + c[36] * p);
-                const double shape = Store(c[37] * Pow(i, c[38]));
-                const double k = Store(Pow(c[39] * Pow(S, c[40]), static_cast<Ext>(shape) - 1));
-                return CurveThrough(100, p, shape, k, a) * f;
+                const auto [shape, k,
+                            t0] = SiteTerms<3>(ModelFunction::kSiteTermsV_KSK_ZP, sp, s, [&] {
+                    const double p = Store(c[33] + c[34] * S);
+                    const double i = Store(c[35] + c[36] * p);
+                    const double shape = Store(c[37] * Pow(i, c[38]));
+                    const double k = Store(Pow(c[39] * Pow(S, c[40]), static_cast<Ext>(shape) - 1));
+                    return std::array<double, 3>{shape, k, CurveStart(100, p, shape, k)};
+                });
+                return GrowthFactor(a, shape, k) * t0 * f;
             }
             default:
                 return 0;
         }
-        return SiteCurve(b, SiteRateOfBlock(b, q), m, e, a) * f;
     });
 }
 

@@ -128,7 +128,7 @@ TEST(Cli, HelpDocumentsEveryOption) {
     EXPECT_EQ(cli::Run({"--help"}, out, err), 0);
     for (const char* option :
          {"--species", "--site-index", "--level", "--stocking-level", "--start-age", "--periods",
-          "--coefficients", "--format", "--dbf", "--decimal-comma", "--pdf"})
+          "--coefficients", "--format", "--dbf", "--decimal-comma", "--pdf", "--version", "book"})
         EXPECT_THAT(out.str(), HasSubstr(option));
 }
 

@@ -73,7 +73,7 @@ TEST_P(CacheBitIdentity, EverySeriesOfTheSpecies) {
                 ASSERT_EQ(FirstDifference(cached, uncached), "")
                     << "site index " << s << ", level " << level << ", start age " << startAge;
                 // Computed once each: every computed evaluation is held, none twice.
-                ASSERT_EQ(cachedCount, cache.Size());
+                ASSERT_EQ(cachedCount, cache.Evaluations());
                 ASSERT_LT(cachedCount, uncachedCount);
                 ++series;
             }
@@ -162,6 +162,39 @@ TEST(EvaluationCache, NestedComputationsKeepTheirOwnCaches) {
     EXPECT_EQ(FirstDifference(ComputeSeries(model, q, outer), alone), "");
     EXPECT_GT(outer.Size(), held);
     EXPECT_EQ(Evaluate(model, [&] { return model.CalcHS_ZP(1, 30, 100); }).computed, 0u);
+}
+
+// The terms a computation keeps per site index give the values, and the faults, of the
+// formulas computed whole: at site indices far outside every range too, where they fail.
+TEST(EvaluationCache, SiteTermsAsWithoutCache) {
+    const GrowthModel model(TestBlocks());
+    for (const SpeciesInfo& info : kSpeciesCatalogue)
+        for (const SiteIndex s : {1, 3, info.minSiteIndex, info.maxSiteIndex, 150, 100000,
+                                  std::numeric_limits<SiteIndex>::max()}) {
+            EvaluationCache cache;
+            for (const Age a : {5, 100, 5, 400, 100000, 50}) {
+                for (const Characteristic& f : kCharacteristics) {
+                    const double uncached = f.eval(model, info.code, s, a, 2.0);
+                    const ModelCacheScope scope(model, cache);
+                    const double cached = f.eval(model, info.code, s, a, 2.0);
+                    ASSERT_EQ(std::bit_cast<std::uint64_t>(cached),
+                              std::bit_cast<std::uint64_t>(uncached))
+                        << f.name << "(" << int(info.code) << ", " << s << ", " << a << ")";
+                }
+            }
+        }
+}
+
+// A copy outlives the scope that attached a cache to its original, so it takes none along.
+TEST(EvaluationCache, CopyOfAModelHasNoCacheAttached) {
+    const GrowthModel model;
+    EvaluationCache cache;
+    const ModelCacheScope scope(model, cache);
+    const GrowthModel copy = model;
+    const auto height = [&] { return copy.CalcHS_ZP(1, 30, 50); };
+    EXPECT_EQ(Evaluate(copy, height).computed, 1u);
+    EXPECT_EQ(Evaluate(copy, height).computed, 1u);
+    EXPECT_EQ(cache.Size(), 0u);
 }
 
 TEST(EvaluationCache, ServesTheSeriesOfSeveralRequests) {

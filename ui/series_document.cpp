@@ -34,6 +34,16 @@ QFont DocumentFont(double points, bool bold = false) {
     return font;
 }
 
+QFont TitleFont() {
+    return DocumentFont(13, true);
+}
+QFont HeadingFont() {
+    return DocumentFont(10, true);
+}
+QFont FooterFont() {
+    return DocumentFont(8);
+}
+
 // Column titles wrap at blanks and after a dot ("celk.produkcia HBK").
 QString WrappableTitle(int column) {
     QString title = QString::fromStdString(ColumnTitle(column));
@@ -127,42 +137,80 @@ void SeriesDocument::SetUpPage(QPagedPaintDevice& device) const {
     device.setPageOrientation(PreferredOrientation(device));
 }
 
+QString SeriesDocument::Title() {
+    return DocumentTitle();
+}
+
+struct SeriesDocument::Layout {
+    TableLayout table;
+    int rows = 0;
+    int rowsPerPage = 1;
+    int pages = 1;
+};
+
+SeriesDocument::Layout SeriesDocument::Measure(const QPagedPaintDevice& device) const {
+    Layout l;
+    l.rows = ComputedRows(request_);
+    const double width = device.width();
+    l.table = MeasureTable(grid_, l.rows, columns_, mark_, kTablePoints, device);
+    for (int i = 0; i < 8 && l.table.width > width; ++i) {
+        const double points = std::max(kSmallestTablePoints,
+                                       l.table.font.pointSizeF() * width / l.table.width * 0.98);
+        l.table = MeasureTable(grid_, l.rows, columns_, mark_, points, device);
+        if (points == kSmallestTablePoints) break;
+    }
+    const double pt = PixelsPerPoint(device);
+    const double titleHeight = QFontMetricsF(TitleFont(), &device).height();
+    const double headingHeight = QFontMetricsF(HeadingFont(), &device).height();
+    const double footerHeight = QFontMetricsF(FooterFont(), &device).height();
+    const double gap = 6 * pt;
+    const double tableTop = titleHeight + headingHeight + 2 * gap;
+    const double bodyHeight =
+        device.height() - tableTop - l.table.headerHeight - footerHeight - gap;
+    l.rowsPerPage = std::max(1, static_cast<int>(bodyHeight / l.table.rowHeight));
+    l.pages = std::max(1, (l.rows + l.rowsPerPage - 1) / l.rowsPerPage);
+    return l;
+}
+
+int SeriesDocument::PageCount(const QPagedPaintDevice& device) const {
+    return Measure(device).pages;
+}
+
 int SeriesDocument::Paint(QPagedPaintDevice& device) const {
-    const int rows = ComputedRows(request_);
+    const int pages = PageCount(device);
+    QPainter p;
+    if (!p.begin(&device)) throw std::runtime_error("tlač sa nedá začať");
+    PaintPages(p, device, 1, pages);
+    if (!p.end()) throw std::runtime_error("tlač sa nedá dokončiť");
+    return pages;
+}
+
+int SeriesDocument::PaintPages(QPainter& p, QPagedPaintDevice& device, int firstPage,
+                               int totalPages) const {
     // The painter's origin is the top left corner of the area within the margins.
     const QRectF page(0, 0, device.width(), device.height());
     const double pt = PixelsPerPoint(device);
+    const Layout layout = Measure(device);
+    const TableLayout& table = layout.table;
+    const int rows = layout.rows;
+    const int rowsPerPage = layout.rowsPerPage;
+    const int pages = layout.pages;
 
-    TableLayout table = MeasureTable(grid_, rows, columns_, mark_, kTablePoints, device);
-    for (int i = 0; i < 8 && table.width > page.width(); ++i) {
-        const double points = std::max(kSmallestTablePoints,
-                                       table.font.pointSizeF() * page.width() / table.width * 0.98);
-        table = MeasureTable(grid_, rows, columns_, mark_, points, device);
-        if (points == kSmallestTablePoints) break;
-    }
-
-    const QFont titleFont = DocumentFont(13, true);
-    const QFont headingFont = DocumentFont(10, true);
+    const QFont titleFont = TitleFont();
+    const QFont headingFont = HeadingFont();
     const QFont dateFont = DocumentFont(10);
-    const QFont footerFont = DocumentFont(8);
+    const QFont footerFont = FooterFont();
     const double titleHeight = QFontMetricsF(titleFont, &device).height();
     const double headingHeight = QFontMetricsF(headingFont, &device).height();
     const double footerHeight = QFontMetricsF(footerFont, &device).height();
     const double gap = 6 * pt;
     const double tableTop = titleHeight + headingHeight + 2 * gap;
-    const double bodyHeight = page.height() - tableTop - table.headerHeight - footerHeight - gap;
-    const int rowsPerPage = std::max(1, static_cast<int>(bodyHeight / table.rowHeight));
-    const int pages = std::max(1, (rows + rowsPerPage - 1) / rowsPerPage);
 
-    QPainter p;
-    if (!p.begin(&device)) throw std::runtime_error("tlač sa nedá začať");
     const QPen line(Qt::black, 0.6 * pt);
     const QPen thinLine(Qt::gray, 0.3 * pt);
     for (int pageIndex = 0; pageIndex < pages; ++pageIndex) {
-        if (pageIndex > 0 && !device.newPage()) {
-            p.end();
+        if (pageIndex > 0 && !device.newPage())
             throw std::runtime_error("nová strana sa nedá začať");
-        }
         double y = 0;
         p.setPen(Qt::black);
         p.setFont(titleFont);
@@ -223,9 +271,8 @@ int SeriesDocument::Paint(QPagedPaintDevice& device) const {
         p.setFont(footerFont);
         p.drawText(QRectF(0, page.height() - footerHeight, page.width(), footerHeight),
                    Qt::AlignHCenter | Qt::AlignBottom,
-                   QStringLiteral("Strana %1 z %2").arg(pageIndex + 1).arg(pages));
+                   QStringLiteral("Strana %1 z %2").arg(firstPage + pageIndex).arg(totalPages));
     }
-    if (!p.end()) throw std::runtime_error("tlač sa nedá dokončiť");
     return pages;
 }
 

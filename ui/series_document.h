@@ -11,6 +11,7 @@
 
 class QPagedPaintDevice;
 class QPaintDevice;
+class QPainter;
 
 namespace vovazed::ui {
 
@@ -34,7 +35,23 @@ class SeriesDocument {
     // Throws std::runtime_error when painting cannot start.
     int Paint(QPagedPaintDevice& device) const;
 
+    // The pages Paint gives on a device whose page is already set up.
+    int PageCount(const QPagedPaintDevice& device) const;
+
+    // Paints every page with a painter already active on the device, the first on its current
+    // page, as pages firstPage, firstPage + 1, ... of a document of totalPages (for longer
+    // documents made of several series). Returns the page count; throws std::runtime_error
+    // when a new page cannot start.
+    int PaintPages(QPainter& painter, QPagedPaintDevice& device, int firstPage,
+                   int totalPages) const;
+
+    // "Vovazed ider z rastových tabuliek", the title of every page.
+    static QString Title();
+
   private:
+    struct Layout;
+    Layout Measure(const QPagedPaintDevice& device) const;
+
     RunRequest request_;
     SeriesGrid grid_;
     QDate date_;

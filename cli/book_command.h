@@ -1,0 +1,44 @@
+// vovazed-ider-cli book: the growth tables of every offered site index of a species (start
+// age 5, 35 periods) in one file, a CSV or a PDF.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/pdf_job.h"
+#include "series/number_format.h"
+#include "series/series.h"
+
+namespace vovazed::cli {
+
+struct BookOptions {
+    bool help = false;
+    SpeciesCode species = 0;
+    std::string speciesName;
+    std::optional<int> level;  // --level 1|2|3: differentiated tables
+    std::optional<std::string> coefficients;
+    std::optional<std::string> csv;
+    std::optional<std::string> pdf;
+    DecimalMark decimalMark = DecimalMark::kPoint;
+};
+
+// The arguments after "book". Throws UsageError.
+BookOptions ParseBookOptions(const std::vector<std::string>& args);
+
+// One request per offered site index (the even ones of the species' range), lowest first,
+// every characteristic shown.
+std::vector<RunRequest> BookRequests(const BookOptions& options);
+
+// The series of the requests under the CSV export's conventions: a heading line (species and
+// stocking level), the column titles with BONITA before VEK, then every series' rows with its
+// site index in front; a cell the model could not give is empty, as in the export.
+std::string BookCsv(const std::vector<PdfSeries>& book, DecimalMark mark);
+
+std::string BookHelpText();
+
+// The whole subcommand; exit statuses as the series command's.
+int RunBook(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace vovazed::cli
