@@ -131,34 +131,9 @@ const char* HeightSlovakLower(HeightKind kind) {
 }  // namespace
 
 std::string_view FieldUnit(int column) {
-    switch (column) {
-        case kVEK:
-            return "rokov";
-        case kHH_ZP:
-        case kHS_ZP:
-        case kHS_HP:
-        case kHS_PP:
-            return "m";
-        case kDS_ZP:
-        case kDS_HP:
-        case kDS_PP:
-            return "cm";
-        case kN_ZP:
-        case kN_HP:
-        case kN_PP:
-            return "ks/ha";
-        case kG_ZP:
-        case kG_HP:
-            return "m²/ha";
-        case kF_HBK_ZP:
-            return "";
-        case kBP_HBK_HP:
-        case kCBP:
-        case kCPP:
-            return "m³/ha/rok";
-        default:
-            return "m³/ha";
-    }
+    // "60 rokov" after a number, where the titles' "vek [roky]" names the quantity.
+    if (column == kVEK) return "rokov";
+    return kFields[static_cast<std::size_t>(column)].unit;
 }
 
 int HeightColumn(HeightKind kind) {
