@@ -25,6 +25,7 @@
 #include "ui/application.h"
 #include "ui/prompts.h"
 #include "ui/report_files.h"
+#include "ui/settings.h"
 #include "ui/site_index_fan.h"
 #include "ui/wait_cursor.h"
 #include "ui_assessment_window.h"
@@ -80,12 +81,6 @@ QString ValueLabel(int column) {
 
 const QString kNoValue = QStringLiteral("–");
 
-// The user's settings of the program (vovazed-ider/vovazed-ider.conf in the configuration
-// folder on Linux).
-QSettings UserSettings() {
-    return QSettings(QStringLiteral("vovazed-ider"), QStringLiteral("vovazed-ider"));
-}
-
 std::optional<QString> DesktopInputFile(QWidget* parent) {
     QFileDialog dialog(parent, QStringLiteral("Súbor porastov"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -93,14 +88,11 @@ std::optional<QString> DesktopInputFile(QWidget* parent) {
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(
         {QStringLiteral("Súbory CSV (*.csv *.txt)"), QStringLiteral("Všetky súbory (*)")});
-    QSettings settings = UserSettings();
-    const QString folder =
-        settings.value(QStringLiteral("%1/folder").arg(kSettingsGroup)).toString();
-    if (!folder.isEmpty() && QDir(folder).exists()) dialog.setDirectory(folder);
+    const QString folder = SavedFolder(QString::fromLatin1(kSettingsGroup));
+    if (!folder.isEmpty()) dialog.setDirectory(folder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     const QString file = dialog.selectedFiles().front();
-    settings.setValue(QStringLiteral("%1/folder").arg(kSettingsGroup),
-                      QFileInfo(file).absolutePath());
+    SaveFolder(QString::fromLatin1(kSettingsGroup), file);
     return file;
 }
 
@@ -531,28 +523,30 @@ void AssessmentWindow::hideEvent(QHideEvent* event) {
 
 void AssessmentWindow::LoadSettings() {
     loading_ = true;
-    QSettings settings = UserSettings();
-    settings.beginGroup(QString::fromLatin1(kSettingsGroup));
-    const int species =
-        ui_->SpeciesCombo->findText(settings.value(QStringLiteral("species")).toString());
+    // Without a chosen store the window starts from its defaults.
+    const std::unique_ptr<QSettings> settings = OpenSettings();
+    const auto stored = [&settings](const char* key, const QVariant& fallback = {}) {
+        return settings ? settings->value(QStringLiteral("%1/%2").arg(QLatin1String(kSettingsGroup),
+                                                                      QLatin1String(key)),
+                                          fallback)
+                        : fallback;
+    };
+    const int species = ui_->SpeciesCombo->findText(stored("species").toString());
     auto* model = qobject_cast<QStandardItemModel*>(ui_->SpeciesCombo->model());
     // A species whose coefficients are gone since cannot be chosen: the first one that can.
     int chosen = species >= 0 && model->item(species)->isEnabled() ? species : -1;
     for (int i = 0; chosen < 0 && i < ui_->SpeciesCombo->count(); ++i)
         if (model->item(i)->isEnabled()) chosen = i;
     ui_->SpeciesCombo->setCurrentIndex(chosen);
-    ui_->VariantCombo->setCurrentIndex(
-        std::clamp(settings.value(QStringLiteral("variant"), 0).toInt(), 0, 3));
-    ui_->AgeSpin->setValue(settings.value(QStringLiteral("age"), 60).toInt());
-    const bool top = settings.value(QStringLiteral("height_kind")).toString() == u"top";
+    ui_->VariantCombo->setCurrentIndex(std::clamp(stored("variant", 0).toInt(), 0, 3));
+    ui_->AgeSpin->setValue(stored("age", 60).toInt());
+    const bool top = stored("height_kind").toString() == u"top";
     (top ? ui_->TopHeightRadio : ui_->MeanHeightRadio)->setChecked(true);
-    ui_->HeightSpin->setValue(settings.value(QStringLiteral("height"), 20.0).toDouble());
-    ui_->BasalAreaCheck->setChecked(
-        settings.value(QStringLiteral("basal_area_given"), false).toBool());
-    ui_->BasalAreaSpin->setValue(settings.value(QStringLiteral("basal_area"), 30.0).toDouble());
+    ui_->HeightSpin->setValue(stored("height", 20.0).toDouble());
+    ui_->BasalAreaCheck->setChecked(stored("basal_area_given", false).toBool());
+    ui_->BasalAreaSpin->setValue(stored("basal_area", 30.0).toDouble());
     ui_->BasalAreaSpin->setEnabled(ui_->BasalAreaCheck->isChecked());
-    QSize size = settings.value(QStringLiteral("size"), this->size()).toSize();
-    settings.endGroup();
+    QSize size = SavedWindowSize(QString::fromLatin1(kSettingsGroup)).value_or(this->size());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size());
     resize(size.expandedTo(minimumSizeHint()));
@@ -560,19 +554,20 @@ void AssessmentWindow::LoadSettings() {
 }
 
 void AssessmentWindow::SaveSettings() const {
-    QSettings settings = UserSettings();
-    settings.beginGroup(QString::fromLatin1(kSettingsGroup));
-    settings.setValue(QStringLiteral("species"), ui_->SpeciesCombo->currentText());
-    settings.setValue(QStringLiteral("variant"), ui_->VariantCombo->currentIndex());
-    settings.setValue(QStringLiteral("age"), ui_->AgeSpin->value());
-    settings.setValue(QStringLiteral("height_kind"), ui_->TopHeightRadio->isChecked()
-                                                         ? QStringLiteral("top")
-                                                         : QStringLiteral("mean"));
-    settings.setValue(QStringLiteral("height"), ui_->HeightSpin->value());
-    settings.setValue(QStringLiteral("basal_area_given"), ui_->BasalAreaCheck->isChecked());
-    settings.setValue(QStringLiteral("basal_area"), ui_->BasalAreaSpin->value());
-    settings.setValue(QStringLiteral("size"), size());
-    settings.endGroup();
+    const std::unique_ptr<QSettings> settings = OpenSettings();
+    if (!settings) return;
+    settings->beginGroup(QString::fromLatin1(kSettingsGroup));
+    settings->setValue(QStringLiteral("species"), ui_->SpeciesCombo->currentText());
+    settings->setValue(QStringLiteral("variant"), ui_->VariantCombo->currentIndex());
+    settings->setValue(QStringLiteral("age"), ui_->AgeSpin->value());
+    settings->setValue(QStringLiteral("height_kind"), ui_->TopHeightRadio->isChecked()
+                                                          ? QStringLiteral("top")
+                                                          : QStringLiteral("mean"));
+    settings->setValue(QStringLiteral("height"), ui_->HeightSpin->value());
+    settings->setValue(QStringLiteral("basal_area_given"), ui_->BasalAreaCheck->isChecked());
+    settings->setValue(QStringLiteral("basal_area"), ui_->BasalAreaSpin->value());
+    settings->endGroup();
+    SaveWindowSize(QString::fromLatin1(kSettingsGroup), *this);
 }
 
 void AssessmentWindow::Guarded(const std::function<void()>& handler) {

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
 #include <QImage>
@@ -19,13 +20,13 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardItemModel>
-#include <QStandardPaths>
 #include <QTableWidget>
 #include <QThread>
 
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -115,12 +116,6 @@ const QByteArray kInventory =
     "3;Smrek;180;20;;;mimo\n"
     "4;1;35;12,3;;22,5;\n";
 
-// Where the window keeps its inputs; the test mode of the standard paths keeps it apart from
-// the user's.
-QSettings UserSettings() {
-    return QSettings(QStringLiteral("vovazed-ider"), QStringLiteral("vovazed-ider"));
-}
-
 bool WaitFinished(AssessmentWindow& window) {
     if (!window.Batch().Running()) return true;
     QSignalSpy finished(&window.Batch(), &BatchRunner::Finished);
@@ -147,12 +142,9 @@ class AssessmentWindowTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void initTestCase() {
-        // Settings of the test, never the user's.
-        QStandardPaths::setTestModeEnabled(true);
-        UserSettings().clear();
-    }
-    void init() { UserSettings().clear(); }
+    // Each case remembers into a settings file of its own.
+    void init() { settings_.emplace(); }
+    void cleanup() { settings_.reset(); }
 
     void knownStandEqualsTheAssessmentLayer() {
         Window w;
@@ -298,7 +290,7 @@ class AssessmentWindowTest : public QObject {
         QCOMPARE(combo.currentText(), QStringLiteral("Smrek"));
 
         // A remembered species that cannot be chosen is not taken up again.
-        UserSettings().setValue(QStringLiteral("bonitacia/species"), QStringLiteral("Jedľa"));
+        Stored().setValue(QStringLiteral("bonitacia/species"), QStringLiteral("Jedľa"));
         Window again;
         QCOMPARE(again.Get<QComboBox>("SpeciesCombo").currentText(), QStringLiteral("Smrek"));
     }
@@ -561,7 +553,13 @@ class AssessmentWindowTest : public QObject {
             QTest::qWait(20);
             w.window.close();
         }
-        const QSize saved = UserSettings().value(QStringLiteral("bonitacia/size")).toSize();
+        const QSize saved = Stored().value(QStringLiteral("windows/bonitacia/size")).toSize();
+        QVERIFY(saved.isValid());
+        // Only into the chosen store: never the user's own settings, which test programs
+        // running side by side would share.
+        const QString userConfig =
+            QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(QStringLiteral("vovazed-ider"));
+        QVERIFY2(!QFileInfo::exists(userConfig), qPrintable(userConfig));
         Window w;
         QCOMPARE(w.Get<QComboBox>("SpeciesCombo").currentText(), QStringLiteral("Duglaska"));
         QCOMPARE(w.Get<QSpinBox>("AgeSpin").value(), 75);
@@ -635,6 +633,12 @@ class AssessmentWindowTest : public QObject {
             w.window.width() <= 960 && w.window.height() <= 510,
             qPrintable(QStringLiteral("%1 x %2").arg(w.window.width()).arg(w.window.height())));
     }
+
+  private:
+    // The settings file of the running case, as the window reads and writes it.
+    QSettings Stored() const { return QSettings(settings_->File(), QSettings::IniFormat); }
+
+    std::optional<SettingsScope> settings_;
 };
 
 }  // namespace vovazed::ui::test

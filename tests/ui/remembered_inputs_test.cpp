@@ -11,17 +11,6 @@ namespace vovazed::ui::test {
 
 namespace {
 
-// The settings in a file of the test's own for its life; nothing is remembered afterwards.
-class SettingsScope {
-  public:
-    SettingsScope() { UseSettingsFile(dir_.filePath(QStringLiteral("vovazed-ider.ini"))); }
-    ~SettingsScope() { UseSettingsFile(QString()); }
-    QString File() const { return dir_.filePath(QStringLiteral("vovazed-ider.ini")); }
-
-  private:
-    QTemporaryDir dir_;
-};
-
 QStringList Items(const QListWidget& list) {
     QStringList items;
     for (int i = 0; i < list.count(); ++i) items << list.item(i)->text();

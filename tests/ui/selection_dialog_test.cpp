@@ -1,7 +1,6 @@
 // The selection dialog: the two lists and their buttons, the spins, OK and the ways out.
 #include <QFile>
 #include <QLineEdit>
-#include <QStandardPaths>
 
 #include "dialog_run.h"
 #include "ui/assessment_window.h"
@@ -336,7 +335,6 @@ class SelectionDialogTest : public QObject {
     }
 
     void assessmentWindowIsNonModalAndOpenedOnce() {
-        QStandardPaths::setTestModeEnabled(true);
         Selection s;
         s.dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&s.dialog));

@@ -13,6 +13,8 @@
 #include <QStyle>
 #include <QStyleOption>
 
+#include "ui/settings.h"
+
 namespace vovazed::ui::test {
 
 void ScriptedPrompter::Record(Kind kind, const QString& text) {
@@ -120,6 +122,25 @@ ScratchDirectory::ScratchDirectory() : previous_(QDir::currentPath()) {
 
 ScratchDirectory::~ScratchDirectory() {
     QDir::setCurrent(previous_);
+}
+
+SettingsScope::SettingsScope() {
+    UseSettingsFile(File());
+}
+
+SettingsScope::~SettingsScope() {
+    UseSettingsFile(QString());
+}
+
+void IsolateUserFolders() {
+    // Lives as long as the process; removed at its normal end.
+    static QTemporaryDir home;
+    if (!home.isValid()) qFatal("no temporary folder for the test's home");
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+        const QString folder = home.filePath(QString::fromLatin1(name));
+        QDir().mkpath(folder);
+        qputenv(name, QFile::encodeName(folder));
+    }
 }
 
 QStringList CutTexts(const QWidget& form) {

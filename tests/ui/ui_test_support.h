@@ -85,6 +85,25 @@ class ScratchDirectory {
     QString previous_;
 };
 
+// The program's settings in a file of the test's own for the life of the object; nothing is
+// remembered before or after.
+class SettingsScope {
+  public:
+    SettingsScope();
+    ~SettingsScope();
+    SettingsScope(const SettingsScope&) = delete;
+    SettingsScope& operator=(const SettingsScope&) = delete;
+    QString File() const { return dir_.filePath(QStringLiteral("vovazed-ider.ini")); }
+
+  private:
+    QTemporaryDir dir_;
+};
+
+// Points the home, configuration, data and cache folders of this test process at a
+// temporary folder of its own, so that test programs running side by side never share a
+// file there and none touches the user's own. Call before the application is made.
+void IsolateUserFolders();
+
 // Runs `act` once on the modal dialog of type T as soon as it is shown, from inside its
 // exec(). `act` must close the dialog; it should only collect what the test checks later.
 template <class T>
@@ -129,10 +148,11 @@ QByteArray ReadAll(const QString& path);
 }  // namespace vovazed::ui::test
 
 // A Qt Test main with the application prepared as the program prepares it.
-#define VOVAZED_UI_TEST_MAIN(TestClass)         \
-    int main(int argc, char* argv[]) {          \
-        QApplication app(argc, argv);           \
-        vovazed::ui::PrepareApplication(app);   \
-        TestClass test;                         \
-        return QTest::qExec(&test, argc, argv); \
+#define VOVAZED_UI_TEST_MAIN(TestClass)          \
+    int main(int argc, char* argv[]) {           \
+        vovazed::ui::test::IsolateUserFolders(); \
+        QApplication app(argc, argv);            \
+        vovazed::ui::PrepareApplication(app);    \
+        TestClass test;                          \
+        return QTest::qExec(&test, argc, argv);  \
     }
