@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "assessment/text.h"
+#include "model/compat.h"
 #include "series/atomic_file.h"
 #include "series/file_io.h"
 #include "series/number_format.h"
@@ -236,14 +237,14 @@ std::optional<double> ParseNumber(std::string_view text, const Layout& layout,
     }
     if (text.front() == '+') text.remove_prefix(1);
     double value = 0;
-    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [ptr, ec] = FromChars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
     return value;
 }
 
 void AppendFixed(std::string& out, double value, int decimals, DecimalMark mark) {
     std::array<char, 400> buffer;
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+    const auto [end, ec] = ToChars(buffer.data(), buffer.data() + buffer.size(), value,
                                          std::chars_format::fixed, decimals);
     if (ec != std::errc()) {
         out += '?';

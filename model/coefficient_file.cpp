@@ -14,6 +14,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "model/compat.h"
 #include "model/message_text.h"
 
 namespace vovazed {
@@ -75,7 +76,7 @@ template <class T>
 NumberStatus ParseWhole(std::string_view text, T& value) {
     if (text.empty()) return NumberStatus::kInvalid;
     if (text.front() == '+') text.remove_prefix(1);
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, ec] = FromChars(text.data(), text.data() + text.size(), value);
     if (end != text.data() + text.size()) return NumberStatus::kInvalid;
     if (ec == std::errc::result_out_of_range) {
         if constexpr (std::is_floating_point_v<T>)

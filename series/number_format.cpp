@@ -4,11 +4,13 @@
 #include <array>
 #include <charconv>
 
+#include "model/compat.h"
+
 namespace vovazed {
 
 std::string FormatFixed(double value, int decimals) {
     std::array<char, 400> buffer;
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+    const auto [end, ec] = ToChars(buffer.data(), buffer.data() + buffer.size(), value,
                                          std::chars_format::fixed, decimals);
     if (ec != std::errc()) return "?";
     return std::string(buffer.data(), end);
@@ -16,14 +18,14 @@ std::string FormatFixed(double value, int decimals) {
 
 std::string FormatShortest(double value) {
     std::array<char, 64> buffer;
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    const auto [end, ec] = ToChars(buffer.data(), buffer.data() + buffer.size(), value);
     if (ec != std::errc()) return "?";
     return std::string(buffer.data(), end);
 }
 
 std::string FormatGeneral(double value, int significant) {
     std::array<char, 64> buffer;
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+    const auto [end, ec] = ToChars(buffer.data(), buffer.data() + buffer.size(), value,
                                          std::chars_format::general, significant);
     if (ec != std::errc()) return "?";
     return std::string(buffer.data(), end);
