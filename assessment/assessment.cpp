@@ -340,18 +340,4 @@ bool GivesTopHeight(const ReferenceGrids& grids, SpeciesCode species, StockingVa
     return AnyValue(grids.CatalogueRange(species, variant), kHH_ZP);
 }
 
-std::string AssessmentJson(const StandAssessment& a) {
-    const auto number = [](const std::optional<double>& value) {
-        return value ? FormatShortest(*value) : std::string("null");
-    };
-    std::string json = "{\n  \"site_index\": " + FormatShortest(a.siteIndex) +
-                       ",\n  \"site_index_class\": " + std::to_string(a.siteIndexClass) +
-                       ",\n  \"stocking\": " + number(a.stocking) + ",\n  \"values\": {";
-    for (int c = 0; c < kColumnCount; ++c)
-        json += (c ? ",\n    \"" : "\n    \"") +
-                std::string(kFields[static_cast<std::size_t>(c)].name) +
-                "\": " + number(a.values[static_cast<std::size_t>(c)]);
-    return json + "\n  }\n}\n";
-}
-
 }  // namespace vovazed::assessment

@@ -117,11 +117,6 @@ const SpeciesInfo* SpeciesOfText(std::string_view text);
 // The offered site index (even, within the range) nearest to S; a tie goes to the higher.
 int SiteIndexClass(const SpeciesInfo& species, double siteIndex);
 
-// The assessment as a JSON object: site_index, site_index_class, stocking (null without one)
-// and values, every field VEK ... CPP (null where the tables have no value); reals at full
-// precision as their shortest text. Two-space indents, a line per member, a final line end.
-std::string AssessmentJson(const StandAssessment& assessment);
-
 // The checks of a stand's arguments and coefficients, as AssessStand makes them; nullopt when
 // the stand can be assessed.
 std::optional<Error> CheckStand(const CoefficientTable& table, const StandInput& stand);

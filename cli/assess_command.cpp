@@ -166,6 +166,20 @@ std::string SpeciesChoices() {
     return list;
 }
 
+std::string JsonNumber(const std::optional<double>& value) {
+    return value ? FormatShortest(*value) : "null";
+}
+
+void PrintJson(std::ostream& out, const StandAssessment& a) {
+    out << "{\n  \"site_index\": " << FormatShortest(a.siteIndex)
+        << ",\n  \"site_index_class\": " << a.siteIndexClass
+        << ",\n  \"stocking\": " << JsonNumber(a.stocking) << ",\n  \"values\": {";
+    for (int c = 0; c < kColumnCount; ++c)
+        out << (c ? ",\n    \"" : "\n    \"") << kFields[static_cast<std::size_t>(c)].name
+            << "\": " << JsonNumber(a.values[static_cast<std::size_t>(c)]);
+    out << "\n  }\n}\n";
+}
+
 // Display width of UTF-8 text: its characters, not its bytes.
 std::size_t Width(std::string_view text) {
     std::size_t n = 0;
@@ -343,7 +357,7 @@ int RunAssess(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return ExitStatus(outcome.Failure().kind);
     }
     if (o.format.value_or(AssessFormat::kTable) == AssessFormat::kJson)
-        out << AssessmentJson(outcome.Value());
+        PrintJson(out, outcome.Value());
     else
         PrintTable(out, *species, stand, outcome.Value());
     out.flush();

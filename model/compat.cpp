@@ -1,5 +1,6 @@
 #include "model/compat.h"
 
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -223,6 +224,137 @@ std::from_chars_result FromCharsGeneral(const char* first, const char* last, dou
     if (std::isinf(result) || (result == 0 && nonZero)) return {p, std::errc::result_out_of_range};
     value = result;
     return {p, std::errc()};
+}
+
+// ---- exp and log in pairs of doubles ----
+
+namespace {
+
+// hi + lo with |lo| <= half an ulp of hi: about 106 bits.
+struct Pair {
+    double hi = 0;
+    double lo = 0;
+};
+
+Pair TwoSum(double a, double b) {
+    const double s = a + b;
+    const double bb = s - a;
+    return {s, (a - (s - bb)) + (b - bb)};
+}
+
+Pair QuickTwoSum(double a, double b) {  // |a| >= |b|
+    const double s = a + b;
+    return {s, b - (s - a)};
+}
+
+// Dekker's exact product, without fused multiply-add.
+Pair TwoProduct(double a, double b) {
+    constexpr double kSplit = 134217729.0;  // 2^27 + 1
+    const double p = a * b;
+    const double ta = kSplit * a, tb = kSplit * b;
+    const double ah = ta - (ta - a), al = a - ah;
+    const double bh = tb - (tb - b), bl = b - bh;
+    return {p, ((ah * bh - p) + ah * bl + al * bh) + al * bl};
+}
+
+Pair Add(Pair a, Pair b) {
+    Pair s = TwoSum(a.hi, b.hi);
+    const Pair t = TwoSum(a.lo, b.lo);
+    s.lo += t.hi;
+    s = QuickTwoSum(s.hi, s.lo);
+    s.lo += t.lo;
+    return QuickTwoSum(s.hi, s.lo);
+}
+
+Pair Multiply(Pair a, Pair b) {
+    Pair p = TwoProduct(a.hi, b.hi);
+    p.lo += a.hi * b.lo + a.lo * b.hi;
+    return QuickTwoSum(p.hi, p.lo);
+}
+
+Pair Multiply(Pair a, double b) {
+    Pair p = TwoProduct(a.hi, b);
+    p.lo += a.lo * b;
+    return QuickTwoSum(p.hi, p.lo);
+}
+
+Pair Divide(Pair a, double b) {
+    const double q1 = a.hi / b;
+    const Pair p = TwoProduct(q1, b);
+    const double q2 = ((a.hi - p.hi) - p.lo + a.lo) / b;
+    return QuickTwoSum(q1, q2);
+}
+
+Pair PairOf(long double x) {
+    const double hi = static_cast<double>(x);
+    return {hi, static_cast<double>(x - hi)};
+}
+
+long double ExtendedOf(Pair p) {
+    return static_cast<long double>(p.hi) + static_cast<long double>(p.lo);
+}
+
+constexpr Pair kLn2{0x1.62e42fefa39efp-1, 0x1.abc9e3b39803fp-56};
+
+// 1/n! for n = 0 .. kTerms.
+constexpr int kTerms = 9;
+struct Factorials {
+    std::array<Pair, kTerms + 1> inverse;
+    Factorials() {
+        inverse[0] = {1, 0};
+        for (int n = 1; n <= kTerms; ++n) inverse[n] = Divide(inverse[n - 1], n);
+    }
+};
+
+const Factorials& InverseFactorials() {
+    static const Factorials f;
+    return f;
+}
+
+// exp(r) - 1 for |r| <= 0.36: the series at r / 2^10, then doubled back ten times through
+// e^(2t) - 1 = (e^t - 1)(e^t - 1 + 2), which keeps the relative precision of small results.
+Pair ExpMinusOne(Pair r) {
+    constexpr int kHalvings = 10;
+    const Pair t{std::ldexp(r.hi, -kHalvings), std::ldexp(r.lo, -kHalvings)};
+    const auto& c = InverseFactorials().inverse;
+    Pair p = c[kTerms];
+    for (int n = kTerms - 1; n >= 1; --n) p = Add(Multiply(p, t), c[n]);
+    Pair e = Multiply(p, t);  // t + t^2/2 + ... + t^9/9!
+    for (int i = 0; i < kHalvings; ++i) e = Multiply(e, Add(e, Pair{2, 0}));
+    return e;
+}
+
+// exp(x) = 2^k e^r with r = x - k ln 2 and |r| <= ln 2 / 2.
+Pair ExpScaled(Pair x, int& k) {
+    k = static_cast<int>(std::nearbyint(x.hi / kLn2.hi));
+    const Pair r = Add(x, Multiply(kLn2, -static_cast<double>(k)));
+    return Add(Pair{1, 0}, ExpMinusOne(r));
+}
+
+}  // namespace
+
+long double ExpExtended(long double x) {
+    if (!std::isfinite(x)) return std::exp(x);
+    if (x > 11357) return HUGE_VALL;  // past the largest long double of either format
+    if (x < -11500) return 0;         // below the smallest
+    int k = 0;
+    const Pair e = ExpScaled(PairOf(x), k);
+    return std::ldexp(ExtendedOf(e), k);
+}
+
+long double LogExtended(long double x) {
+    if (!(x > 0) || !std::isfinite(x)) return std::log(x);
+    int exponent = 0;
+    const long double m = std::frexp(x, &exponent);  // x = m 2^exponent, 0.5 <= m < 1
+    const Pair mantissa = PairOf(m);
+    // One Newton step from the double's log doubles its precision: y + m e^-y - 1.
+    const double y0 = std::log(mantissa.hi);
+    int k = 0;
+    Pair e = ExpScaled({-y0, 0}, k);
+    e = {std::ldexp(e.hi, k), std::ldexp(e.lo, k)};
+    const Pair correction = Add(Multiply(mantissa, e), Pair{-1, 0});
+    const Pair y = Add(Pair{y0, 0}, correction);
+    return ExtendedOf(Add(y, Multiply(kLn2, static_cast<double>(exponent))));
 }
 
 }  // namespace vovazed::compat

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -163,6 +164,37 @@ TEST(CompatTest, FromCharsReadsWhatTheStandardLibraryReads) {
         if (!same && ++differences < 10) ADD_FAILURE() << "from_chars of \"" << text << "\"";
     }
     EXPECT_EQ(differences, 0);
+}
+
+// The fallback exp and log are computed more precisely than a long double holds, so they
+// agree with the C library's to the long double's last bits, over the whole range.
+TEST(CompatTest, ExpAndLogAsPreciseAsTheLongDouble) {
+    std::vector<long double> arguments = {0.0L,   -0.0L,   1.0L,     -1.0L,
+                                          0.5L,   1e-30L,  -1e-30L,  0.6931471805599453094L,
+                                          700.0L, -700.0L, 11000.0L, -11000.0L};
+    std::mt19937_64 random(17);
+    for (int i = 0; i < 4000; ++i) {
+        arguments.push_back(std::uniform_real_distribution<double>(-60, 60)(random));
+        arguments.push_back(std::uniform_real_distribution<double>(-11000, 11000)(random));
+        arguments.push_back(std::uniform_real_distribution<double>(-1e-3, 1e-3)(random));
+    }
+    const long double tolerance = 2 * std::numeric_limits<long double>::epsilon();
+    for (const long double x : arguments) {
+        const long double e = std::exp(x);
+        EXPECT_LE(std::fabs(compat::ExpExtended(x) - e), tolerance * e) << "exp " << x;
+        const long double y = std::fabs(x) + 1e-3L;
+        for (const long double v : {y, e}) {
+            if (v == 0 || !std::isfinite(v)) continue;
+            const long double l = std::log(v);
+            EXPECT_LE(std::fabs(compat::LogExtended(v) - l),
+                      tolerance * std::max(std::fabs(l), 1e-30L))
+                << "log " << v;
+        }
+    }
+    EXPECT_EQ(compat::LogExtended(1.0L), 0.0L);
+    EXPECT_TRUE(std::isinf(compat::ExpExtended(12000.0L)));
+    EXPECT_EQ(compat::ExpExtended(-12000.0L), 0.0L);
+    EXPECT_TRUE(std::isnan(compat::LogExtended(-1.0L)));
 }
 
 TEST(CompatTest, BitCastKeepsEveryBit) {

@@ -1,0 +1,2 @@
+// The inventory file's worker (in work).
+self.onmessage = () => {};

@@ -1,0 +1,6 @@
+// The inventory file panel (in work).
+export class BatchPanel {
+  constructor() {
+    document.querySelector('.batch').hidden = true;
+  }
+}
