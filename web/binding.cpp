@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "assessment/assessment.h"
+#include "assessment/batch.h"
 #include "assessment/fan.h"
 #include "model/coefficient_file.h"
 #include "model/compat.h"
@@ -665,6 +666,68 @@ void ResetCoefficients() {
     TheCore().Use(CoefficientTable::BuiltIn());
 }
 
+// The blocks in use as the text of a coefficient file, for the worker's own core.
+std::string CoefficientText() {
+    return CoefficientFileText(TheCore().table);
+}
+
+// ---- An inventory file, fed in pieces (in the page's Web Worker) ----
+
+class InventoryBatch {
+  public:
+    InventoryBatch(double totalBytes) : engine_(*TheCore().grids, Options()) {
+        if (totalBytes > 0) engine_.SetTotalBytes(static_cast<std::uint64_t>(totalBytes));
+    }
+
+    // The output these bytes complete, or { error } for a refused file (then everything handed
+    // out before is void).
+    val Feed(const val& bytes) {
+        try {
+            val result = val::object();
+            result.set("bytes", Bytes(engine_.Feed(BytesOf(bytes))));
+            return result;
+        } catch (const as::BatchError& e) {
+            return Failure(e.Message(as::Language::kSlovak));
+        }
+    }
+
+    // The last output and the summary, in Slovak with the first errors and their lines.
+    val Finish() {
+        try {
+            std::string rest;
+            const as::BatchSummary summary = engine_.Finish(rest);
+            val result = val::object();
+            result.set("bytes", Bytes(rest));
+            result.set("rowsRead", static_cast<double>(summary.rowsRead));
+            result.set("assessed", static_cast<double>(summary.assessed));
+            result.set("withErrors", static_cast<double>(summary.withErrors));
+            result.set("summary", as::SummaryText(summary, as::Language::kSlovak));
+            return result;
+        } catch (const as::BatchError& e) {
+            return Failure(e.Message(as::Language::kSlovak));
+        }
+    }
+
+    val Progress() const {
+        const as::BatchProgress p = engine_.Progress();
+        val result = val::object();
+        result.set("rowsDone", static_cast<double>(p.rowsDone));
+        result.set("bytesDone", static_cast<double>(p.bytesDone));
+        result.set("totalBytes", static_cast<double>(p.totalBytes));
+        return result;
+    }
+
+  private:
+    // As the command line's: the error column in English; no thread is started.
+    static as::BatchOptions Options() {
+        as::BatchOptions options;
+        options.threads = 1;
+        return options;
+    }
+
+    as::BatchEngine engine_;
+};
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(vovazed) {
@@ -682,6 +745,12 @@ EMSCRIPTEN_BINDINGS(vovazed) {
     emscripten::function("installCoefficients", &InstallCoefficients);
     emscripten::function("useStoredCoefficients", &UseStoredCoefficients);
     emscripten::function("resetCoefficients", &ResetCoefficients);
+    emscripten::function("coefficientText", &CoefficientText);
+    emscripten::class_<InventoryBatch>("InventoryBatch")
+        .constructor<double>()
+        .function("feed", &InventoryBatch::Feed)
+        .function("finish", &InventoryBatch::Finish)
+        .function("progress", &InventoryBatch::Progress);
 }
 
 }  // namespace vovazed::web

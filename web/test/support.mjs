@@ -40,3 +40,35 @@ export async function inParallel(jobs, width, work) {
   await Promise.all(Array.from({ length: Math.min(width, jobs.length) }, lane));
   return results;
 }
+
+export const makeInventory = path.resolve(
+  process.env.VOVAZED_MAKE_INVENTORY || path.join(repository, 'build', 'bench', 'make_inventory'),
+);
+
+// A number as the result table writes it: `decimals` digits, the exact value rounded half to
+// even (as printf rounds), from the double's exact binary value.
+export function tableText(value, decimals, mark = '.') {
+  const view = new DataView(new ArrayBuffer(8));
+  view.setFloat64(0, value);
+  const bits = view.getBigUint64(0);
+  const negative = bits >> 63n === 1n;
+  const exponentBits = Number((bits >> 52n) & 0x7ffn);
+  let mantissa = bits & ((1n << 52n) - 1n);
+  let exponent = exponentBits - 1075;
+  if (exponentBits === 0) exponent = -1074;
+  else mantissa |= 1n << 52n;
+  const scaled = mantissa * 10n ** BigInt(decimals);
+  let q;
+  if (exponent >= 0) {
+    q = scaled << BigInt(exponent);
+  } else {
+    const shift = BigInt(-exponent);
+    q = scaled >> shift;
+    const r = scaled - (q << shift);
+    const half = 1n << (shift - 1n);
+    if (r > half || (r === half && (q & 1n) === 1n)) q += 1n;
+  }
+  let digits = q.toString().padStart(decimals + 1, '0');
+  if (decimals > 0) digits = digits.slice(0, -decimals) + mark + digits.slice(-decimals);
+  return (negative ? '-' : '') + digits;  // printf keeps the sign of a rounded zero
+}
