@@ -256,7 +256,7 @@ let currentTable = null;  // the shown table's choice, for its downloads
 function tableReason(text) {
   currentTable = null;
   $('t-reason').textContent = text;
-  show($('t-reason'), true);
+  show($('t-reason-box'), Boolean(text));
   show($('t-result'), false);
   for (const id of ['t-csv', 't-print']) $(id).disabled = true;
   $('t-book').disabled = !speciesByCode(state.table.species)?.computable;
@@ -264,16 +264,16 @@ function tableReason(text) {
 
 function renderTable() {
   const species = speciesByCode(state.table.species);
-  const note = $('t-species-note');
-  note.textContent = species && !species.computable ? species.missing + ' Nahrajte ich v časti Koeficienty.' : '';
-  show(note, Boolean(species && !species.computable));
-  if (state.tableAddressError) return tableReason(state.tableAddressError);
-  if (!species || !species.computable) return tableReason(species ? species.missing : '');
+  show($('t-install'), Boolean(species && !species.computable));
+  // The address's error is said once, above.
+  if (state.tableAddressError) return tableReason('');
+  if (!species || !species.computable)
+    return tableReason(species ? species.missing + ' Nahrajte ich v časti Koeficienty.' : '');
   const result = state.core.seriesTable(state.table, state.mark);
   if (result.error) return tableReason(result.error);
 
   currentTable = { ...state.table, columns: [...state.table.columns] };
-  show($('t-reason'), false);
+  show($('t-reason-box'), false);
   for (const id of ['t-csv', 't-print', 't-book']) $(id).disabled = false;
   $('t-heading').textContent = result.headingLine;
   $('t-print-date').textContent = dateLine(new Date());
@@ -364,6 +364,12 @@ function setUpTable() {
     download(result.bytes, fileSafe(species.name + ' kniha' + level) + '.csv', 'text/csv');
   });
   $('t-print').addEventListener('click', () => window.print());
+  // As the desktop's "Nainštalovať koeficienty ...": straight to the file choice.
+  $('t-install').addEventListener('click', () => {
+    showView('coefficients');
+    updateAddress();
+    $('c-file').click();
+  });
 }
 
 // ---- Stand assessment ----
@@ -498,15 +504,17 @@ function renderCoefficients() {
       code.textContent = String(s.code);
       const ok = document.createElement('td');
       ok.dataset.computable = String(s.computable);
-      ok.textContent = s.computable ? 'áno' : 'nie – ' + s.missing;
+      ok.textContent = s.computable ? 'áno' : 'nie';
+      ok.title = s.missing || '';
       tr.append(name, code, ok);
       return tr;
     }),
   );
 }
 
-function coefficientMessage(text) {
+function coefficientMessage(text, ok = false) {
   $('c-message').textContent = text;
+  $('c-message').className = ok ? 'notice' : 'reason';
   show($('c-message'), Boolean(text));
 }
 
@@ -524,7 +532,7 @@ async function installCoefficientFile(file) {
     const stored = await storage.loadCoefficients().catch(() => null);
     const files = stored && Array.isArray(stored.files) ? stored.files : [];
     await storage.saveCoefficients({ text: result.text, files: [...files, file.name] });
-    coefficientMessage('Koeficienty zo súboru „' + file.name + '“ sú nainštalované a prehliadač si ich zapamätá.');
+    coefficientMessage('Koeficienty zo súboru „' + file.name + '“ sú nainštalované a prehliadač si ich zapamätá.', true);
   } catch (error) {
     coefficientMessage('Koeficienty zo súboru „' + file.name + '“ sa použijú, ale prehliadač ich nezapamätá: ' + error.message);
   }
@@ -545,7 +553,7 @@ function setUpCoefficients() {
     state.core.resetCoefficients();
     refreshCatalogue();
     renderCoefficients();
-    coefficientMessage('Nahraté koeficienty sú odstránené; platia vstavané.');
+    coefficientMessage('Nahraté koeficienty sú odstránené; platia vstavané.', true);
   });
 }
 
