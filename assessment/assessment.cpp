@@ -112,12 +112,13 @@ std::optional<Error> CheckSpeciesAndVariant(const CoefficientTable& table, Speci
 
 std::optional<Error> CheckMeasure(double value, double max, const char* english, const char* slovak,
                                   const char* unit) {
+    if (std::isfinite(value) && value >= 0 && value <= max) return std::nullopt;
+    // Only a refused value is written out (which costs where number texts are slow).
     const std::string text = FormatShortest(value);
     if (!std::isfinite(value) || value < 0)
         return Fail(ErrorKind::kWrongArgument,
                     std::string(english) + " " + text + " is not a finite number >= 0",
                     std::string(slovak) + " " + text + " nie je konečné nezáporné číslo.");
-    if (value <= max) return std::nullopt;
     const std::string limit = FormatShortest(max);
     return Fail(ErrorKind::kWrongArgument,
                 std::string(english) + " " + text + " is above " + limit + " " + unit +

@@ -1,5 +1,6 @@
 #include "model/compat.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -121,6 +122,41 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// "%.*f" of a double with up to three decimals in integer arithmetic: the value m 2^e times
+// 10^precision fits in 64 bits, so its exact rounding (half to even, as printf rounds) needs
+// no big numbers. False where it does not fit.
+bool FixedByIntegers(double value, int precision, std::string& text) {
+    if (precision < 0 || precision > 3) return false;
+    const auto bits = BitCast<std::uint64_t>(value);
+    const bool negative = (bits >> 63) != 0;
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
+    int e = -1074;
+    if (biased != 0) {
+        m |= std::uint64_t{1} << 52;
+        e = biased - 1075;
+    }
+    static constexpr std::uint64_t kPowers[] = {1, 10, 100, 1000};
+    const std::uint64_t scaled = m * kPowers[precision];  // < 2^63
+    std::uint64_t q = 0;
+    if (e >= 0) {
+        if (e >= 63 || (scaled >> (63 - e)) != 0) return false;
+        q = scaled << e;
+    } else if (-e < 64) {
+        const int shift = -e;
+        q = scaled >> shift;
+        const std::uint64_t rest = scaled - (q << shift);
+        const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+        if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+    }  // else below half of the last digit: 0
+    std::string digits = std::to_string(q);
+    const auto places = static_cast<std::size_t>(precision);
+    if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
+    if (places > 0) digits.insert(digits.size() - places, ".");
+    text = negative ? "-" + digits : digits;
+    return true;
+}
+
 }  // namespace
 
 std::to_chars_result ToCharsShortest(char* first, char* last, double value) {
@@ -159,8 +195,11 @@ std::to_chars_result ToCharsPrecision(char* first, char* last, double value,
         return Put(first, last, text);
     if (precision < 0) precision = 6;
     switch (format) {
-        case std::chars_format::fixed:
+        case std::chars_format::fixed: {
+            std::string text;
+            if (FixedByIntegers(value, precision, text)) return Put(first, last, text);
             return Put(first, last, Printf("%.*f", precision, value));
+        }
         case std::chars_format::scientific:
             return Put(first, last, Printf("%.*e", precision, value));
         case std::chars_format::general:
@@ -193,29 +232,53 @@ std::from_chars_result FromCharsGeneral(const char* first, const char* last, dou
         return {p, std::errc()};
     }
 
+    // The digits, and as long as they fit, their value as an integer and the power of ten.
     const char* digitsBegin = p;
-    bool anyDigit = false, nonZero = false;
-    while (p != last && IsDigit(*p)) {
+    bool anyDigit = false, nonZero = false, exact = true;
+    std::uint64_t mantissa = 0;
+    int significant = 0;
+    long long power = 0;
+    const auto digit = [&](char c, bool fraction) {
         anyDigit = true;
-        nonZero = nonZero || *p != '0';
-        ++p;
-    }
+        nonZero = nonZero || c != '0';
+        if (mantissa == 0 && c == '0') {
+            power -= fraction;
+        } else if (significant < 19) {
+            mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+            ++significant;
+            power -= fraction;
+        } else {
+            exact = false;
+        }
+    };
+    while (p != last && IsDigit(*p)) digit(*p++, false);
     if (p != last && *p == '.') {
         ++p;
-        while (p != last && IsDigit(*p)) {
-            anyDigit = true;
-            nonZero = nonZero || *p != '0';
-            ++p;
-        }
+        while (p != last && IsDigit(*p)) digit(*p++, true);
     }
     if (!anyDigit) return {first, std::errc::invalid_argument};
     if (p != last && (*p == 'e' || *p == 'E')) {
         const char* q = p + 1;
+        const bool minus = q != last && *q == '-';
         if (q != last && (*q == '+' || *q == '-')) ++q;
         if (q != last && IsDigit(*q)) {
-            while (q != last && IsDigit(*q)) ++q;
+            long long exponent = 0;
+            for (; q != last && IsDigit(*q); ++q)
+                exponent = std::min(exponent * 10 + (*q - '0'), 1'000'000'000LL);
+            power += minus ? -exponent : exponent;
             p = q;
         }
+    }
+    // At most 15 digits times an exactly held power of ten up to 10^22: one correctly rounded
+    // operation gives the nearest double (Clinger's fast path).
+    if (exact && mantissa < (std::uint64_t{1} << 53) && power >= -22 && power <= 22) {
+        static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        const auto m = static_cast<double>(mantissa);
+        const double magnitude = power >= 0 ? m * kPowers[power] : m / kPowers[-power];
+        value = negative ? -magnitude : magnitude;
+        return {p, std::errc()};
     }
 
     const std::string text = (negative ? "-" : "") + std::string(digitsBegin, p);

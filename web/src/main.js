@@ -640,6 +640,7 @@ async function start() {
   if (!state.tableAddressError && !state.standAddressError) updateAddress();
   remember();
   document.documentElement.dataset.ready = 'true';
+  performance.mark('vovazed-ready');  // the first view shown (web/bench/figures.mjs reads it)
 }
 
 start().catch((error) => {
