@@ -255,6 +255,7 @@ let currentTable = null;  // the shown table's choice, for its downloads
 
 function tableReason(text) {
   currentTable = null;
+  ++chartRequest;
   $('t-reason').textContent = text;
   show($('t-reason-box'), Boolean(text));
   show($('t-result'), false);
@@ -310,8 +311,14 @@ function renderTable() {
   table.replaceChildren(head, body);
   $('t-result').classList.toggle('wide', result.columns.length > 12);
   show($('t-result'), true);
-  showSeriesCharts($('t-charts'), result.panels, result.ages, state.fields[0].caption);
+  // The charts after the table has been painted; only those of the latest table.
+  const drawn = ++chartRequest;
+  setTimeout(() => {
+    if (drawn === chartRequest) showSeriesCharts($('t-charts'), result.panels, result.ages, state.fields[0].caption);
+  }, 0);
 }
+
+let chartRequest = 0;
 
 function dateLine(date) {
   return 'Dátum: ' + date.getDate() + '. ' + (date.getMonth() + 1) + '. ' + date.getFullYear();

@@ -81,7 +81,7 @@ describe('growth table', () => {
     assert.equal(shown.rows.length, 35);
     assert.deepEqual(shown.rows, expectedRows(json, '.'));
     assert.match(await page.textContent('#t-heading'), /Drevina: Smrek\s+Bonita: 30\s+ZU: 2/);
-    assert.equal(await page.locator('#t-charts figure').count(), 7);
+    await page.waitForFunction(() => document.querySelectorAll('#t-charts figure canvas').length === 7);
 
     await page.check('#decimal-comma');
     assert.deepEqual((await shownTable(page)).rows, expectedRows(json, ','));
