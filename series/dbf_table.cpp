@@ -49,8 +49,8 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 std::optional<std::string> FixedText(double value, int length, int decimals) {
     std::array<char, 64> buffer;
     const std::size_t room = std::min(buffer.size(), static_cast<std::size_t>(length));
-    const auto [end, ec] = ToChars(buffer.data(), buffer.data() + room, value,
-                                         std::chars_format::fixed, decimals);
+    const auto [end, ec] =
+        ToChars(buffer.data(), buffer.data() + room, value, std::chars_format::fixed, decimals);
     if (ec != std::errc()) return std::nullopt;
     std::string text(buffer.data(), end);
     if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);

@@ -11,7 +11,7 @@ namespace vovazed {
 std::string FormatFixed(double value, int decimals) {
     std::array<char, 400> buffer;
     const auto [end, ec] = ToChars(buffer.data(), buffer.data() + buffer.size(), value,
-                                         std::chars_format::fixed, decimals);
+                                   std::chars_format::fixed, decimals);
     if (ec != std::errc()) return "?";
     return std::string(buffer.data(), end);
 }
@@ -26,7 +26,7 @@ std::string FormatShortest(double value) {
 std::string FormatGeneral(double value, int significant) {
     std::array<char, 64> buffer;
     const auto [end, ec] = ToChars(buffer.data(), buffer.data() + buffer.size(), value,
-                                         std::chars_format::general, significant);
+                                   std::chars_format::general, significant);
     if (ec != std::errc()) return "?";
     return std::string(buffer.data(), end);
 }

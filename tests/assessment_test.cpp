@@ -547,10 +547,9 @@ TEST(SiteIndexFanCurves, ClassesAndTheStandsOwnCurve) {
 
     EXPECT_TRUE(SiteIndexFanCurves(BuiltInGrids(), stand, std::nullopt).standCurve.empty());
     // Fir without its coefficients: nothing to draw.
-    EXPECT_TRUE(
-        SiteIndexFanCurves(BuiltInGrids(), {3, {}, 60, HeightKind::kMean, 20, std::nullopt},
-                           std::nullopt)
-            .classes.empty());
+    EXPECT_TRUE(SiteIndexFanCurves(BuiltInGrids(), {3, {}, 60, HeightKind::kMean, 20, std::nullopt},
+                                   std::nullopt)
+                    .classes.empty());
 }
 
 }  // namespace
