@@ -347,7 +347,6 @@ function setUpTable() {
   const form = $('table-form');
   form.addEventListener('change', onTableInput);
   form.addEventListener('submit', (event) => event.preventDefault());
-  for (const id of ['t-start-age', 't-periods']) $(id).addEventListener('input', () => onTableInput());
   $('t-all').addEventListener('click', () => {
     for (const box of $('t-characteristics').querySelectorAll('input')) box.checked = true;
     onTableInput();
