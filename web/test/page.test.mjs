@@ -52,6 +52,18 @@ function scratchFile(name, bytes) {
   return file;
 }
 
+// What `assess --input` writes for the file (exit status 4, rows with errors, is no failure).
+async function cliAssessInput(input) {
+  const output = path.join(scratch, `expected-${path.basename(input)}`);
+  fs.rmSync(output, { force: true });
+  try {
+    await runCli(['assess', '--input', input, '--output', output]);
+  } catch (error) {
+    if (!fs.existsSync(output)) throw error;
+  }
+  return fs.readFileSync(output);
+}
+
 async function cliJson(args) {
   return JSON.parse((await runCli(args)).toString('utf8'));
 }
@@ -238,12 +250,11 @@ describe('inventory file', () => {
 
   test('10,000 stands through the Worker download the bytes of assess --input', async () => {
     const input = await inventory(10000);
-    const expectedFile = path.join(scratch, 'expected.csv');
-    await runCli(['assess', '--input', input, '--output', expectedFile]).catch(() => null);  // exit 4: rows with errors
+    const expected = await cliAssessInput(input);
     const page = await open(await fresh(), server.url, kStandLink);
     const result = await downloadOf(page, () => page.setInputFiles('#b-file', input));
     assert.equal(result.name, 'porasty-10000 bonitácia.csv');
-    assert.ok(result.bytes.equals(fs.readFileSync(expectedFile)), 'the same bytes as the command line');
+    assert.ok(result.bytes.equals(expected), 'the same bytes as the command line');
     assert.match(await page.textContent('#b-summary'), /Načítané porasty: 10000/);
     assert.match(await page.textContent('#b-summary'), /riadok \d+: /);
     assert.match(await page.textContent('#b-status'), /Hotovo: 10000 porastov/);
@@ -337,9 +348,7 @@ describe('anywhere', () => {
       await page.click('#tab-assess');
       const input = scratchFile('male.csv', 'species,age,mean_height\nSmrek,60,24\nBuk,80,20\n');
       const result = await downloadOf(page, () => page.setInputFiles('#b-file', input));
-      const expected = await runCli(['assess', '--input', input]).catch((e) => e);
-      assert.ok(result.bytes.length > 0);
-      if (Buffer.isBuffer(expected)) assert.deepEqual(result.bytes, expected);
+      assert.deepEqual(result.bytes, await cliAssessInput(input));
       assert.deepEqual(page.problems, []);
       await page.close();
     });
