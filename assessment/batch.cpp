@@ -371,16 +371,15 @@ void AppendCell(std::string& out, std::string_view text, char sep) {
     out += '"';
 }
 
-void AppendFixed(std::string& out, double value, int decimals, DecimalMark mark) {
-    std::array<char, 400> buffer;
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                         std::chars_format::fixed, decimals);
-    if (ec != std::errc()) {
-        out += '?';
-        return;
+// A number written at p with the mark; "?" for one too long.
+char* PutFixed(char* p, double value, int decimals, DecimalMark mark) {
+    char* end = WriteFixed(p, p + kMaxFixedLength, value, decimals);
+    if (end == nullptr) {
+        *p = '?';
+        return p + 1;
     }
-    if (mark == DecimalMark::kComma) std::replace(buffer.data(), end, '.', ',');
-    out.append(buffer.data(), end);
+    if (mark == DecimalMark::kComma) std::replace(p, end, '.', ',');
+    return end;
 }
 
 // ---- The header ----
@@ -575,21 +574,24 @@ class RowProcessor {
     }
 
   private:
-    void AppendResult(const StandAssessment& result, std::string& out) const {
+    // The added cells of an assessed stand, written in one piece.
+    void AppendResult(const StandAssessment& result, std::string& out) {
         const DecimalMark mark = layout_.mark;
         const char sep = layout_.sep;
-        out += sep;
-        AppendFixed(out, result.siteIndex, 2, mark);
-        out += sep;
-        AppendFixed(out, result.siteIndexClass, 0, mark);
-        out += sep;
-        if (result.stocking) AppendFixed(out, *result.stocking, 2, mark);
+        char* p = cellsBuffer_.data();
+        *p++ = sep;
+        p = PutFixed(p, result.siteIndex, 2, mark);
+        *p++ = sep;
+        p = PutFixed(p, result.siteIndexClass, 0, mark);
+        *p++ = sep;
+        if (result.stocking) p = PutFixed(p, *result.stocking, 2, mark);
         for (int c = 0; c < kColumnCount; ++c) {
-            out += sep;
+            *p++ = sep;
             if (const auto& v = result.values[static_cast<std::size_t>(c)])
-                AppendFixed(out, *v, kFields[static_cast<std::size_t>(c)].decimals, mark);
+                p = PutFixed(p, *v, kFields[static_cast<std::size_t>(c)].decimals, mark);
         }
-        out += sep;
+        *p++ = sep;
+        out.append(cellsBuffer_.data(), p);
     }
 
     bool ExtraCellsFilled(std::size_t count) const {
@@ -603,6 +605,7 @@ class RowProcessor {
     const BatchOptions& options_;
     Cells cells_;
     std::string decoded_;
+    std::array<char, (kAddedColumns + 1) * (kMaxFixedLength + 1)> cellsBuffer_;
 };
 
 // ---- Chunks of records for the workers ----
