@@ -2,6 +2,9 @@
 #pragma once
 
 #include <ostream>
+
+#include "cli/args.h"
+#include "model/message_text.h"
 #include <string>
 #include <vector>
 
@@ -13,5 +16,10 @@ namespace vovazed::cli {
 int RunAssess(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 std::string AssessHelpText();
+
+const Subcommand& AssessSubcommand();
+
+// The language of the locale's messages (LC_ALL, LC_MESSAGES, LANG): Slovak for "sk...".
+Language LocaleLanguage();
 
 }  // namespace vovazed::cli

@@ -215,11 +215,18 @@ void AtomicFile::Write(std::string_view bytes) {
     buffer_.append(bytes);
 }
 
-void AtomicFile::Commit() {
+void AtomicFile::Sync() {
+    if (synced_) return;
     if (committed_ || !file_.IsOpen()) throw FileWriteError(target_, "the file is closed");
     FlushBuffer();
     if (::fsync(file_.Get()) != 0) Fail(errno);
     if (const int error = file_.Close()) Fail(error);
+    synced_ = true;
+}
+
+void AtomicFile::Commit() {
+    if (committed_) throw FileWriteError(target_, "the file is closed");
+    Sync();
     // The target may have become a link or a folder since it was checked; never replace one.
     struct stat st {};
     if (::lstat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) Fail(kNotRegularFile);

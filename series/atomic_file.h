@@ -60,7 +60,11 @@ class AtomicFile {
 
     // Appends bytes; throws FileWriteError on any failure.
     void Write(std::string_view bytes);
-    // Flush, fsync, rename over the target, fsync the folder; throws FileWriteError.
+    // Flush and fsync: every byte is on the disk in the temporary file, nothing is renamed
+    // yet. Several files replaced together are all synced before the first is committed, so
+    // that a full disk leaves every one of them as it was. Throws FileWriteError.
+    void Sync();
+    // Sync unless done, rename over the target, fsync the folder; throws FileWriteError.
     void Commit();
 
     // A read-only descriptor of the new contents, for keeping what was written at hand after
@@ -83,6 +87,7 @@ class AtomicFile {
     FileHandle file_;
     FileHandle lock_;  // the existing target, locked while this object lives
     std::string buffer_;
+    bool synced_ = false;
     bool committed_ = false;
 };
 

@@ -128,7 +128,7 @@ TEST(CliPdfHelper, MissingOrFailingHelperKeepsTheOldFile) {
         std::string helper;
         std::string reason;
     };
-    for (const Case& c : {Case{(dir / "none").string(), "cannot start"},
+    for (const Case& c : {Case{(dir / "none").string(), "does not exist"},
                           Case{(dir / "failing").string(), "failed: cannot draw today"}}) {
         setenv("VOVAZED_IDER_PDF_HELPER", c.helper.c_str(), 1);
         std::ostringstream out, err;
