@@ -90,11 +90,12 @@ Arguments ParseArguments(std::span<const OptionSpec> options, const std::vector<
             const bool file = spec->kind != ValueKind::kText;
             // The next option, taken as the value of one whose value was forgotten.
             if (value.starts_with("--"))
-                throw UsageError(arg + (file ? ": missing file name before " : ": missing value before ") +
-                                 ArgumentText(value) +
-                                 (file ? "; a file name cannot start with \"--\" (write ./" +
-                                             EscapedText(value) + " for such a file)"
-                                       : ""));
+                throw UsageError(
+                    arg + (file ? ": missing file name before " : ": missing value before ") +
+                    ArgumentText(value) +
+                    (file ? "; a file name cannot start with \"--\" (write ./" +
+                                EscapedText(value) + " for such a file)"
+                          : ""));
             if (file && value.empty()) throw UsageError(arg + ": missing file name");
             if (spec->kind == ValueKind::kInputFile) parsed.inputs_.push_back({arg, value});
             if (spec->kind == ValueKind::kOutputFile) parsed.outputs_.push_back({arg, value});

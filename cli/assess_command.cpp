@@ -11,8 +11,8 @@
 #include "assessment/stand_row.h"
 #include "cli/args.h"
 #include "cli/interrupt.h"
-#include "model/message_text.h"
 #include "model/coefficient_file.h"
+#include "model/message_text.h"
 #include "series/number_format.h"
 
 namespace vovazed::cli {
@@ -37,7 +37,7 @@ constexpr OptionSpec kAssessOptions[] = {
 
 // The options of one stand, by the field of the stand row they fill.
 constexpr std::pair<StandField, std::string_view> kStandOptions[] = {
-    {StandField::kSpecies, "--species"},       {StandField::kAge, "--age"},
+    {StandField::kSpecies, "--species"},        {StandField::kAge, "--age"},
     {StandField::kMeanHeight, "--mean-height"}, {StandField::kTopHeight, "--top-height"},
     {StandField::kBasalArea, "--basal-area"},   {StandField::kLevel, "--level"},
 };
@@ -153,7 +153,7 @@ int RunBatchCommand(const Call& call, const ReferenceGrids& grids, Language lang
                        ? "prerušené; " + (output ? PathText(*output) + " sa nezapísal"
                                                  : std::string("výstup je neúplný"))
                        : "interrupted; " + (output ? PathText(*output) + " was not written"
-                                                  : std::string("output incomplete")));
+                                                   : std::string("output incomplete")));
         return InterruptGuard::ExitStatus();
     }
     return summary.withErrors > 0 ? 4 : 0;
@@ -166,11 +166,13 @@ int RunAssessBody(const Call& call) {
     if (a.Has("--input")) {
         for (const auto& [field, option] : kStandOptions)
             if (a.Has(option))
-                throw UsageError(std::string(option) + ": not with --input; the file gives every stand");
+                throw UsageError(std::string(option) +
+                                 ": not with --input; the file gives every stand");
         if (format) throw UsageError("--format: not with --input; the output is a CSV file");
     } else {
         if (a.Has("--output")) throw UsageError("--output: only with --input FILE");
-        if (!a.Has("--species")) throw UsageError("--species: missing; give a species name or code");
+        if (!a.Has("--species"))
+            throw UsageError("--species: missing; give a species name or code");
         if (!a.Has("--age")) throw UsageError("--age: missing; give the stand's age in years");
         if (a.Has("--mean-height") && a.Has("--top-height"))
             throw UsageError("--mean-height: cannot be combined with --top-height; give one");
@@ -192,8 +194,8 @@ int RunAssessBody(const Call& call) {
         StandField failed = StandField::kCount;
         const Outcome<StandInput> read = ReadStand(row, &failed);
         if (!read) {
-            std::string message = std::string(OptionOf(failed)) + ": " +
-                                  read.Failure().Message(language);
+            std::string message =
+                std::string(OptionOf(failed)) + ": " + read.Failure().Message(language);
             if (failed == StandField::kSpecies)
                 message += "; give a name as listed or its code: " + SpeciesChoices();
             throw UsageError(message);

@@ -3,10 +3,10 @@
 
 #include <ostream>
 
-#include "cli/args.h"
-#include "model/message_text.h"
 #include <string>
 #include <vector>
+#include "cli/args.h"
+#include "model/message_text.h"
 
 namespace vovazed::cli {
 

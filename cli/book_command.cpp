@@ -2,9 +2,9 @@
 
 #include "cli/cli.h"
 #include "cli/interrupt.h"
-#include "model/message_text.h"
 #include "cli/pdf_output.h"
 #include "model/coefficient_file.h"
+#include "model/message_text.h"
 #include "series/atomic_file.h"
 #include "series/csv_export.h"
 #include "series/series_report.h"

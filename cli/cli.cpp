@@ -8,8 +8,8 @@
 #include "cli/assess_command.h"
 #include "cli/book_command.h"
 #include "cli/interrupt.h"
-#include "model/message_text.h"
 #include "model/coefficient_file.h"
+#include "model/message_text.h"
 #include "series/atomic_file.h"
 #include "series/csv_export.h"
 #include "series/number_format.h"
@@ -318,9 +318,9 @@ int RunSeries(const Call& call) {
         if (options.pdf)
             step("--pdf", *options.pdf, [&] {
                 pdfFile.emplace(*options.pdf);
-                pdfFile->Write(DrawPdf(
-                    PdfJob{PdfJob::Kind::kSeries, options.decimalMark, {{request, grid}}},
-                    &InterruptGuard::Flag()));
+                pdfFile->Write(
+                    DrawPdf(PdfJob{PdfJob::Kind::kSeries, options.decimalMark, {{request, grid}}},
+                            &InterruptGuard::Flag()));
             });
 #endif
         if (tableFile) step("--dbf", *options.dbf, [&] { tableFile->Sync(); });

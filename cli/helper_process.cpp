@@ -121,12 +121,13 @@ HelperResult RunHelper(const std::filesystem::path& program, const std::string& 
     sigset_t none, defaults;
     sigemptyset(&none);
     sigemptyset(&defaults);
-    for (const int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGXFSZ}) sigaddset(&defaults, signal);
+    for (const int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGXFSZ})
+        sigaddset(&defaults, signal);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(&attributes,
-                             POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setflags(
+        &attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
     std::string path = program.string();
     char* argv[] = {path.data(), nullptr};
@@ -233,7 +234,8 @@ void CheckHelper(const std::filesystem::path& program) {
 std::filesystem::path FindHelper(const std::string& name, const std::filesystem::path& fromBinDir) {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) throw std::runtime_error("the helper " + name + " cannot be found: " + error.message());
+    if (error)
+        throw std::runtime_error("the helper " + name + " cannot be found: " + error.message());
     const std::filesystem::path folder = self.parent_path();
     std::filesystem::path present;
     for (const std::filesystem::path& candidate : {folder / name, folder / fromBinDir / name}) {

@@ -62,8 +62,7 @@ std::string DrawPdf(const PdfJob& job, const std::atomic<bool>* cancel) {
     } catch (const std::runtime_error& e) {
         reason = e.what();
     }
-    throw std::runtime_error("the PDF helper " + PathText(helper.string()) +
-                             " failed: " + reason);
+    throw std::runtime_error("the PDF helper " + PathText(helper.string()) + " failed: " + reason);
 }
 
 }  // namespace vovazed::cli

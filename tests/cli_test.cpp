@@ -214,6 +214,25 @@ TEST(CliPdf, NonRegularTargetsAreRefused) {
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 }
 
+// Both files are on the disk in their temporaries before either is renamed: a full disk
+// while the PDF is written leaves the old table too.
+TEST(CliPdf, AFullDiskKeepsBothOldFiles) {
+    test::ScratchDir dir;
+    const std::string dbf = (dir / "t.dbf").string(), pdf = (dir / "t.pdf").string();
+    test::WriteFile(dbf, "the old table");
+    test::WriteFile(pdf, "the old pdf");
+    const test::ChildResult result = test::WithFileSizeLimit(8192, [&] {
+        std::ostringstream out, err;
+        if (cli::Run({"--species", "Smrek", "--site-index", "30", "--dbf", dbf, "--pdf", pdf}, out,
+                     err) != 0)
+            throw std::runtime_error(err.str());
+    });
+    EXPECT_THAT(result.message, ::testing::StartsWith("vovazed-ider-cli: --pdf " + pdf + ": "));
+    EXPECT_EQ(test::ReadFile(dbf), "the old table");
+    EXPECT_EQ(test::ReadFile(pdf), "the old pdf");
+    EXPECT_EQ(test::DirectoryEntries(dir.Path()), (std::vector<std::string>{"t.dbf", "t.pdf"}));
+}
+
 TEST(CliPdf, TableAndPdfOfTheSameFileAreRefused) {
     test::ScratchDir dir;
     const std::string path = (dir / "both").string();
