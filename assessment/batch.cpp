@@ -13,6 +13,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "assessment/stand_row.h"
@@ -781,9 +782,21 @@ class BatchEngine::Impl {
         if (threads_ == 1 || Cancelled()) return;
         if (!out_.empty()) Flush(sink);  // the header first
         if (!current_ || current_->records.empty()) return;
-        if (workers_.empty()) StartWorkers();
         std::shared_ptr<Chunk> chunk = std::move(current_);
         current_.reset();
+        if (workers_.empty() && !StartWorkers()) {
+            // No thread to be had (a build without threads): this chunk and the rest inline.
+            threads_ = 1;
+            rows_.emplace(grids_, *layout_, options_);
+            Assess(*rows_, *chunk);
+            if (chunk->cancelled) return;
+            out_ += chunk->output;
+            Merge(chunk->counts);
+            KeepErrors(chunk->errors);
+            bytesDone_.store(chunk->inputEnd);
+            Flush(sink);
+            return;
+        }
         {
             const std::lock_guard lock(mutex_);
             inOrder_.push_back(chunk);
@@ -829,8 +842,13 @@ class BatchEngine::Impl {
         }
     }
 
-    void StartWorkers() {
-        for (int i = 0; i < threads_; ++i) workers_.emplace_back([this] { Work(); });
+    // False when not one thread could be started.
+    bool StartWorkers() {
+        try {
+            for (int i = 0; i < threads_; ++i) workers_.emplace_back([this] { Work(); });
+        } catch (const std::system_error&) {
+        }
+        return !workers_.empty();
     }
 
     void StopWorkers() {
