@@ -747,7 +747,9 @@ class BatchEngine::Impl {
         chunk.inputEnd = InputEnd(record);
         // What the record's output may take: its cells quoted, the empty cells of a short
         // row, the added columns. A chunk is bounded by this as much as by its input.
-        chunk.outputEstimate += 2 * record.bytes.size() + layout_->columns + 24 * kAddedColumns;
+        // Added cells are short (the table's figures); an error message is cut to a few
+        // hundred bytes.
+        chunk.outputEstimate += 2 * record.bytes.size() + layout_->columns + 400;
         if (chunk.input.size() >= options_.chunkBytes ||
             chunk.outputEstimate >= options_.chunkOutputBytes)
             Submit(sink);

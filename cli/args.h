@@ -14,7 +14,7 @@
 //     }
 //     const Subcommand kTables{"tables", kTablesOptions, TablesHelpText, RunTablesBody};
 //
-// and a line in kSubcommands (cli.cpp). RunSubcommand then refuses unknown and repeated
+// and an entry in Subcommands() (cli.cpp). RunSubcommand then refuses unknown and repeated
 // options, a missing value, an option taken as the value of another, an empty file name, an
 // output that is an input or another output (paths, links, "./" alike), all with exit status 2
 // before the body runs; it prints --help and checks that it was written.

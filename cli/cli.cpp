@@ -54,6 +54,7 @@ std::string HelpText() {
     return R"(Usage: vovazed-ider-cli --species NAME|CODE --site-index N [options]
        vovazed-ider-cli book --species NAME|CODE (--csv FILE | --pdf FILE) [options]
          (every offered site index in one file; see book --help)
+       vovazed-ider-cli assess ... (a measured stand or a file of them; see assess --help)
 
 Computes the growth series of an even-aged stand and prints it.
 
