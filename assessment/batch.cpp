@@ -523,9 +523,14 @@ class RowProcessor {
         bool anyCell = false;
         for (std::size_t i = 0; i < count && !anyCell; ++i)
             anyCell = !TrimmedCell(cells_[i]).empty();
-        for (std::size_t i = 0; i < layout_.columns; ++i) {
-            if (i > 0) out += layout_.sep;
-            if (i < count) AppendCell(out, cells_[i], layout_.sep);
+        // A plain line (no quotes, no blanks to keep) passes through as it is.
+        if (count == layout_.columns && line.find_first_of("\" ") == std::string_view::npos) {
+            out.append(line);
+        } else {
+            for (std::size_t i = 0; i < layout_.columns; ++i) {
+                if (i > 0) out += layout_.sep;
+                if (i < count) AppendCell(out, cells_[i], layout_.sep);
+            }
         }
         if (closed && !anyCell) {  // a row of empty cells, as spreadsheets leave them
             out.append(kAddedColumns, layout_.sep);
