@@ -24,7 +24,7 @@ namespace vovazed::cli {
 namespace {
 
 [[noreturn]] void Fail(const std::string& what, int error) {
-    throw std::runtime_error(what + ": " + std::strerror(error));
+    throw std::runtime_error(what + ": " + SystemErrorText(error));
 }
 
 class Fd {
@@ -167,7 +167,7 @@ HelperResult RunHelper(const std::filesystem::path& program, const std::string& 
             {in.write.Get(), POLLOUT, 0}, {out.read.Get(), POLLIN, 0}, {err.read.Get(), POLLIN, 0}};
         if (::poll(fds, 3, static_cast<int>(wait.count())) < 0) {
             if (errno == EINTR) continue;
-            fail(std::string("poll: ") + std::strerror(errno));
+            fail("poll: " + SystemErrorText(errno));
         }
         if (fds[0].revents != 0) {
             const ssize_t n =

@@ -58,14 +58,9 @@ std::string TypeName(py::handle value) {
     return py::str(py::type::handle_of(value).attr("__name__"));
 }
 
+// A value's repr for a message, cut and escaped as every quoted text.
 std::string Repr(py::handle value) {
-    std::string text = py::repr(value);
-    if (text.size() > 60) {
-        std::size_t end = 57;  // on a character boundary of the UTF-8 text
-        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-        text = text.substr(0, end) + "...";
-    }
-    return text;
+    return EscapedText(std::string(py::repr(value)));
 }
 
 // The UTF-8 text of a str argument; a str that has no UTF-8 form (a lone surrogate) is a
@@ -280,8 +275,11 @@ void LoadCoefficients(py::handle path) {
                               " holds a NUL character; no file name does");
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
-        PyErr_SetObject(PyExc_FileNotFoundError,
-                        py::make_tuple(ENOENT, std::strerror(ENOENT), path).ptr());
+        PyErr_SetObject(
+            PyExc_FileNotFoundError,
+            py::make_tuple(ENOENT, SystemErrorText(ENOENT, Language::kEnglish, FileRole::kRead),
+                           path)
+                .ptr());
         throw py::error_already_set();
     }
     std::shared_ptr<const assessment::ReferenceGrids> grids;

@@ -15,7 +15,7 @@
 namespace vovazed::io {
 
 // Marks a target that another writer held locked for longer than the wait allowed.
-inline constexpr int kFileBusy = -2;
+inline constexpr int kFileBusy = kErrorFileBusy;
 
 // A write that failed; what() names the file and the reason. Error() is the errno behind it,
 // kNotRegularFile, kFileBusy, or 0 when there is none.
@@ -94,12 +94,9 @@ class AtomicFile {
 // The whole of `contents` as the new `target`, through AtomicFile.
 void WriteFileAtomically(const std::filesystem::path& target, std::string_view contents);
 
-// Whether a file failed as something read or as something written: ENOENT is a missing file
-// for the one and a missing folder for the other.
-enum class FileRole { kRead, kWritten };
+using vovazed::FileRole;
 
-// The reason of an errno (or of kNotRegularFile, kFileBusy) in plain words: one table for
-// every message of the program, in both languages.
+// The reason of an errno (or of kNotRegularFile, kFileBusy): SystemErrorText.
 std::string ErrorText(int error, Language language = Language::kEnglish,
                       FileRole role = FileRole::kWritten);
 
