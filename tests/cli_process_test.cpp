@@ -86,7 +86,7 @@ TEST(CliProgram, AFileSizeLimitIsAReportedFailure) {
     test::ScratchDir dir;
     const std::string table = (dir / "t.dbf").string();
     test::WriteFile(table, "the old table");
-    for (const std::string args :
+    for (const std::string& args :
          {"--species Smrek --site-index 30 --dbf '" + table + "'",
           "book --species Smrek --csv '" + (dir / "b.csv").string() + "'"}) {
         const Command run = Shell("ulimit -f 2; " + Cli() + " " + args + " 2>&1 >/dev/null");
