@@ -13,11 +13,11 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "assessment/stand_row.h"
 #include "assessment/text.h"
-#include "model/compat.h"
 #include "model/message_text.h"
 #include "series/atomic_file.h"
 #include "series/file_io.h"
@@ -372,16 +372,15 @@ void AppendCell(std::string& out, std::string_view text, char sep) {
     out += '"';
 }
 
-void AppendFixed(std::string& out, double value, int decimals, DecimalMark mark) {
-    std::array<char, 400> buffer;
-    const auto [end, ec] = ToChars(buffer.data(), buffer.data() + buffer.size(), value,
-                                   std::chars_format::fixed, decimals);
-    if (ec != std::errc()) {
-        out += '?';
-        return;
+// A number written at p with the mark; "?" for one too long.
+char* PutFixed(char* p, double value, int decimals, DecimalMark mark) {
+    char* end = WriteFixed(p, p + kMaxFixedLength, value, decimals);
+    if (end == nullptr) {
+        *p = '?';
+        return p + 1;
     }
-    if (mark == DecimalMark::kComma) std::replace(buffer.data(), end, '.', ',');
-    out.append(buffer.data(), end);
+    if (mark == DecimalMark::kComma) std::replace(p, end, '.', ',');
+    return end;
 }
 
 // ---- The header ----
@@ -524,9 +523,14 @@ class RowProcessor {
         bool anyCell = false;
         for (std::size_t i = 0; i < count && !anyCell; ++i)
             anyCell = !TrimmedCell(cells_[i]).empty();
-        for (std::size_t i = 0; i < layout_.columns; ++i) {
-            if (i > 0) out += layout_.sep;
-            if (i < count) AppendCell(out, cells_[i], layout_.sep);
+        // A plain line (no quotes, no blanks to keep) passes through as it is.
+        if (count == layout_.columns && line.find_first_of("\" ") == std::string_view::npos) {
+            out.append(line);
+        } else {
+            for (std::size_t i = 0; i < layout_.columns; ++i) {
+                if (i > 0) out += layout_.sep;
+                if (i < count) AppendCell(out, cells_[i], layout_.sep);
+            }
         }
         if (closed && !anyCell) {  // a row of empty cells, as spreadsheets leave them
             out.append(kAddedColumns, layout_.sep);
@@ -576,21 +580,24 @@ class RowProcessor {
     }
 
   private:
-    void AppendResult(const StandAssessment& result, std::string& out) const {
+    // The added cells of an assessed stand, written in one piece.
+    void AppendResult(const StandAssessment& result, std::string& out) {
         const DecimalMark mark = layout_.mark;
         const char sep = layout_.sep;
-        out += sep;
-        AppendFixed(out, result.siteIndex, 2, mark);
-        out += sep;
-        AppendFixed(out, result.siteIndexClass, 0, mark);
-        out += sep;
-        if (result.stocking) AppendFixed(out, *result.stocking, 2, mark);
+        char* p = cellsBuffer_.data();
+        *p++ = sep;
+        p = PutFixed(p, result.siteIndex, 2, mark);
+        *p++ = sep;
+        p = PutFixed(p, result.siteIndexClass, 0, mark);
+        *p++ = sep;
+        if (result.stocking) p = PutFixed(p, *result.stocking, 2, mark);
         for (int c = 0; c < kColumnCount; ++c) {
-            out += sep;
+            *p++ = sep;
             if (const auto& v = result.values[static_cast<std::size_t>(c)])
-                AppendFixed(out, *v, kFields[static_cast<std::size_t>(c)].decimals, mark);
+                p = PutFixed(p, *v, kFields[static_cast<std::size_t>(c)].decimals, mark);
         }
-        out += sep;
+        *p++ = sep;
+        out.append(cellsBuffer_.data(), p);
     }
 
     bool ExtraCellsFilled(std::size_t count) const {
@@ -604,6 +611,7 @@ class RowProcessor {
     const BatchOptions& options_;
     Cells cells_;
     std::string decoded_;
+    std::array<char, (kAddedColumns + 1) * (kMaxFixedLength + 1)> cellsBuffer_;
 };
 
 // ---- Chunks of records for the workers ----
@@ -744,7 +752,9 @@ class BatchEngine::Impl {
         chunk.inputEnd = InputEnd(record);
         // What the record's output may take: its cells quoted, the empty cells of a short
         // row, the added columns. A chunk is bounded by this as much as by its input.
-        chunk.outputEstimate += 2 * record.bytes.size() + layout_->columns + 24 * kAddedColumns;
+        // Added cells are short (the table's figures); an error message is cut to a few
+        // hundred bytes.
+        chunk.outputEstimate += 2 * record.bytes.size() + layout_->columns + 400;
         if (chunk.input.size() >= options_.chunkBytes ||
             chunk.outputEstimate >= options_.chunkOutputBytes)
             Submit(sink);
@@ -779,9 +789,21 @@ class BatchEngine::Impl {
         if (threads_ == 1 || Cancelled()) return;
         if (!out_.empty()) Flush(sink);  // the header first
         if (!current_ || current_->records.empty()) return;
-        if (workers_.empty()) StartWorkers();
         std::shared_ptr<Chunk> chunk = std::move(current_);
         current_.reset();
+        if (workers_.empty() && !StartWorkers()) {
+            // No thread to be had (a build without threads): this chunk and the rest inline.
+            threads_ = 1;
+            rows_.emplace(grids_, *layout_, options_);
+            Assess(*rows_, *chunk);
+            if (chunk->cancelled) return;
+            out_ += chunk->output;
+            Merge(chunk->counts);
+            KeepErrors(chunk->errors);
+            bytesDone_.store(chunk->inputEnd);
+            Flush(sink);
+            return;
+        }
         {
             const std::lock_guard lock(mutex_);
             inOrder_.push_back(chunk);
@@ -827,8 +849,13 @@ class BatchEngine::Impl {
         }
     }
 
-    void StartWorkers() {
-        for (int i = 0; i < threads_; ++i) workers_.emplace_back([this] { Work(); });
+    // False when not one thread could be started.
+    bool StartWorkers() {
+        try {
+            for (int i = 0; i < threads_; ++i) workers_.emplace_back([this] { Work(); });
+        } catch (const std::system_error&) {
+        }
+        return !workers_.empty();
     }
 
     void StopWorkers() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/args.h"
 #include "cli/pdf_job.h"
 #include "series/book.h"
 #include "series/number_format.h"
@@ -32,6 +33,8 @@ BookOptions ParseBookOptions(const std::vector<std::string>& args);
 std::vector<RunRequest> BookRequests(const BookOptions& options);
 
 std::string BookHelpText();
+
+const Subcommand& BookSubcommand();
 
 // The whole subcommand; exit statuses as the series command's.
 int RunBook(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
