@@ -292,6 +292,10 @@ describe('inventory file', () => {
   });
 });
 
+// The removal goes through IndexedDB first; the page says so when it is done.
+const removed = (page) =>
+  page.waitForFunction(() => /odstránené/.test(document.querySelector('#c-message').textContent));
+
 describe('coefficients', () => {
   test('a good file installs and is kept across visits, a bad one changes nothing, and they can be removed', async () => {
     const page = await open(await fresh(), server.url, '#coefficients');
@@ -320,6 +324,7 @@ describe('coefficients', () => {
     await page.goto(server.url + '#coefficients');
     await page.waitForSelector('html[data-ready]');
     await page.click('#c-remove');
+    await removed(page);
     assert.equal(await firStatus(), 'false');
     await page.reload();
     await page.waitForSelector('html[data-ready]');
@@ -345,6 +350,7 @@ describe('anywhere', () => {
       await page.setInputFiles('#c-file', testBlocks);
       await page.waitForFunction(() => /sú nainštalované/.test(document.querySelector('#c-message').textContent));
       await page.click('#c-remove');
+      await removed(page);
       await page.click('#tab-assess');
       const input = scratchFile('male.csv', 'species,age,mean_height\nSmrek,60,24\nBuk,80,20\n');
       const result = await downloadOf(page, () => page.setInputFiles('#b-file', input));
