@@ -392,11 +392,11 @@ std::optional<Remark> StockingRemark(const StandInput& stand, const StandAssessm
     const double bound = below ? kLowestDescribedStocking : kHighestDescribedStocking;
     const auto n = [](double x, DecimalMark mark) { return Number(x, 1, mark); };
     return Remark{std::string(below ? "below " : "above ") + n(bound, kEnglishMark) +
-                      ": the stand lies outside what the tables describe (stocking " +
+                      ": the stand lies outside what the tables describe (" +
                       n(kLowestDescribedStocking, kEnglishMark) + " to " +
                       n(kHighestDescribedStocking, kEnglishMark) + ")",
                   std::string(below ? "pod " : "nad ") + n(bound, slovakMark) +
-                      ": porast je mimo toho, čo tabuľky opisujú (zakmenenie " +
+                      ": porast je mimo rozsahu tabuliek (" +
                       n(kLowestDescribedStocking, slovakMark) + " až " +
                       n(kHighestDescribedStocking, slovakMark) + ")"};
 }

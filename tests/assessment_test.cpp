@@ -377,9 +377,8 @@ TEST_P(StockingRemarks, SayWhyThereIsNoneOrThatTheStandLiesOutsideTheTables) {
 }
 
 const std::string kOutsideEnglish =
-    ": the stand lies outside what the tables describe (stocking 0.3 to 1.3)";
-const std::string kOutsideSlovak =
-    ": porast je mimo toho, čo tabuľky opisujú (zakmenenie 0.3 až 1.3)";
+    ": the stand lies outside what the tables describe (0.3 to 1.3)";
+const std::string kOutsideSlovak = ": porast je mimo rozsahu tabuliek (0.3 až 1.3)";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StockingRemarks,

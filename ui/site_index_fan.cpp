@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QGraphicsEllipseItem>
+#include <QGraphicsLayout>
 #include <QGraphicsLineItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
@@ -13,12 +14,17 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
+
+#include "assessment/labels.h"
 
 namespace vovazed::ui {
 
 namespace {
 
 constexpr double kLastAge = 175;
+// Room between the legend and the plot's edge, and between class labels.
+constexpr qreal kLegendInset = 8;
 constexpr QRgb kClassColour = 0x1f77b4;
 constexpr QRgb kStandColour = 0xd62728;
 constexpr qreal kStandMarker = 11;
@@ -48,8 +54,8 @@ QPen OwnCurvePen() {
 
 }  // namespace
 
-SiteIndexFanChart::SiteIndexFanChart(const SiteIndexFan& fan) {
-    setTitle(fan.heading);
+SiteIndexFanChart::SiteIndexFanChart(const SiteIndexFan& fan) : heading_(fan.heading) {
+    setTitle(fan.heading.toHtmlEscaped());
     QFont titleFont = this->titleFont();
     titleFont.setBold(true);
     setTitleFont(titleFont);
@@ -59,6 +65,13 @@ SiteIndexFanChart::SiteIndexFanChart(const SiteIndexFan& fan) {
     setLocalizeNumbers(true);
     // The chart's own legend elides entries that do not fit in one row; this one is drawn below.
     legend()->hide();
+    // Little room around the plot, which needs every pixel in a narrow window; on the right
+    // the class labels.
+    const qreal labelWidth = QFontMetricsF(font()).horizontalAdvance(QStringLiteral("00"));
+    baseMargins_ = QMargins(4, 4, static_cast<int>(labelWidth) + 8, 4);
+    setMargins(baseMargins_);
+    layout()->setContentsMargins(0, 0, 0, 0);
+    setBackgroundRoundness(0);
 
     auto* ageAxis = new QValueAxis;
     ageAxis->setTitleText(QStringLiteral("vek [roky]"));
@@ -92,6 +105,7 @@ SiteIndexFanChart::SiteIndexFanChart(const SiteIndexFan& fan) {
         if (curve.segments.empty()) continue;
         const ChartPoint& end = curve.segments.back().back();
         auto* label = new QGraphicsSimpleTextItem(QString::number(curve.siteIndex), this);
+        label->setFont(font());
         label->setBrush(QColor(kClassColour).darker(130));
         label->setZValue(10);
         labels_.push_back(label);
@@ -137,7 +151,8 @@ void SiteIndexFanChart::MakeLegend(const SiteIndexFan& fan) {
         return middle;
     };
     if (!fan.classes.empty()) {
-        const qreal middle = entry(QStringLiteral("triedy bonity"));
+        const qreal middle = entry(QString::fromUtf8(assessment::label::kSiteIndexClasses.data(),
+                                                     assessment::label::kSiteIndexClasses.size()));
         auto* classes = new QGraphicsLineItem(pad, middle, pad + sample, middle, legendBox_);
         classes->setPen(ClassPen());
     }
@@ -157,14 +172,68 @@ void SiteIndexFanChart::MakeLegend(const SiteIndexFan& fan) {
 }
 
 void SiteIndexFanChart::PlaceLabels() {
+    // Moving the legend below changes the margins, which lays the chart out again.
+    if (placing_) return;
+    placing_ = true;
+    ChooseAgeTicks();
     // The legend sits in the plot's upper left corner, which stays empty as heights grow with
-    // age.
-    legendBox_->setPos(plotArea().topLeft() + QPointF(8, 8));
+    // age; below the plot where it is wider than the plot.
+    const QRectF box = legendBox_->rect();
+    const bool inside = box.width() + 2 * kLegendInset <= plotArea().width();
+    QMargins margins = baseMargins_;
+    if (!inside && legendBox_->isVisible())
+        margins.setBottom(margins.bottom() + static_cast<int>(std::ceil(box.height())) + 4);
+    if (this->margins() != margins) setMargins(margins);
+    if (inside)
+        legendBox_->setPos(plotArea().topLeft() + QPointF(kLegendInset, kLegendInset));
+    else
+        legendBox_->setPos(
+            std::max<qreal>(
+                baseMargins_.left(),
+                std::min(plotArea().left(), size().width() - baseMargins_.left() - box.width())),
+            size().height() - baseMargins_.bottom() - box.height());
+    // A heading wider than the chart on two lines: species, then tables.
+    const qreal room = size().width() - baseMargins_.left() - baseMargins_.right() - 8;
+    const bool wrap = QFontMetricsF(titleFont()).horizontalAdvance(heading_) > room;
+    QString title = heading_.toHtmlEscaped();
+    if (wrap) title.replace(QStringLiteral(", "), QStringLiteral("<br>"));
+    if (this->title() != title) setTitle(title);
     for (std::size_t i = 0; i < labels_.size(); ++i) {
         const QPointF end = mapToPosition(anchors_[i]);
-        const QRectF box = labels_[i]->boundingRect();
-        labels_[i]->setPos(end.x() + 3, end.y() - box.height() / 2);
+        const QRectF label = labels_[i]->boundingRect();
+        labels_[i]->setPos(end.x() + 3, end.y() - label.height() / 2);
     }
+    ShowLabelsApart();
+    placing_ = false;
+}
+
+void SiteIndexFanChart::ShowLabelsApart() {
+    // Every step-th label, the smallest step at which no two shown ones touch.
+    const auto overlap = [this](std::size_t step) {
+        for (std::size_t i = 0; i < labels_.size(); i += step)
+            for (std::size_t j = i + step; j < labels_.size(); j += step)
+                if (labels_[i]->sceneBoundingRect().intersects(labels_[j]->sceneBoundingRect()))
+                    return true;
+        return false;
+    };
+    std::size_t step = 1;
+    while (step < labels_.size() && overlap(step)) ++step;
+    for (std::size_t i = 0; i < labels_.size(); ++i) labels_[i]->setVisible(i % step == 0);
+}
+
+void SiteIndexFanChart::ChooseAgeTicks() {
+    auto* ages = qobject_cast<QValueAxis*>(axes(Qt::Horizontal).value(0));
+    if (ages == nullptr || plotArea().width() <= 0) return;
+    // Ticks far enough apart that their numbers never elide.
+    const qreal number =
+        QFontMetricsF(ages->labelsFont()).horizontalAdvance(QStringLiteral("000")) + 12;
+    const qreal perYear = plotArea().width() / (ages->max() - ages->min());
+    double interval = 20;
+    for (const double candidate : {20.0, 40.0, 50.0, 100.0}) {
+        interval = candidate;
+        if (candidate * perYear >= number) break;
+    }
+    if (ages->tickInterval() != interval) ages->setTickInterval(interval);
 }
 
 }  // namespace vovazed::ui
