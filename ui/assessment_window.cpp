@@ -179,6 +179,7 @@ AssessmentWindow::AssessmentWindow(Prompter& prompts, const Coefficients& coeffi
     ui_->BatchGroup->hide();
     FillSpecies();
     ui_->SpeciesCombo->view()->viewport()->installEventFilter(this);
+    ui_->BatchFileLabel->installEventFilter(this);
     // The form keeps its width whatever shows beside or in it: a reason in place of the
     // results, the batch under the chart. The stack keeps the height of its larger page.
     const int formWidth = std::max(ui_->StandGroup->minimumSizeHint().width(),
@@ -447,6 +448,7 @@ void AssessmentWindow::OfferInstall(int position) {
 }
 
 bool AssessmentWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->BatchFileLabel && event->type() == QEvent::Resize) ShowBatchFiles();
     QAbstractItemView* list = ui_->SpeciesCombo->view();
     if (watched == list->viewport() && event->type() == QEvent::MouseButtonRelease) {
         const QModelIndex index =
@@ -487,8 +489,9 @@ void AssessmentWindow::BatchClick() {
 void AssessmentWindow::StartBatch(const QString& input, const QString& output) {
     if (batch_.Running()) return;
     ui_->BatchGroup->show();
-    ui_->BatchFileLabel->setText(QStringLiteral("%1 → %2").arg(QDir::toNativeSeparators(input),
-                                                               QDir::toNativeSeparators(output)));
+    ui_->BatchFileLabel->setToolTip(QStringLiteral("%1 → %2").arg(
+        QDir::toNativeSeparators(input), QDir::toNativeSeparators(output)));
+    ShowBatchFiles();
     ui_->BatchProgress->setRange(0, kProgressSteps);
     ui_->BatchProgress->setValue(0);
     ui_->BatchRateLabel->setText(QStringLiteral("0 porastov"));
@@ -525,6 +528,13 @@ void AssessmentWindow::StartBatch(const QString& input, const QString& output) {
         return report;
     });
     ui_->BatchCancelBtn->setFocus();
+}
+
+void AssessmentWindow::ShowBatchFiles() {
+    // One line, cut in the middle where the window is narrow; the whole names in the tooltip.
+    QLabel& label = *ui_->BatchFileLabel;
+    label.setText(label.fontMetrics().elidedText(label.toolTip(), Qt::ElideMiddle,
+                                                 label.contentsRect().width()));
 }
 
 void AssessmentWindow::CancelBatch() {

@@ -79,7 +79,8 @@ class AssessmentWindow : public QDialog {
     // Esc cancels a running batch first, then closes the window.
     void reject() override;
     void hideEvent(QHideEvent* event) override;
-    // A click on a species without coefficients in the open list.
+    // A click on a species without coefficients in the open list; the batch's files fitted
+    // to their line.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -94,6 +95,7 @@ class AssessmentWindow : public QDialog {
     void OfferInstall(int position);
     // The lines before a copy of the values: inputs, site index, class, stocking.
     QString CopyLead() const;
+    void ShowBatchFiles();
     void BatchProgressed(std::uint64_t stands, double fraction, double standsPerSecond);
     void BatchFinished();
     void LoadSettings();

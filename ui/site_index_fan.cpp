@@ -25,6 +25,9 @@ namespace {
 constexpr double kLastAge = 175;
 // Room between the legend and the plot's edge, and between class labels.
 constexpr qreal kLegendInset = 8;
+// How much further a layout must go before it changes back, so that the chart never flips
+// between two layouts.
+constexpr qreal kSlack = 24;
 constexpr QRgb kClassColour = 0x1f77b4;
 constexpr QRgb kStandColour = 0xd62728;
 constexpr qreal kStandMarker = 11;
@@ -50,6 +53,21 @@ QPen OwnCurvePen() {
     pen.setWidthF(2);
     pen.setStyle(Qt::DashLine);
     return pen;
+}
+
+// The text broken after its commas into as few lines as fit `room`, for a rich-text title.
+QString WrappedAtCommas(const QString& text, const QFontMetricsF& metrics, qreal room) {
+    const QStringList parts = text.split(QStringLiteral(", "));
+    QStringList lines;
+    for (const QString& part : parts) {
+        const QString joined = lines.isEmpty() ? part : lines.back() + QStringLiteral(", ") + part;
+        if (!lines.isEmpty() && metrics.horizontalAdvance(joined) <= room)
+            lines.back() = joined;
+        else
+            lines << part;
+    }
+    for (QString& line : lines) line = line.toHtmlEscaped();
+    return lines.join(QStringLiteral("<br>"));
 }
 
 }  // namespace
@@ -179,7 +197,21 @@ void SiteIndexFanChart::PlaceLabels() {
     // The legend sits in the plot's upper left corner, which stays empty as heights grow with
     // age; below the plot where it is wider than the plot.
     const QRectF box = legendBox_->rect();
-    const bool inside = box.width() + 2 * kLegendInset <= plotArea().width();
+    // Widths as they are with the height axis' title along the axis.
+    auto* heights = qobject_cast<QValueAxis*>(axes(Qt::Vertical).value(0));
+    // Measured bold, as some themes draw it, with the margins of the chart's text item.
+    QFont boldTitle = heights->titleFont();
+    boldTitle.setBold(true);
+    const QFontMetricsF axisTitle(boldTitle);
+    const qreal width = plotArea().width() - (levelTitle_ ? axisTitle.height() : 0);
+    const qreal wanted = box.width() + 2 * kLegendInset;
+    legendInside_ = legendInside_ ? width >= wanted : width >= wanted + kSlack;
+    const bool inside = legendInside_;
+    // A plot too low for the height axis' title along it: the title under the heading instead.
+    const qreal need = axisTitle.horizontalAdvance(heights->titleText()) + 24;
+    const qreal height = plotArea().height() + (levelTitle_ ? axisTitle.lineSpacing() : 0);
+    levelTitle_ = levelTitle_ ? height < need + kSlack : height < need;
+    heights->setTitleVisible(!levelTitle_);
     QMargins margins = baseMargins_;
     if (!inside && legendBox_->isVisible())
         margins.setBottom(margins.bottom() + static_cast<int>(std::ceil(box.height())) + 4);
@@ -196,7 +228,10 @@ void SiteIndexFanChart::PlaceLabels() {
     const qreal room = size().width() - baseMargins_.left() - baseMargins_.right() - 8;
     const bool wrap = QFontMetricsF(titleFont()).horizontalAdvance(heading_) > room;
     QString title = heading_.toHtmlEscaped();
-    if (wrap) title.replace(QStringLiteral(", "), QStringLiteral("<br>"));
+    if (wrap) title = WrappedAtCommas(heading_, QFontMetricsF(titleFont()), room);
+    if (levelTitle_)
+        title += QStringLiteral("<br><span style=\"font-weight:normal\">%1</span>")
+                     .arg(heights->titleText().toHtmlEscaped());
     if (this->title() != title) setTitle(title);
     for (std::size_t i = 0; i < labels_.size(); ++i) {
         const QPointF end = mapToPosition(anchors_[i]);

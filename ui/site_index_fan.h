@@ -37,8 +37,9 @@ struct SiteIndexFan {
 
 // The chart of a fan; its labels, legend and age ticks follow the plot area whenever the chart
 // is resized, so that it reads at any size: where neighbouring class labels would overlap only
-// every other one (or every third, ...) is shown, and the legend that does not fit the plot's
-// upper left corner goes below the plot.
+// every other one (or every third, ...) is shown, the legend that does not fit the plot's
+// upper left corner goes below the plot, and a height axis title longer than the plot is high
+// goes under the heading.
 class SiteIndexFanChart : public QChart {
     Q_OBJECT
   public:
@@ -64,6 +65,8 @@ class SiteIndexFanChart : public QChart {
     QString heading_;
     QMargins baseMargins_;
     bool placing_ = false;
+    bool legendInside_ = true;
+    bool levelTitle_ = false;  // the height axis' title under the heading, not along the axis
 };
 
 }  // namespace vovazed::ui

@@ -11,6 +11,7 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -183,6 +184,24 @@ bool WaitFinished(AssessmentWindow& window) {
 
 QStringList FilesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// The axis titles as the chart shows them: whole, or the first one cut.
+QString AxisTitlesWhole(const QChart& chart) {
+    QStringList shown;
+    for (QGraphicsItem* item : chart.scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item))
+            if (text->isVisible()) shown << text->toPlainText();
+    // Along its axis, or under the heading.
+    const auto whole = [&shown](const QString& title) {
+        for (const QString& text : shown)
+            if (text == title || text.endsWith(title)) return true;
+        return false;
+    };
+    for (const QAbstractAxis* axis : chart.axes())
+        if (!whole(axis->titleText()))
+            return axis->titleText() + QStringLiteral(" shown as: ") + shown.join(u'|');
+    return {};
 }
 
 // Every legend text inside the legend's box, and the box inside the chart: in the plot, or
@@ -727,6 +746,7 @@ class AssessmentWindowTest : public QObject {
             QCOMPARE(static_cast<int>(at.chart->ClassLabels().size()), 16);
             QVERIFY2(LabelsApart(*at.chart).isEmpty(), qPrintable(LabelsApart(*at.chart)));
             QVERIFY2(LegendWhole(*at.chart), "legend");
+            QVERIFY2(AxisTitlesWhole(*at.chart).isEmpty(), qPrintable(AxisTitlesWhole(*at.chart)));
             int shown = 0;
             for (const QGraphicsSimpleTextItem* label : at.chart->ClassLabels())
                 shown += label->isVisible();
@@ -747,6 +767,7 @@ class AssessmentWindowTest : public QObject {
         QVERIFY(chart != nullptr);
         QVERIFY2(LabelsApart(*chart).isEmpty(), qPrintable(LabelsApart(*chart)));
         QVERIFY2(LegendWhole(*chart), "legend");
+        QVERIFY2(AxisTitlesWhole(*chart).isEmpty(), qPrintable(AxisTitlesWhole(*chart)));
     }
 
     // Ctrl+A, Ctrl+C and the context menu copy the values as the result window does, after
