@@ -14,6 +14,7 @@
 #include <QGraphicsTextItem>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressBar>
@@ -123,7 +124,8 @@ struct ChartAt {
     ChartAt(const SiteIndexFan& fan, const QSizeF& size) : chart(new SiteIndexFanChart(fan)) {
         scene.addItem(chart);
         chart->setGeometry(QRectF(QPointF(0, 0), size));
-        QCoreApplication::processEvents();
+        // The chart lays itself out on posted events, each of which may post another.
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     }
 };
 
@@ -215,6 +217,14 @@ bool LegendWhole(const SiteIndexFanChart& chart) {
     for (const QGraphicsSimpleTextItem* text : chart.LegendTexts())
         if (!box.rect().contains(text->mapRectToParent(text->boundingRect()))) return false;
     return true;
+}
+
+// The chart reads at its size: labels apart, the legend and the axis titles whole; the first
+// fault found, or nothing.
+QString ChartFault(const SiteIndexFanChart& chart) {
+    if (const QString labels = LabelsApart(chart); !labels.isEmpty()) return labels;
+    if (!LegendWhole(chart)) return QStringLiteral("legend");
+    return AxisTitlesWhole(chart);
 }
 
 }  // namespace
@@ -715,10 +725,8 @@ class AssessmentWindowTest : public QObject {
         // too, and fits a 1280 × 1024 screen at 200 % (640 × 512) with a window frame.
         w.Get<QWidget>("BatchGroup").show();
         w.window.resize(w.window.minimumSizeHint());
-        QTest::qWait(20);
-        QVERIFY2(CutTexts(w.window).isEmpty(), qPrintable(CutTexts(w.window).join(u'\n')));
-        QVERIFY2(LegendWhole(*chart), "legend at the smallest size");
-        QVERIFY2(LabelsApart(*chart).isEmpty(), qPrintable(LabelsApart(*chart)));
+        QTRY_VERIFY2(CutTexts(w.window).isEmpty(), qPrintable(CutTexts(w.window).join(u'\n')));
+        QTRY_VERIFY2(ChartFault(*chart).isEmpty(), qPrintable(ChartFault(*chart)));
         QVERIFY2(
             w.window.width() <= 640 - 16 && w.window.height() <= 512 - 30,
             qPrintable(QStringLiteral("%1 x %2").arg(w.window.width()).arg(w.window.height())));
@@ -744,9 +752,7 @@ class AssessmentWindowTest : public QObject {
             w.SetStand(QStringLiteral("Smrek"), 2, 60, top, 24.0, std::nullopt);
             const ChartAt at(w.window.Fan(), size);
             QCOMPARE(static_cast<int>(at.chart->ClassLabels().size()), 16);
-            QVERIFY2(LabelsApart(*at.chart).isEmpty(), qPrintable(LabelsApart(*at.chart)));
-            QVERIFY2(LegendWhole(*at.chart), "legend");
-            QVERIFY2(AxisTitlesWhole(*at.chart).isEmpty(), qPrintable(AxisTitlesWhole(*at.chart)));
+            QVERIFY2(ChartFault(*at.chart).isEmpty(), qPrintable(ChartFault(*at.chart)));
             int shown = 0;
             for (const QGraphicsSimpleTextItem* label : at.chart->ClassLabels())
                 shown += label->isVisible();
@@ -762,12 +768,10 @@ class AssessmentWindowTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&w.window));
         w.Get<QWidget>("BatchGroup").show();
         w.window.resize(w.window.minimumSizeHint());
-        QTest::qWait(20);
         auto* chart = qobject_cast<SiteIndexFanChart*>(w.window.FanView()->chart());
         QVERIFY(chart != nullptr);
-        QVERIFY2(LabelsApart(*chart).isEmpty(), qPrintable(LabelsApart(*chart)));
-        QVERIFY2(LegendWhole(*chart), "legend");
-        QVERIFY2(AxisTitlesWhole(*chart).isEmpty(), qPrintable(AxisTitlesWhole(*chart)));
+        // Once the chart has laid itself out for the new size.
+        QTRY_VERIFY2(ChartFault(*chart).isEmpty(), qPrintable(ChartFault(*chart)));
     }
 
     // Ctrl+A, Ctrl+C and the context menu copy the values as the result window does, after
@@ -882,8 +886,10 @@ class AssessmentWindowTest : public QObject {
         w.SetStand(QStringLiteral("Smrek"), 0, 60, false, 24.0, 38.0);
         w.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w.window));
-        w.window.resize(w.window.minimumSizeHint() + QSize(120, 40));
-        QTest::qWait(20);
+        const QSize size = w.window.minimumSizeHint() + QSize(120, 40);
+        w.window.resize(size);
+        QTRY_COMPARE(w.window.size(), size);
+        w.window.layout()->activate();
         const QStringList watched{"StandGroup", "ResultGroup", "SpeciesCombo",  "VariantCombo",
                                   "AgeSpin",    "HeightSpin",  "BasalAreaSpin", "ValuesTable"};
         const auto geometries = [&] {
@@ -894,15 +900,13 @@ class AssessmentWindowTest : public QObject {
             return list;
         };
         const QList<QRect> before = geometries();
-        const QSize size = w.window.size();
         w.Get<QSpinBox>("AgeSpin").setValue(200);  // a reason in place of the results
         QVERIFY(w.ReasonShown());
-        QTest::qWait(20);
-        QCOMPARE(geometries().mid(0, 2), before.mid(0, 2));
-        QCOMPARE(geometries().mid(2, 5), before.mid(2, 5));
+        w.window.layout()->activate();
+        QCOMPARE(geometries().mid(0, 7), before.mid(0, 7));
         w.Get<QSpinBox>("AgeSpin").setValue(60);
         w.Get<QWidget>("BatchGroup").show();
-        QTest::qWait(20);
+        w.window.layout()->activate();
         QCOMPARE(geometries(), before);
         QCOMPARE(w.window.size(), size);
     }
