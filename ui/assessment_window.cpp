@@ -406,7 +406,7 @@ void AssessmentWindow::SaveFanImage(const QString& path, ImageFormat format) con
     auto* chart = new SiteIndexFanChart(*fan_);
     scene.addItem(chart);
     const QRectF area(QPointF(0, 0), QSizeF(kFanImageSize));
-    chart->setGeometry(area);
+    chart->LayOutAt(area.size());
     SaveChartImage(path, format, kFanImageSize, fan_->heading, Qt::white, logicalDpiX(),
                    [&](QPainter& painter) { scene.render(&painter, area, area); });
 }

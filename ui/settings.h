@@ -1,6 +1,7 @@
 // What the program remembers between runs: the last inputs, the folders last saved into and
-// window sizes. Nothing is read or written until a store is chosen, so that windows made
-// elsewhere (the dialog tests) start from their forms as designed.
+// the windows' sizes and places; and where windows open, always within the screen. Nothing is
+// read or written until a store is chosen, so that windows made elsewhere (the dialog tests)
+// start from their forms as designed.
 #pragma once
 
 #include <QMargins>
@@ -57,8 +58,8 @@ struct SideBySide {
 SideBySide BesideArea(const QRect& anchor, const QSize& size, const QSize& minimum,
                       const QRect& available);
 
-// The available area of the screen at `point`, else of the screen `window` is on, else of the
-// primary screen.
+// The available area of the screen at `point`, else of the screen of `window`'s parent (or of
+// `window` itself), else of the primary screen.
 QRect AvailableArea(const QWidget& window, std::optional<QPoint> point = std::nullopt);
 
 // Places `window` (not yet shown) as it was kept under `key`, or at `size` centred when nothing

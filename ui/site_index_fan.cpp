@@ -189,9 +189,16 @@ void SiteIndexFanChart::MakeLegend(const SiteIndexFan& fan) {
     legendBox_->setVisible(!legendTexts_.empty());
 }
 
+void SiteIndexFanChart::LayOutAt(const QSizeF& size) {
+    setGeometry(QRectF(QPointF(0, 0), size));
+    // Each pass may change the margins or the title, which asks for another; a few settle it.
+    for (int pass = 0; pass < 4; ++pass) layout()->activate();
+}
+
 void SiteIndexFanChart::PlaceLabels() {
-    // Moving the legend below changes the margins, which lays the chart out again.
-    if (placing_) return;
+    // Moving the legend below changes the margins, which lays the chart out again. Nothing to
+    // decide before the chart has a plot.
+    if (placing_ || plotArea().isEmpty()) return;
     placing_ = true;
     ChooseAgeTicks();
     // The legend sits in the plot's upper left corner, which stays empty as heights grow with

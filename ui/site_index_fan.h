@@ -45,6 +45,10 @@ class SiteIndexFanChart : public QChart {
   public:
     explicit SiteIndexFanChart(const SiteIndexFan& fan);
 
+    // Sizes the chart and lays it out at once, labels and legend included, without waiting
+    // for the event loop: for a chart drawn off screen.
+    void LayOutAt(const QSizeF& size);
+
     // The class labels, in the order of the fan's classes that have a curve; some hidden where
     // they would overlap.
     const std::vector<QGraphicsSimpleTextItem*>& ClassLabels() const { return labels_; }

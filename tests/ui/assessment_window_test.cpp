@@ -123,9 +123,7 @@ struct ChartAt {
     SiteIndexFanChart* chart;
     ChartAt(const SiteIndexFan& fan, const QSizeF& size) : chart(new SiteIndexFanChart(fan)) {
         scene.addItem(chart);
-        chart->setGeometry(QRectF(QPointF(0, 0), size));
-        // The chart lays itself out on posted events, each of which may post another.
-        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        chart->LayOutAt(size);
     }
 };
 
@@ -757,6 +755,11 @@ class AssessmentWindowTest : public QObject {
             for (const QGraphicsSimpleTextItem* label : at.chart->ClassLabels())
                 shown += label->isVisible();
             QVERIFY2(shown >= leastShown, qPrintable(QString::number(shown)));
+            // The picture's size: the heading on one line, the height axis titled along it.
+            if (size == QSizeF(AssessmentWindow::kFanImageSize)) {
+                QCOMPARE(at.chart->title(), w.window.Fan().heading.toHtmlEscaped());
+                QVERIFY(at.chart->axes(Qt::Vertical).value(0)->isTitleVisible());
+            }
         }
     }
 
