@@ -2,25 +2,47 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
 
 #include "assessment/text.h"
+#include "model/compat.h"
 #include "series/number_format.h"
 
 namespace vovazed::assessment {
 
 namespace {
 
-std::string Number(double value, int decimals, Language language) {
-    return WithDecimalMark(FormatFixed(value, decimals), language == Language::kSlovak
-                                                             ? DecimalMark::kComma
-                                                             : DecimalMark::kPoint);
+// English messages always write ".".
+constexpr DecimalMark kEnglishMark = DecimalMark::kPoint;
+
+std::string Number(double value, int decimals, DecimalMark mark) {
+    return WithDecimalMark(FormatFixed(value, decimals), mark);
 }
 
-// A measured figure as given (shortest form), in the language's decimal mark.
-std::string Measured(double value, Language language) {
-    return WithDecimalMark(FormatShortest(value), language == Language::kSlovak
-                                                      ? DecimalMark::kComma
-                                                      : DecimalMark::kPoint);
+// A measured figure as given (shortest form).
+std::string Measured(double value, DecimalMark mark) {
+    return WithDecimalMark(FormatShortest(value), mark);
+}
+
+double Parsed(const std::string& number) {
+    double value = 0;
+    FromChars(number.data(), number.data() + number.size(), value);
+    return value;
+}
+
+// `value` rounded up (or down) to `decimals`, as the shortest text whose number is not below
+// (not above) it. The product with the power of ten rounds too, so the unit next to it is
+// tried as well.
+std::string RoundedInward(double value, int decimals, bool up) {
+    const double scale = std::pow(10.0, decimals);
+    const double units = up ? std::ceil(value * scale) : std::floor(value * scale);
+    const double step = up ? 1 : -1;
+    for (int i = -1; i <= 1; ++i) {
+        std::string text = FormatFixed((units + i * step) / scale, decimals);
+        const double back = Parsed(text);
+        if (up ? back >= value : back <= value) return text;
+    }
+    return FormatShortest(value);
 }
 
 Error Fail(ErrorKind kind, std::string english, std::string slovak) {
@@ -111,20 +133,19 @@ std::optional<Error> CheckSpeciesAndVariant(const CoefficientTable& table, Speci
 }
 
 std::optional<Error> CheckMeasure(double value, double max, const char* english, const char* slovak,
-                                  const char* unit) {
-    if (std::isfinite(value) && value >= 0 && value <= max) return std::nullopt;
-    // Only a refused value is written out (which costs where number texts are slow).
-    const std::string text = FormatShortest(value);
+                                  const char* unit, DecimalMark slovakMark) {
     if (!std::isfinite(value) || value < 0)
         return Fail(ErrorKind::kWrongArgument,
-                    std::string(english) + " " + text + " is not a finite number >= 0",
-                    std::string(slovak) + " " + text + " nie je konečné nezáporné číslo.");
-    const std::string limit = FormatShortest(max);
+                    std::string(english) + " " + Measured(value, kEnglishMark) +
+                        " is not a finite number >= 0",
+                    std::string(slovak) + " " + Measured(value, slovakMark) +
+                        " nie je konečné nezáporné číslo.");
+    if (value <= max) return std::nullopt;
     return Fail(ErrorKind::kWrongArgument,
-                std::string(english) + " " + text + " is above " + limit + " " + unit +
-                    ", more than any stand has",
-                std::string(slovak) + " " + text + " je nad " + limit + " " + unit +
-                    ", viac, ako má akýkoľvek porast.");
+                std::string(english) + " " + Measured(value, kEnglishMark) + " is above " +
+                    Measured(max, kEnglishMark) + " " + unit + ", more than any stand has",
+                std::string(slovak) + " " + Measured(value, slovakMark) + " je nad " +
+                    Measured(max, slovakMark) + " " + unit + ", viac, ako má akýkoľvek porast.");
 }
 
 const char* HeightEnglish(HeightKind kind) {
@@ -135,6 +156,25 @@ const char* HeightSlovak(HeightKind kind) {
 }
 const char* HeightSlovakLower(HeightKind kind) {
     return kind == HeightKind::kTop ? "hornú výšku" : "strednú výšku";
+}
+
+// A height outside the heights the table gives at the stand's age; the range is told as a
+// reader types heights, so that a typed bound always lies inside it.
+Error OutsideTable(const SpeciesInfo& info, const StandInput& stand,
+                   const std::pair<double, double>& covered, DecimalMark slovakMark) {
+    const std::string age = std::to_string(stand.age);
+    const auto [low, high] =
+        InwardBounds(covered.first, covered.second,
+                     kFields[static_cast<std::size_t>(HeightColumn(stand.heightKind))].decimals);
+    return Fail(
+        ErrorKind::kOutsideTable,
+        std::string(HeightEnglish(stand.heightKind)) + " " + Measured(stand.height, kEnglishMark) +
+            " m at age " + age + " is outside the table of " + Name(info) + ", which covers " +
+            low + " to " + high + " m at that age",
+        std::string(HeightSlovak(stand.heightKind)) + " " + Measured(stand.height, slovakMark) +
+            " m vo veku " + age + " rokov je mimo tabuliek dreviny " + Name(info) +
+            ", ktoré v tomto veku siahajú od " + WithDecimalMark(low, slovakMark) + " do " +
+            WithDecimalMark(high, slovakMark) + " m.");
 }
 
 }  // namespace
@@ -233,29 +273,42 @@ int SiteIndexClass(const SpeciesInfo& species, double siteIndex) {
     return static_cast<int>(chosen);
 }
 
+std::pair<std::string, std::string> InwardBounds(double low, double high, int decimals) {
+    for (int d = decimals; d <= decimals + 3; ++d) {
+        std::string lowText = RoundedInward(low, d, true);
+        std::string highText = RoundedInward(high, d, false);
+        if (Parsed(lowText) <= Parsed(highText)) return {std::move(lowText), std::move(highText)};
+    }
+    return {FormatShortest(low), FormatShortest(high)};
+}
+
 std::optional<Error> CheckVariant(SpeciesCode species, StockingVariant variant) {
     return CheckSpeciesAndVariant(CoefficientTable::BuiltIn(), species, variant, false);
 }
 
-std::optional<Error> CheckHeight(HeightKind kind, double height) {
-    return CheckMeasure(height, kMaxHeight, HeightEnglish(kind), HeightSlovak(kind), "m");
+std::optional<Error> CheckHeight(HeightKind kind, double height, DecimalMark slovakMark) {
+    return CheckMeasure(height, kMaxHeight, HeightEnglish(kind), HeightSlovak(kind), "m",
+                        slovakMark);
 }
 
-std::optional<Error> CheckBasalArea(double basalArea) {
-    return CheckMeasure(basalArea, kMaxBasalArea, "basal area", "Kruhová základňa", "m²/ha");
+std::optional<Error> CheckBasalArea(double basalArea, DecimalMark slovakMark) {
+    return CheckMeasure(basalArea, kMaxBasalArea, "basal area", "Kruhová základňa", "m²/ha",
+                        slovakMark);
 }
 
-std::optional<Error> CheckStand(const CoefficientTable& table, const StandInput& stand) {
+std::optional<Error> CheckStand(const CoefficientTable& table, const StandInput& stand,
+                                DecimalMark slovakMark) {
     if (auto e = CheckSpeciesAndVariant(table, stand.species, stand.variant, false)) return e;
     if (auto e = CheckAge(stand.age)) return e;
-    if (auto e = CheckHeight(stand.heightKind, stand.height)) return e;
+    if (auto e = CheckHeight(stand.heightKind, stand.height, slovakMark)) return e;
     if (stand.basalArea)
-        if (auto e = CheckBasalArea(*stand.basalArea)) return e;
+        if (auto e = CheckBasalArea(*stand.basalArea, slovakMark)) return e;
     return CheckSpeciesAndVariant(table, stand.species, stand.variant, true);
 }
 
-Outcome<StandAssessment> AssessStand(const ReferenceGrids& grids, const StandInput& stand) {
-    if (auto e = CheckStand(grids.Table(), stand)) return *e;
+Outcome<StandAssessment> AssessStand(const ReferenceGrids& grids, const StandInput& stand,
+                                     DecimalMark slovakMark) {
+    if (auto e = CheckStand(grids.Table(), stand, slovakMark)) return *e;
     const SpeciesInfo& info = *FindSpecies(stand.species);
     const GridRange range = grids.CatalogueRange(stand.species, stand.variant);
     const int column = HeightColumn(stand.heightKind);
@@ -272,17 +325,17 @@ Outcome<StandAssessment> AssessStand(const ReferenceGrids& grids, const StandInp
         case SiteIndexSearch::Status::kCrossing:
             return Fail(ErrorKind::kCrossingCurves,
                         std::string(HeightEnglish(stand.heightKind)) + " " +
-                            Measured(stand.height, Language::kEnglish) + " m at age " + age +
-                            ": the " + HeightEnglish(stand.heightKind) + " curves of " +
-                            Name(info) + " cross there; the height fits site index " +
-                            Number(search.siteIndex, 2, Language::kEnglish) + " and " +
-                            Number(search.otherSiteIndex, 2, Language::kEnglish),
+                            Measured(stand.height, kEnglishMark) + " m at age " + age + ": the " +
+                            HeightEnglish(stand.heightKind) + " curves of " + Name(info) +
+                            " cross there; the height fits site index " +
+                            Number(search.siteIndex, 2, kEnglishMark) + " and " +
+                            Number(search.otherSiteIndex, 2, kEnglishMark),
                         std::string(HeightSlovak(stand.heightKind)) + " " +
-                            Measured(stand.height, Language::kSlovak) + " m vo veku " + age +
+                            Measured(stand.height, slovakMark) + " m vo veku " + age +
                             " rokov: výškové krivky dreviny " + Name(info) +
                             " sa tu krížia; výške zodpovedá bonita " +
-                            Number(search.siteIndex, 2, Language::kSlovak) + " aj " +
-                            Number(search.otherSiteIndex, 2, Language::kSlovak) + ".");
+                            Number(search.siteIndex, 2, slovakMark) + " aj " +
+                            Number(search.otherSiteIndex, 2, slovakMark) + ".");
         case SiteIndexSearch::Status::kOutside:
             if (!search.coveredHeights)
                 return Fail(ErrorKind::kOutsideTable,
@@ -290,19 +343,7 @@ Outcome<StandAssessment> AssessStand(const ReferenceGrids& grids, const StandInp
                                 HeightEnglish(stand.heightKind) + " at age " + age,
                             "Tabuľky dreviny " + Name(info) + " vo veku " + age +
                                 " rokov neudávajú " + HeightSlovakLower(stand.heightKind) + ".");
-            return Fail(ErrorKind::kOutsideTable,
-                        std::string(HeightEnglish(stand.heightKind)) + " " +
-                            Measured(stand.height, Language::kEnglish) + " m at age " + age +
-                            " is outside the table of " + Name(info) + ", which covers " +
-                            Number(search.coveredHeights->first, 2, Language::kEnglish) + " to " +
-                            Number(search.coveredHeights->second, 2, Language::kEnglish) +
-                            " m at that age",
-                        std::string(HeightSlovak(stand.heightKind)) + " " +
-                            Measured(stand.height, Language::kSlovak) + " m vo veku " + age +
-                            " rokov je mimo tabuliek dreviny " + Name(info) +
-                            ", ktoré v tomto veku siahajú od " +
-                            Number(search.coveredHeights->first, 2, Language::kSlovak) + " do " +
-                            Number(search.coveredHeights->second, 2, Language::kSlovak) + " m.");
+            return OutsideTable(info, stand, *search.coveredHeights, slovakMark);
     }
     StandAssessment result;
     result.siteIndex = search.siteIndex;
@@ -328,10 +369,10 @@ Outcome<std::optional<double>> InterpolatedValue(const ReferenceGrids& grids, Sp
     const SpeciesInfo& info = *FindSpecies(species);
     if (!(siteIndex >= info.minSiteIndex && siteIndex <= info.maxSiteIndex)) {
         return Fail(ErrorKind::kWrongArgument,
-                    "site index " + FormatShortest(siteIndex) + " is outside the range " +
+                    "site index " + Measured(siteIndex, kEnglishMark) + " is outside the range " +
                         std::to_string(info.minSiteIndex) + " to " +
                         std::to_string(info.maxSiteIndex) + " of " + Name(info),
-                    "Bonita " + Measured(siteIndex, Language::kSlovak) + " je mimo rozsahu " +
+                    "Bonita " + Measured(siteIndex, DecimalMark::kComma) + " je mimo rozsahu " +
                         std::to_string(info.minSiteIndex) + " až " +
                         std::to_string(info.maxSiteIndex) + " dreviny " + Name(info) + ".");
     }
@@ -350,6 +391,32 @@ Outcome<std::optional<double>> InterpolatedHeight(const ReferenceGrids& grids, S
                                                   StockingVariant variant, HeightKind kind,
                                                   double siteIndex, int age) {
     return InterpolatedValue(grids, species, variant, HeightColumn(kind), siteIndex, age);
+}
+
+std::optional<Remark> StockingRemark(const StandInput& stand, const StandAssessment& result,
+                                     DecimalMark slovakMark) {
+    if (!stand.basalArea)
+        return Remark{"no measured basal area", "bez nameranej kruhovej základne"};
+    if (!result.stocking) {
+        const std::string age = std::to_string(stand.age);
+        return Remark{"the table gives no basal area at age " + age,
+                      "tabuľky vo veku " + age + " rokov neudávajú kruhovú základňu"};
+    }
+    // As the figure is written, with two decimals.
+    const double shown = Parsed(FormatFixed(*result.stocking, 2));
+    const bool below = shown < kLowestDescribedStocking;
+    const bool above = shown > kHighestDescribedStocking;
+    if (!below && !above) return std::nullopt;
+    const double bound = below ? kLowestDescribedStocking : kHighestDescribedStocking;
+    const auto n = [](double x, DecimalMark mark) { return Number(x, 1, mark); };
+    return Remark{std::string(below ? "below " : "above ") + n(bound, kEnglishMark) +
+                      ": the stand lies outside what the tables describe (" +
+                      n(kLowestDescribedStocking, kEnglishMark) + " to " +
+                      n(kHighestDescribedStocking, kEnglishMark) + ")",
+                  std::string(below ? "pod " : "nad ") + n(bound, slovakMark) +
+                      ": porast je mimo rozsahu tabuliek (" +
+                      n(kLowestDescribedStocking, slovakMark) + " až " +
+                      n(kHighestDescribedStocking, slovakMark) + ")"};
 }
 
 bool GivesTopHeight(const ReferenceGrids& grids, SpeciesCode species, StockingVariant variant) {
