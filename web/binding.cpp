@@ -16,6 +16,7 @@
 #include "assessment/assessment.h"
 #include "assessment/batch.h"
 #include "assessment/fan.h"
+#include "assessment/labels.h"
 #include "model/coefficient_file.h"
 #include "model/compat.h"
 #include "model/message_text.h"
@@ -569,6 +570,28 @@ val StandFromAddress(const val& pairs) {
     return result;
 }
 
+// The words of the assessment every front end shares.
+val AssessmentLabels() {
+    namespace label = as::label;
+    val v = val::object();
+    for (const auto& [key, text] : {std::pair{"species", label::kSpecies},
+                                    {"tables", label::kTables},
+                                    {"age", label::kAge},
+                                    {"measuredHeight", label::kMeasuredHeight},
+                                    {"measuredMeanHeight", label::kMeasuredMeanHeight},
+                                    {"measuredTopHeight", label::kMeasuredTopHeight},
+                                    {"measuredBasalArea", label::kMeasuredBasalArea},
+                                    {"siteIndex", label::kSiteIndex},
+                                    {"siteIndexClass", label::kSiteIndexClass},
+                                    {"siteIndexClasses", label::kSiteIndexClasses},
+                                    {"stocking", label::kStocking}})
+        v.set(key, std::string(text));
+    val tables = Array();
+    for (int level = 0; level <= 3; ++level) Push(tables, label::TablesText(level));
+    v.set("tablesText", tables);
+    return v;
+}
+
 bool TopHeightOffered(int species, int level) {
     if (species < 1 || species > 255) return false;
     return as::GivesTopHeight(*TheCore().grids, static_cast<SpeciesCode>(species), {level});
@@ -580,7 +603,7 @@ val Assess(const val& standValue, const val& markValue) {
     const as::StandInput* stand = &std::get<as::StandInput>(input);
     const DecimalMark mark = MarkOf(markValue);
     const as::ReferenceGrids& grids = *TheCore().grids;
-    const as::Outcome<as::StandAssessment> outcome = as::AssessStand(grids, *stand);
+    const as::Outcome<as::StandAssessment> outcome = as::AssessStand(grids, *stand, mark);
 
     val result = val::object();
     const std::optional<as::StandAssessment> assessed =
@@ -609,6 +632,8 @@ val Assess(const val& standValue, const val& markValue) {
     result.set("siteIndex", number(a.siteIndex, 2));
     result.set("siteIndexClass", std::to_string(a.siteIndexClass));
     result.set("stocking", a.stocking ? number(*a.stocking, 2) : std::string("–"));
+    const std::optional<as::Remark> remark = as::StockingRemark(*stand, a, mark);
+    result.set("stockingRemark", remark ? remark->slovak : std::string());
     val values = Array();
     for (int c = 0; c < kColumnCount; ++c) {
         const FieldInfo& f = kFields[static_cast<std::size_t>(c)];
@@ -740,6 +765,7 @@ EMSCRIPTEN_BINDINGS(vovazed) {
     emscripten::function("seriesValues", &SeriesValues);
     emscripten::function("bookCsv", &BookCsvBytes);
     emscripten::function("standFromAddress", &StandFromAddress);
+    emscripten::function("assessmentLabels", &AssessmentLabels);
     emscripten::function("topHeightOffered", &TopHeightOffered);
     emscripten::function("assess", &Assess);
     emscripten::function("installCoefficients", &InstallCoefficients);

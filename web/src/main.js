@@ -436,7 +436,7 @@ function renderStand() {
   const values = $('a-values').tBodies[0];
   if (result.error) {
     // No figure of an earlier stand may stay on screen.
-    for (const id of ['a-site-index', 'a-class', 'a-stocking']) $(id).textContent = '';
+    for (const id of ['a-site-index', 'a-class', 'a-stocking', 'a-stocking-remark']) $(id).textContent = '';
     values.replaceChildren();
     show($('a-result'), false);
     reason.textContent = result.error;
@@ -447,6 +447,7 @@ function renderStand() {
     $('a-site-index').textContent = result.siteIndex;
     $('a-class').textContent = result.siteIndexClass;
     $('a-stocking').textContent = result.stocking;
+    $('a-stocking-remark').textContent = result.stockingRemark;
     values.replaceChildren(
       ...result.values.map((v) => {
         const tr = document.createElement('tr');
@@ -610,6 +611,16 @@ function restoreInputs() {
   }
 }
 
+// The assessment's words and the names of the stocking variants, as every front end has them.
+function showLabels(labels) {
+  for (const element of document.querySelectorAll('[data-label]')) {
+    const unit = element.dataset.unit;
+    element.textContent = labels[element.dataset.label] + (unit ? ' [' + unit + ']' : '') + ':';
+  }
+  for (const select of [$('t-level'), $('a-level')])
+    for (const option of select.options) option.textContent = labels.tablesText[Number(option.value)];
+}
+
 async function start() {
   if (typeof vovazedCoreSource !== 'function' || typeof WebAssembly !== 'object')
     throw new Error('Tento prehliadač nevie spustiť výpočet (WebAssembly).');
@@ -619,6 +630,7 @@ async function start() {
   state.limits = state.core.limits();
   await useStoredCoefficients();
   state.catalogue = state.core.catalogue();
+  showLabels(state.core.assessmentLabels());
 
   restoreInputs();
   applyAddress();

@@ -207,6 +207,8 @@ describe('stand assessment', () => {
     [kStandLink, ['--species', 'Smrek', '--age', '60', '--mean-height', '24', '--basal-area', '38']],
     ['#assess&species=Smrek&level=2&age=85&top_height=31.5', ['--species', 'Smrek', '--level', '2', '--age', '85', '--top-height', '31.5']],
     ['#assess&species=agat&age=42&mean_height=17.3&basal_area=21.5', ['--species', 'Agát', '--age', '42', '--mean-height', '17.3', '--basal-area', '21.5']],
+    // Stocked above what the tables describe: a remark with numbers.
+    ['#assess&species=Smrek&age=60&mean_height=24&basal_area=90', ['--species', 'Smrek', '--age', '60', '--mean-height', '24', '--basal-area', '90']],
   ];
   for (const [hash, args] of standCases)
     test(`the deep link ${hash} shows what assess --format json gives`, async () => {
@@ -223,7 +225,12 @@ describe('stand assessment', () => {
       kFields.forEach((name, c) => {
         expected[name] = json.values[name] === null ? '–' : tableText(json.values[name], kDecimals[c]);
       });
+      // The stocking's remark and the words of the results as the command line's table has them.
+      const table = (await runCli(['assess', ...args, '--format', 'table'])).toString('utf8');
+      expected.stocking_remark = /^Zakmenenie:\s+\S+(?: \((.*)\))?$/m.exec(table)[1] ?? '';
       assert.deepEqual(shown, expected);
+      for (const label of await page.locator('#a-result dt').allTextContents())
+        assert.ok(table.split('\n').some((line) => line.startsWith(label)), `${label} as in the command line`);
       assert.ok(await page.isVisible('#a-fan canvas'));
       assert.deepEqual(page.problems, []);
       await page.close();
