@@ -5,6 +5,7 @@
 #include <string>
 
 #include "assessment/text.h"
+#include "model/compat.h"
 #include "series/number_format.h"
 
 namespace vovazed::assessment {
@@ -25,7 +26,7 @@ std::string Measured(double value, DecimalMark mark) {
 
 double Parsed(const std::string& number) {
     double value = 0;
-    std::from_chars(number.data(), number.data() + number.size(), value);
+    FromChars(number.data(), number.data() + number.size(), value);
     return value;
 }
 

@@ -6,17 +6,8 @@
 #include "model/coefficient_file.h"
 #include "model/message_text.h"
 #include "series/atomic_file.h"
-#include "series/csv_export.h"
-#include "series/series_report.h"
 
 namespace vovazed::cli {
-
-namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view kLineEnd = "\r\n";
-
-}  // namespace
 
 std::string BookHelpText() {
     return R"(Usage: vovazed-ider-cli book --species NAME|CODE (--csv FILE | --pdf FILE) [options]
@@ -94,56 +85,7 @@ const Subcommand& BookSubcommand() {
 }
 
 std::vector<RunRequest> BookRequests(const BookOptions& o) {
-    const SpeciesInfo& info = *FindSpecies(o.species);
-    const StockingLevel level =
-        RunStockingLevel(o.species, o.level.has_value(), o.level.value_or(0) - 1);
-    std::vector<RunRequest> requests;
-    const int first = info.minSiteIndex + info.minSiteIndex % 2;
-    for (int s = first; s <= info.maxSiteIndex; s += 2) {
-        RunRequest q;
-        q.startAge = kMinStartAge;
-        q.periodCount = kMaxPeriods;
-        q.speciesName = std::string(info.name);
-        q.species = o.species;
-        q.siteIndex = s;
-        q.stockingLevel = level;
-        for (int c = 1; c < kColumnCount; ++c)
-            q.characteristics.emplace_back(kFields[static_cast<std::size_t>(c)].label);
-        requests.push_back(std::move(q));
-    }
-    return requests;
-}
-
-std::string BookCsv(const std::vector<PdfSeries>& book, DecimalMark mark) {
-    const char sep = CsvSeparator(mark);
-    std::string csv(kByteOrderMark);
-    if (book.empty()) return csv;
-    const auto cell = [&](bool first, std::string_view text) {
-        if (!first) csv += sep;
-        csv += CsvField(text, sep);
-    };
-    bool first = true;
-    for (const HeadingItem& item : SeriesHeading(book.front().request, mark)) {
-        if (item.label == "Bonita:") continue;  // a column of its own
-        cell(first, item.label);
-        cell(false, item.value);
-        first = false;
-    }
-    csv += kLineEnd;
-
-    const std::vector<int> columns = VisibleColumns(book.front().request.characteristics);
-    cell(true, "BONITA");
-    for (int c : columns) cell(false, ColumnTitle(c));
-    csv += kLineEnd;
-    for (const PdfSeries& s : book) {
-        const std::string siteIndex = std::to_string(s.request.siteIndex);
-        for (int r = 0; r < ComputedRows(s.request); ++r) {
-            cell(true, siteIndex);
-            for (int c : columns) cell(false, ReportCellText(s.grid, r, c, mark, ""));
-            csv += kLineEnd;
-        }
-    }
-    return csv;
+    return vovazed::BookRequests(o.species, o.level);
 }
 
 namespace {

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "assessment/fan.h"
 #include "assessment/labels.h"
 #include "series/chart_data.h"
 #include "ui/application.h"
@@ -361,36 +362,19 @@ QString AssessmentWindow::Heading() const {
 
 void AssessmentWindow::UpdateFan(const std::optional<assessment::StandAssessment>& result) {
     const assessment::StandInput stand = Stand();
-    const SpeciesInfo* species = FindSpecies(stand.species);
     auto fan = std::make_unique<SiteIndexFan>();
     fan->heading = Heading();
     const bool top = stand.heightKind == assessment::HeightKind::kTop;
     fan->heightAxis = top ? QStringLiteral("horná výška [m]") : QStringLiteral("stredná výška [m]");
-    const int column = assessment::HeightColumn(stand.heightKind);
-    if (species != nullptr && coefficients_.table.CanCompute(stand.species)) {
-        for (int s = species->minSiteIndex; s <= species->maxSiteIndex; ++s) {
-            if (s % 2 != 0) continue;
-            const SeriesGrid& grid = grids_->Grid(stand.species, stand.variant, s);
-            fan->classes.push_back({s, ChartSegments(grid, assessment::kGridPeriods, column)});
-        }
-    }
+    assessment::FanCurves curves = assessment::SiteIndexFanCurves(*grids_, stand, result);
+    for (assessment::FanClass& c : curves.classes)
+        fan->classes.push_back({c.siteIndex, std::move(c.segments)});
     if (result) {
         FanStand mark;
         mark.age = stand.age;
         mark.height = stand.height;
         mark.label = QStringLiteral("porast (bonita %1)").arg(Number(result->siteIndex, 2));
-        bool open = false;
-        for (int age = assessment::kMinAge; age <= assessment::kMaxAge; age += 5) {
-            const auto height = assessment::InterpolatedHeight(
-                *grids_, stand.species, stand.variant, stand.heightKind, result->siteIndex, age);
-            if (!height || !height.Value()) {
-                open = false;
-                continue;
-            }
-            if (!open) mark.ownCurve.emplace_back();
-            mark.ownCurve.back().push_back({static_cast<double>(age), *height.Value()});
-            open = true;
-        }
+        mark.ownCurve = std::move(curves.standCurve);
         fan->stand = std::move(mark);
     }
     QChart* old = fanView_->chart();
