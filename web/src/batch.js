@@ -65,7 +65,7 @@ export class BatchPanel {
     this.stop();
     $('b-progress').value = 1000;
     $('b-status').textContent =
-      'Hotovo: ' + message.rowsRead + ' porastov za ' + message.seconds.toFixed(1) + ' s (' + rate + ' porastov/s); výsledok sa stiahne ako „' + resultName(this.file) + '“.';
+      'Hotovo: ' + message.rowsRead + ' porastov za ' + message.seconds.toFixed(1).replace('.', ',') + ' s (' + rate + ' porastov/s); výsledok sa stiahne ako „' + resultName(this.file) + '“.';
     this.showSummary(message.summary);
     this.download(result, resultName(this.file), 'text/csv');
   }

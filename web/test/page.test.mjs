@@ -264,7 +264,8 @@ describe('inventory file', () => {
     assert.ok(result.bytes.equals(expected), 'the same bytes as the command line');
     assert.match(await page.textContent('#b-summary'), /Načítané porasty: 10000/);
     assert.match(await page.textContent('#b-summary'), /riadok \d+: /);
-    assert.match(await page.textContent('#b-status'), /Hotovo: 10000 porastov/);
+    // Slovak numbers, as in the summary.
+    assert.match(await page.textContent('#b-status'), /Hotovo: 10000 porastov za \d+,\d s/);
     assert.deepEqual(page.problems, []);
     await page.close();
   });
