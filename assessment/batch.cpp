@@ -656,8 +656,9 @@ class RowProcessor {
         }
         *p++ = sep;
         out.append(cellsBuffer_.data(), p);
-        const std::string notes = PlanNotes(result.plan, options_.language);
-        AppendCell(out, notes, sep);
+        const PlanFigures& plan = result.plan;
+        if (plan.growingStockHa.missing || plan.incrementHa.missing || plan.thinningHa.missing)
+            AppendCell(out, PlanNotes(plan, options_.language), sep);
         out += sep;
     }
 
