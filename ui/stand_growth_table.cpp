@@ -61,6 +61,9 @@ StandGrowthTable::StandGrowthTable(const assessment::StandInput& stand,
             grid.setItem(r, c, item);
         }
     grid.verticalHeader()->hide();
+    // Rows as close as the assessment window's list.
+    grid.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid.verticalHeader()->setDefaultSectionSize(grid.fontMetrics().height() + 6);
     grid.resizeColumnsToContents();
     SetUpResultGrid(grid, [this, mark] {
         QString lead;
