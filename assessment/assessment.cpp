@@ -148,6 +148,24 @@ std::optional<Error> CheckMeasure(double value, double max, const char* english,
                     Measured(max, slovakMark) + " " + unit + ", viac, ako má akýkoľvek porast.");
 }
 
+// A figure that must lie above 0 and at most `max`.
+std::optional<Error> CheckPositive(double value, double max, const char* english,
+                                   const char* slovak, const char* unit, DecimalMark slovakMark) {
+    const std::string u = *unit ? std::string(" ") + unit : std::string();
+    if (!std::isfinite(value) || value <= 0)
+        return Fail(
+            ErrorKind::kWrongArgument,
+            std::string(english) + " " + Measured(value, kEnglishMark) + " is not a number above 0",
+            std::string(slovak) + " " + Measured(value, slovakMark) +
+                " nie je číslo väčšie ako 0.");
+    if (value <= max) return std::nullopt;
+    return Fail(ErrorKind::kWrongArgument,
+                std::string(english) + " " + Measured(value, kEnglishMark) + " is above " +
+                    Measured(max, kEnglishMark) + u,
+                std::string(slovak) + " " + Measured(value, slovakMark) + " je nad " +
+                    Measured(max, slovakMark) + u + ".");
+}
+
 const char* HeightEnglish(HeightKind kind) {
     return kind == HeightKind::kTop ? "top height" : "mean height";
 }
@@ -175,6 +193,81 @@ Error OutsideTable(const SpeciesInfo& info, const StandInput& stand,
             " m vo veku " + age + " rokov je mimo tabuliek dreviny " + Name(info) +
             ", ktoré v tomto veku siahajú od " + WithDecimalMark(low, slovakMark) + " do " +
             WithDecimalMark(high, slovakMark) + " m.");
+}
+
+Remark NoStocking(const StandInput& stand) {
+    if (stand.basalArea) {
+        const std::string age = std::to_string(stand.age);
+        return {"no stocking: the table gives no basal area at age " + age,
+                "bez zakmenenia: tabuľky vo veku " + age + " rokov neudávajú kruhovú základňu"};
+    }
+    return {"no stocking: give the stocking or the basal area",
+            "bez zakmenenia: zadajte zakmenenie alebo kruhovú základňu"};
+}
+
+Remark NoValue(int column, int age) {
+    const FieldInfo& f = kFields[static_cast<std::size_t>(column)];
+    const std::string a = std::to_string(age);
+    return {"the table gives no " + std::string(f.name) + " at age " + a,
+            "tabuľky vo veku " + a + " rokov neudávajú " + std::string(f.name) + " (" +
+                std::string(f.label) + ")"};
+}
+
+Figure Missing(Remark why) {
+    return Figure{std::nullopt, std::move(why)};
+}
+
+// The per-hectare figure: the value times the stocking.
+Figure PerHectare(const std::optional<double>& value, const std::optional<Remark>& lacking,
+                  const StandInput& stand, const StandAssessment& a) {
+    if (lacking) return Missing(*lacking);
+    if (!a.stocking) return Missing(NoStocking(stand));
+    return Figure{*value * *a.stocking, std::nullopt};
+}
+
+// The species' part of the stand.
+Figure Part(const Figure& perHectare, const StandInput& stand) {
+    if (!perHectare.value) return perHectare;
+    if (!stand.area) return Missing({"no area given", "bez výmery"});
+    return Figure{*perHectare.value * stand.share / 100 * *stand.area, std::nullopt};
+}
+
+PlanFigures Plan(const GridRange& range, const StandInput& stand, const StandAssessment& a) {
+    const auto tableValue = [&](int column, int age, std::optional<double>& value) {
+        value = age == stand.age ? a.values[static_cast<std::size_t>(column)]
+                                 : Interpolate(range, column, a.siteIndex, age);
+        return value ? std::nullopt : std::optional<Remark>(NoValue(column, age));
+    };
+    PlanFigures plan;
+    std::optional<double> v;
+    std::optional<Remark> lacking = tableValue(kV_HBK_ZP, stand.age, v);
+    plan.growingStockHa = PerHectare(v, lacking, stand, a);
+    lacking = tableValue(kCBP, stand.age, v);
+    plan.incrementHa = PerHectare(v, lacking, stand, a);
+
+    const std::array<int, 2> ages = ThinningAges(stand.species, stand.age);
+    std::optional<double> thinning;
+    if (ages[1] > kMaxAge) {
+        const std::string last = std::to_string(ages[1]);
+        lacking = Remark{
+            "the table ends at age 175; the thinning of the next ten years needs "
+            "its secondary stand at age " +
+                last,
+            "tabuľky končia vekom 175 rokov; prebierka na nasledujúcich desať rokov "
+            "potrebuje ich podružný porast vo veku " +
+                last + " rokov"};
+    } else {
+        std::optional<double> first, second;
+        lacking = tableValue(kV_HBK_PP, ages[0], first);
+        if (!lacking) lacking = tableValue(kV_HBK_PP, ages[1], second);
+        if (!lacking) thinning = *first + *second;
+    }
+    plan.thinningHa = PerHectare(thinning, lacking, stand, a);
+
+    plan.growingStock = Part(plan.growingStockHa, stand);
+    plan.increment = Part(plan.incrementHa, stand);
+    plan.thinning = Part(plan.thinningHa, stand);
+    return plan;
 }
 
 }  // namespace
@@ -296,6 +389,24 @@ std::optional<Error> CheckBasalArea(double basalArea, DecimalMark slovakMark) {
                         slovakMark);
 }
 
+Error BothStockings() {
+    return Fail(ErrorKind::kWrongArgument,
+                "both stocking and basal_area are filled; give one of them",
+                "Vyplnené je zakmenenie aj kruhová základňa; zadajte len jedno z nich.");
+}
+
+std::optional<Error> CheckStocking(double stocking, DecimalMark slovakMark) {
+    return CheckPositive(stocking, kMaxStocking, "stocking", "Zakmenenie", "", slovakMark);
+}
+
+std::optional<Error> CheckShare(double share, DecimalMark slovakMark) {
+    return CheckPositive(share, 100, "share", "Zastúpenie", "%", slovakMark);
+}
+
+std::optional<Error> CheckArea(double area, DecimalMark slovakMark) {
+    return CheckPositive(area, kMaxArea, "area", "Výmera", "ha", slovakMark);
+}
+
 std::optional<Error> CheckStand(const CoefficientTable& table, const StandInput& stand,
                                 DecimalMark slovakMark) {
     if (auto e = CheckSpeciesAndVariant(table, stand.species, stand.variant, false)) return e;
@@ -303,6 +414,12 @@ std::optional<Error> CheckStand(const CoefficientTable& table, const StandInput&
     if (auto e = CheckHeight(stand.heightKind, stand.height, slovakMark)) return e;
     if (stand.basalArea)
         if (auto e = CheckBasalArea(*stand.basalArea, slovakMark)) return e;
+    if (stand.basalArea && stand.stocking) return BothStockings();
+    if (stand.stocking)
+        if (auto e = CheckStocking(*stand.stocking, slovakMark)) return e;
+    if (auto e = CheckShare(stand.share, slovakMark)) return e;
+    if (stand.area)
+        if (auto e = CheckArea(*stand.area, slovakMark)) return e;
     return CheckSpeciesAndVariant(table, stand.species, stand.variant, true);
 }
 
@@ -352,10 +469,78 @@ Outcome<StandAssessment> AssessStand(const ReferenceGrids& grids, const StandInp
     result.values[kVEK] = stand.age;
     for (int c = 1; c < kColumnCount; ++c)
         result.values[static_cast<std::size_t>(c)] = corners.Value(c);
-    if (stand.basalArea)
+    if (stand.stocking)
+        result.stocking = *stand.stocking + 0.0;
+    else if (stand.basalArea)
         if (const std::optional<double> g = result.values[kG_ZP])
             result.stocking = (*stand.basalArea + 0.0) / *g;  // never "-0.00"
+    result.plan = Plan(range, stand, result);
     return result;
+}
+
+std::string PlanNotes(const PlanFigures& plan, Language language, bool withArea) {
+    std::string notes;
+    std::vector<const Remark*> said;
+    for (const PlanFigureInfo& info : kPlanFigures) {
+        const Figure& f = plan.*info.figure;
+        if (!f.missing) continue;
+        const bool part = !info.name.ends_with("_ha");
+        if (part && !withArea) continue;
+        bool repeated = false;
+        for (const Remark* r : said) repeated = repeated || r->english == f.missing->english;
+        if (repeated) continue;
+        said.push_back(&*f.missing);
+        if (!notes.empty()) notes += "; ";
+        notes += f.missing->Message(language);
+    }
+    return notes;
+}
+
+std::array<int, 2> ThinningAges(SpeciesCode species, int age) {
+    switch (species) {
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 6:
+        case 8:
+            return {age, age + 5};
+        default:
+            return {age + 5, age + 10};
+    }
+}
+
+bool ScalesWithStocking(int column) {
+    return column > 0 && column < kColumnCount &&
+           kFields[static_cast<std::size_t>(column)].unit.find("/ha") != std::string_view::npos;
+}
+
+Outcome<std::vector<ProjectionRow>> ProjectStand(const ReferenceGrids& grids,
+                                                 const StandInput& stand,
+                                                 const StandAssessment& assessment, int periods) {
+    if (auto e = CheckStand(grids.Table(), stand)) return *e;
+    if (periods < 1 || periods > kGridPeriods)
+        return Fail(ErrorKind::kWrongArgument,
+                    "periods " + std::to_string(periods) + " is not a whole number from 1 to 35",
+                    "Počet období " + std::to_string(periods) + " nie je celé číslo od 1 do 35.");
+    if (!assessment.stocking) {
+        const Remark why = NoStocking(stand);
+        return Fail(ErrorKind::kWrongArgument,
+                    "the stand's growth table needs its stocking: " + why.english,
+                    "Rastová tabuľka porastu potrebuje jeho zakmenenie: " + why.slovak + ".");
+    }
+    const GridRange range = grids.CatalogueRange(stand.species, stand.variant);
+    std::vector<ProjectionRow> rows;
+    for (int age = stand.age; age <= kMaxAge && static_cast<int>(rows.size()) < periods; age += 5) {
+        ProjectionRow& row = rows.emplace_back();
+        row.values[kVEK] = age;
+        for (int c = 1; c < kColumnCount; ++c) {
+            std::optional<double> v = Interpolate(range, c, assessment.siteIndex, age);
+            if (v && ScalesWithStocking(c)) *v *= *assessment.stocking;
+            row.values[static_cast<std::size_t>(c)] = v;
+        }
+    }
+    return rows;
 }
 
 Outcome<std::optional<double>> InterpolatedValue(const ReferenceGrids& grids, SpeciesCode species,
@@ -395,7 +580,7 @@ Outcome<std::optional<double>> InterpolatedHeight(const ReferenceGrids& grids, S
 
 std::optional<Remark> StockingRemark(const StandInput& stand, const StandAssessment& result,
                                      DecimalMark slovakMark) {
-    if (!stand.basalArea)
+    if (!stand.basalArea && !stand.stocking)
         return Remark{"no measured basal area", "bez nameranej kruhovej základne"};
     if (!result.stocking) {
         const std::string age = std::to_string(stand.age);

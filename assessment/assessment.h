@@ -13,7 +13,10 @@
 //   H(s) <= h <= H(s + 1), gives S = s + (h - H(s)) / (H(s + 1) - H(s)). No pair: outside the
 //   table; pairs giving different S: the height curves cross.
 // - Site-index class: the even site index of the range nearest to S, a tie to the higher one.
-// - Stocking: measured basal area over the interpolated G_ZP.
+// - Stocking: given (estimated in the field), or the measured basal area over the interpolated
+//   G_ZP.
+// - What a plan writes down (PlanFigures): the table's values times the stocking, per hectare
+//   and for a species' part of the stand.
 #pragma once
 
 #include <array>
@@ -22,7 +25,9 @@
 #include <string_view>
 #include <utility>
 #include <variant>
+#include <vector>
 
+#include "assessment/labels.h"
 #include "assessment/reference_grids.h"
 #include "model/message_text.h"
 #include "model/species.h"
@@ -73,22 +78,103 @@ enum class HeightKind { kMean, kTop };
 // The grid column of a height kind: HS_ZP or HH_ZP.
 int HeightColumn(HeightKind kind);
 
-// One measured stand.
+// A note in English and Slovak.
+struct Remark {
+    std::string english;
+    std::string slovak;
+
+    const std::string& Message(Language language) const {
+        return language == Language::kSlovak ? slovak : english;
+    }
+};
+
+// One measured stand: a species' part of it.
 struct StandInput {
     SpeciesCode species = 0;
     StockingVariant variant;
     int age = 0;
     HeightKind heightKind = HeightKind::kMean;
-    double height = 0;                // m
-    std::optional<double> basalArea;  // m²/ha
+    double height = 0;                  // m
+    std::optional<double> basalArea{};  // m²/ha
+    std::optional<double> stocking{};   // estimated in the field; never with a basal area
+    double share = 100;                 // % of the stand the species takes
+    std::optional<double> area{};       // ha of the whole stand
 };
+
+// A planner's figure and, when it has none, why.
+struct Figure {
+    std::optional<double> value;
+    std::optional<Remark> missing;  // set exactly when value is not
+};
+
+// What a management plan writes down for a species' part of a stand, from the table's values
+// at the stand's age and site index times its stocking: per hectare, and for the part
+// (per hectare × share / 100 × area; none without an area).
+//   growing stock  V_HBK_ZP × stocking                                     m³/ha, m³
+//   increment      CBP × stocking                                          m³/ha/rok, m³/rok
+//   thinning       V_HBK_PP of the two five-year periods of the next ten years × stocking
+//                  (ThinningAges)                                          m³/ha, m³
+struct PlanFigures {
+    Figure growingStockHa, growingStock;
+    Figure incrementHa, increment;
+    Figure thinningHa, thinning;
+};
+
+// The plan's figures by name, as the command line's json, the batch's columns and the
+// windows show them; one decimal in the batch and the tables.
+struct PlanFigureInfo {
+    std::string_view name;
+    std::string_view label;  // Slovak
+    std::string_view unit;
+    Figure PlanFigures::*figure;
+};
+inline constexpr std::array<PlanFigureInfo, 6> kPlanFigures{{
+    {"growing_stock_ha", label::kGrowingStockHa, "m³/ha", &PlanFigures::growingStockHa},
+    {"growing_stock", label::kGrowingStock, "m³", &PlanFigures::growingStock},
+    {"increment_ha", label::kIncrementHa, "m³/ha/rok", &PlanFigures::incrementHa},
+    {"increment", label::kIncrement, "m³/rok", &PlanFigures::increment},
+    {"thinning_ha", label::kThinningHa, "m³/ha", &PlanFigures::thinningHa},
+    {"thinning", label::kThinning, "m³", &PlanFigures::thinning},
+}};
+inline constexpr int kPlanDecimals = 1;
+
+// Why figures of the plan are missing, each reason once, joined by "; "; the reasons of a
+// part whose per-hectare figure is there (no area) only with `withArea`.
+std::string PlanNotes(const PlanFigures& plan, Language language, bool withArea = false);
 
 struct StandAssessment {
     double siteIndex = 0;
     int siteIndexClass = 0;
-    std::optional<double> stocking;  // none without a basal area or where G_ZP has no value
+    // Given, or the measured basal area over G_ZP; none without either or where G_ZP has no
+    // value.
+    std::optional<double> stocking;
     std::array<std::optional<double>, kColumnCount> values;  // by Column; none = no value
+    PlanFigures plan;
 };
+
+// The two ages whose V_HBK_PP make up the thinning of the ten years after age A. The model's
+// secondary stand of age A is, for species 1, 2, 3, 4, 6 and 8, what leaves in the five years
+// after A: A and A + 5. For 5, 7, 9, 10, 11, 12 and 13 it is what left in the five years
+// before A: A + 5 and A + 10.
+std::array<int, 2> ThinningAges(SpeciesCode species, int age);
+
+// One row of a stand's own growth table per five-year step from its age: the table's values at
+// its site index, the per-hectare quantities (stem numbers, basal areas, volumes, increments:
+// the columns whose unit is per hectare) times its stocking; heights, diameters and the form
+// factor as the table gives them.
+struct ProjectionRow {
+    std::array<std::optional<double>, kColumnCount> values;  // VEK first; none = no value
+};
+
+// Whether a column is scaled by the stocking in a stand's growth table.
+bool ScalesWithStocking(int column);
+
+// The growth table of an assessed stand from its age to 175, at most `periods` rows (1 to 35).
+// An error when it has no stocking.
+Outcome<std::vector<ProjectionRow>> ProjectStand(const ReferenceGrids& grids,
+                                                 const StandInput& stand,
+                                                 const StandAssessment& assessment,
+                                                 int periods = 35);
 
 // The whole assessment of one stand. Numbers in the English messages are written with ".", in
 // the Slovak ones with `slovakMark`: a window under a locale that writes "." passes that, so
@@ -139,16 +225,6 @@ std::pair<std::string, std::string> InwardBounds(double low, double high, int de
 inline constexpr double kLowestDescribedStocking = 0.3;
 inline constexpr double kHighestDescribedStocking = 1.3;
 
-// A note in English and Slovak.
-struct Remark {
-    std::string english;
-    std::string slovak;
-
-    const std::string& Message(Language language) const {
-        return language == Language::kSlovak ? slovak : english;
-    }
-};
-
 // Why a stand has no stocking (no basal area measured, or the tables give none at its age), or
 // that its stocking lies outside what the tables describe; nullopt when there is nothing to
 // say. Numbers as in AssessStand.
@@ -163,8 +239,17 @@ inline constexpr double kMaxBasalArea = 200;  // m²/ha
 std::optional<Error> CheckVariant(SpeciesCode species, StockingVariant variant);
 std::optional<Error> CheckHeight(HeightKind kind, double height,
                                  DecimalMark slovakMark = DecimalMark::kComma);
-std::optional<Error> CheckBasalArea(double basalArea,
-                                    DecimalMark slovakMark = DecimalMark::kComma);
+std::optional<Error> CheckBasalArea(double basalArea, DecimalMark slovakMark = DecimalMark::kComma);
+
+// A stocking estimated in the field: above 0 and at most kMaxStocking; a share above 0 and at
+// most 100 %; an area above 0 and at most kMaxArea. Beyond those it is a slip of the pen.
+inline constexpr double kMaxStocking = 2;  // the tables describe 0.3 to 1.3
+inline constexpr double kMaxArea = 10000;  // ha
+std::optional<Error> CheckStocking(double stocking, DecimalMark slovakMark = DecimalMark::kComma);
+std::optional<Error> CheckShare(double share, DecimalMark slovakMark = DecimalMark::kComma);
+std::optional<Error> CheckArea(double area, DecimalMark slovakMark = DecimalMark::kComma);
+// A stocking given beside a basal area, which gives one too.
+Error BothStockings();
 
 // --- The rule on grids of consecutive site indices (also for made-up grids) ---
 

@@ -15,6 +15,7 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 
 #include "assessment/stand_row.h"
 #include "assessment/text.h"
@@ -483,6 +484,12 @@ Layout ReadHeader(const Record& record, const BatchOptions& options, std::string
         headerOutput += layout.sep;
         headerOutput += f.name;
     }
+    for (const PlanFigureInfo& f : kPlanFigures) {
+        headerOutput += layout.sep;
+        headerOutput += f.name;
+    }
+    headerOutput += layout.sep;
+    headerOutput += "notes";
     headerOutput += layout.sep;
     headerOutput += "error";
     headerOutput += layout.eol;
@@ -497,7 +504,33 @@ struct Counts {
     std::uint64_t withErrors = 0;
 };
 
-constexpr std::size_t kAddedColumns = 3 + kColumnCount + 1;
+constexpr std::size_t kAddedColumns = 3 + kColumnCount + kPlanFigures.size() + 2;
+
+// What the rows before a record said of its stand, worked out in input order.
+struct RowContext {
+    std::int32_t stand = -1;     // index in the stand book; -1: no stand named
+    std::optional<double> area;  // the area an earlier row of the stand gave
+    std::uint64_t areaLine = 0;  // and where
+};
+
+// What a row adds to the totals.
+struct RowFigures {
+    std::int32_t stand = -1;
+    bool failed = false;
+    std::array<std::optional<double>, 3> parts;  // growing stock, increment, thinning
+};
+
+Error AreaConflict(std::string_view stand, double area, double standArea, std::uint64_t line,
+                   DecimalMark mark) {
+    const std::string l = std::to_string(line);
+    return Error{ErrorKind::kWrongArgument,
+                 "area " + FormatShortest(area) + " differs from the area " +
+                     FormatShortest(standArea) + " of stand " + QuotedText(stand) +
+                     " given on line " + l,
+                 "Výmera " + WithDecimalMark(FormatShortest(area), mark) + " sa líši od výmery " +
+                     WithDecimalMark(FormatShortest(standArea), mark) + " porastu " +
+                     QuotedText(stand) + " z riadku " + l + "."};
+}
 
 // Turns records into output lines; one per thread.
 class RowProcessor {
@@ -506,8 +539,8 @@ class RowProcessor {
         : grids_(grids), layout_(layout), options_(options) {}
 
     // Appends the output record of one input record.
-    void Process(const Record& record, std::string& out, Counts& counts,
-                 std::vector<RowError>& errors) {
+    void Process(const Record& record, const RowContext& context, std::string& out, Counts& counts,
+                 std::vector<RowError>& errors, std::vector<RowFigures>* figures) {
         std::string_view line = record.bytes;
         if (line.empty() && !record.openQuote) {  // a blank line is no stand; it stays one
             out.append(layout_.eol);
@@ -555,17 +588,37 @@ class RowProcessor {
                 if (p >= 0 && static_cast<std::size_t>(p) < count)
                     row.fields[f].text = cells_[static_cast<std::size_t>(p)];
             }
-            const Outcome<StandInput> stand = ReadStand(row);
+            Outcome<StandInput> stand = ReadStand(row);
+            if (stand && context.area) {
+                if (!stand.Value().area) {
+                    StandInput taken = stand.Value();
+                    taken.area = context.area;
+                    stand = taken;
+                } else if (*stand.Value().area != *context.area) {
+                    stand =
+                        AreaConflict(TrimmedCell(row[StandField::kStand].text), *stand.Value().area,
+                                     *context.area, context.areaLine, DecimalMark::kComma);
+                }
+            }
             if (!stand) {
                 failure = stand.Failure();
             } else {
                 const Outcome<StandAssessment> outcome = AssessStand(grids_, stand.Value());
-                if (outcome)
+                if (outcome) {
                     AppendResult(outcome.Value(), out);
-                else
+                    if (figures) {
+                        const PlanFigures& plan = outcome.Value().plan;
+                        figures->push_back(RowFigures{
+                            context.stand,
+                            false,
+                            {plan.growingStock.value, plan.increment.value, plan.thinning.value}});
+                    }
+                } else {
                     failure = outcome.Failure();
+                }
             }
         }
+        if (failure && figures) figures->push_back(RowFigures{context.stand, true, {}});
         if (!failure) {
             ++counts.assessed;
         } else {
@@ -596,8 +649,17 @@ class RowProcessor {
             if (const auto& v = result.values[static_cast<std::size_t>(c)])
                 p = PutFixed(p, *v, kFields[static_cast<std::size_t>(c)].decimals, mark);
         }
+        for (const PlanFigureInfo& f : kPlanFigures) {
+            *p++ = sep;
+            if (const auto& v = (result.plan.*f.figure).value)
+                p = PutFixed(p, *v, kPlanDecimals, mark);
+        }
         *p++ = sep;
         out.append(cellsBuffer_.data(), p);
+        const PlanFigures& plan = result.plan;
+        if (plan.growingStockHa.missing || plan.incrementHa.missing || plan.thinningHa.missing)
+            AppendCell(out, PlanNotes(plan, options_.language), sep);
+        out += sep;
     }
 
     bool ExtraCellsFilled(std::size_t count) const {
@@ -624,14 +686,140 @@ struct Chunk {
         bool openQuote;
     };
     std::vector<Piece> records;
-    std::uint64_t inputEnd = 0;  // input bytes consumed once this chunk is done
+    std::vector<RowContext> contexts;  // by record, when the engine keeps a stand book
+    std::uint64_t inputEnd = 0;        // input bytes consumed once this chunk is done
     std::size_t outputEstimate = 0;
     std::string output;
+    std::vector<RowFigures> figures;
     Counts counts;
     std::vector<RowError> errors;
     std::exception_ptr failure;
     bool cancelled = false;  // left unfinished
     bool done = false;
+};
+
+// The stands of a file in the order they first appear, and their sums; kept by the thread
+// that reads the input, in input order.
+class StandBook {
+  public:
+    StandBook(const Layout& layout) : layout_(layout) {}
+
+    // What the rows before say of this record's stand; registers the stand and its area.
+    RowContext Enter(const Record& record) {
+        RowContext context;
+        std::string_view line = record.bytes;
+        if (line.empty() || record.openQuote) return context;
+        if (!IsUtf8(line)) {
+            decoded_.clear();
+            AppendWindows1250AsUtf8(decoded_, line);
+            line = decoded_;
+        }
+        if (!cells_.Split(line, layout_.sep)) return context;
+        const std::string_view stand = Cell(StandField::kStand);
+        if (stand.empty()) return context;
+        auto [it, added] = index_.try_emplace(std::string(stand), 0);
+        if (added) {
+            it->second = static_cast<std::int32_t>(stands_.size());
+            stands_.emplace_back().totals.stand = it->first;
+        }
+        Entry& entry = stands_[static_cast<std::size_t>(it->second)];
+        context.stand = it->second;
+        if (entry.totals.area) {
+            context.area = entry.totals.area;
+            context.areaLine = entry.areaLine;
+            return context;
+        }
+        const std::string_view areaText = Cell(StandField::kArea);
+        if (areaText.empty()) return context;
+        const Outcome<double> area =
+            ReadNumber(areaText, layout_.mark, ColumnOf(StandField::kArea));
+        if (area && !CheckArea(area.Value())) {
+            entry.totals.area = area.Value();
+            entry.areaLine = record.line;
+        }
+        return context;
+    }
+
+    void Add(const RowFigures& row) {
+        Count(whole_, row);
+        if (row.stand >= 0) Count(stands_[static_cast<std::size_t>(row.stand)].totals, row);
+    }
+
+    StandTotals Whole() const {
+        StandTotals whole = whole_;
+        for (const Entry& e : stands_)
+            if (e.totals.area) whole.area = whole.area.value_or(0) + *e.totals.area;
+        return whole;
+    }
+
+    std::string Text(Language language) const {
+        const char sep = layout_.sep;
+        std::string out(kUtf8Bom);
+        for (std::string_view name : {"stand", "area", "growing_stock", "increment", "thinning",
+                                      "rows", "rows_with_errors", "rows_incomplete"}) {
+            if (name != "stand") out += sep;
+            out += name;
+        }
+        out += layout_.eol;
+        for (const Entry& e : stands_) Line(out, e.totals, e.totals.stand);
+        Line(out, Whole(), language == Language::kSlovak ? "(spolu)" : "(total)");
+        return out;
+    }
+
+  private:
+    struct Entry {
+        StandTotals totals;
+        std::uint64_t areaLine = 0;
+    };
+
+    std::string_view Cell(StandField field) const {
+        const int p = layout_.position[static_cast<std::size_t>(field)];
+        if (p < 0 || static_cast<std::size_t>(p) >= cells_.Count()) return {};
+        return TrimmedCell(cells_[static_cast<std::size_t>(p)]);
+    }
+
+    static void Count(StandTotals& t, const RowFigures& row) {
+        ++t.rows;
+        if (row.failed) {
+            ++t.withErrors;
+            return;
+        }
+        std::array<std::optional<double>*, 3> sums{&t.growingStock, &t.increment, &t.thinning};
+        bool incomplete = false;
+        for (std::size_t i = 0; i < sums.size(); ++i) {
+            if (row.parts[i])
+                *sums[i] = sums[i]->value_or(0) + *row.parts[i];
+            else
+                incomplete = true;
+        }
+        t.incomplete += incomplete;
+    }
+
+    void Line(std::string& out, const StandTotals& t, std::string_view name) const {
+        const char sep = layout_.sep;
+        AppendCell(out, name, sep);
+        std::array<char, kMaxFixedLength + 1> buffer;
+        for (const std::optional<double>* v :
+             {&t.area, &t.growingStock, &t.increment, &t.thinning}) {
+            out += sep;
+            if (*v) {
+                const int decimals = v == &t.area ? 2 : kPlanDecimals;
+                out.append(buffer.data(), PutFixed(buffer.data(), **v, decimals, layout_.mark));
+            }
+        }
+        for (std::uint64_t n : {t.rows, t.withErrors, t.incomplete}) {
+            out += sep;
+            out += std::to_string(n);
+        }
+        out += layout_.eol;
+    }
+
+    const Layout& layout_;
+    Cells cells_;
+    std::string decoded_;
+    std::unordered_map<std::string, std::int32_t> index_;
+    std::deque<Entry> stands_;
+    StandTotals whole_;
 };
 
 }  // namespace
@@ -693,11 +881,16 @@ class BatchEngine::Impl {
             finished_ = true;
             summary_.cancelled = Cancelled();
             summary_.time = Clock::now() - start_;
+            if (options_.totals && book_) summary_.total = book_->Whole();
         }
         return summary_;
     }
 
     void SetTotalBytes(std::uint64_t bytes) { totalBytes_.store(bytes); }
+
+    std::string TotalsText() const {
+        return book_ ? book_->Text(options_.language) : std::string();
+    }
 
     BatchProgress Progress() const {
         return BatchProgress{rowsDone_.load(), bytesDone_.load(), totalBytes_.load()};
@@ -728,14 +921,25 @@ class BatchEngine::Impl {
         if (!layout_) {
             layout_ = ReadHeader(record, options_, out_);
             splitter_.SetSeparator(layout_->sep);
+            const auto has = [&](StandField f) {
+                return layout_->position[static_cast<std::size_t>(f)] >= 0;
+            };
+            if (options_.totals && !has(StandField::kStand))
+                Refuse("line 1: the header has no column stand (porast), which the totals need",
+                       "riadok 1: hlavičke chýba stĺpec porast (stand), ktorý súčty potrebujú");
+            if (has(StandField::kStand) && (has(StandField::kArea) || options_.totals))
+                book_.emplace(*layout_);
             if (threads_ == 1) rows_.emplace(grids_, *layout_, options_);
             bytesDone_.store(InputEnd(record));
             return true;
         }
+        const RowContext context = book_ ? book_->Enter(record) : RowContext{};
         if (threads_ == 1) {
             Counts counts;
-            rows_->Process(record, out_, counts, errors_);
+            rows_->Process(record, context, out_, counts, errors_,
+                           options_.totals ? &figures_ : nullptr);
             Merge(counts);
+            AddFigures(figures_);
             bytesDone_.store(InputEnd(record));
             if (out_.size() >= options_.chunkOutputBytes) Flush(sink);
             return true;
@@ -749,12 +953,13 @@ class BatchEngine::Impl {
         chunk.input.append(record.bytes);
         chunk.records.push_back(Chunk::Piece{begin, static_cast<std::uint32_t>(record.bytes.size()),
                                              record.line, record.openQuote});
+        if (book_) chunk.contexts.push_back(context);
         chunk.inputEnd = InputEnd(record);
         // What the record's output may take: its cells quoted, the empty cells of a short
         // row, the added columns. A chunk is bounded by this as much as by its input.
-        // Added cells are short (the table's figures); an error message is cut to a few
+        // Added cells are short (the table's figures); notes and an error message take a few
         // hundred bytes.
-        chunk.outputEstimate += 2 * record.bytes.size() + layout_->columns + 400;
+        chunk.outputEstimate += 2 * record.bytes.size() + layout_->columns + 800;
         if (chunk.input.size() >= options_.chunkBytes ||
             chunk.outputEstimate >= options_.chunkOutputBytes)
             Submit(sink);
@@ -766,6 +971,12 @@ class BatchEngine::Impl {
         summary_.assessed += counts.assessed;
         summary_.withErrors += counts.withErrors;
         rowsDone_.store(summary_.rowsRead);
+    }
+
+    void AddFigures(std::vector<RowFigures>& figures) {
+        if (book_)
+            for (const RowFigures& f : figures) book_->Add(f);
+        figures.clear();
     }
 
     void KeepErrors(std::vector<RowError>& errors) {
@@ -799,6 +1010,7 @@ class BatchEngine::Impl {
             if (chunk->cancelled) return;
             out_ += chunk->output;
             Merge(chunk->counts);
+            AddFigures(chunk->figures);
             KeepErrors(chunk->errors);
             bytesDone_.store(chunk->inputEnd);
             Flush(sink);
@@ -833,6 +1045,7 @@ class BatchEngine::Impl {
             if (chunk->cancelled || Cancelled()) continue;
             sink(chunk->output);
             Merge(chunk->counts);
+            AddFigures(chunk->figures);
             KeepErrors(chunk->errors);
             bytesDone_.store(chunk->inputEnd);
             if (onProgress_) onProgress_(Progress());
@@ -891,14 +1104,17 @@ class BatchEngine::Impl {
     void Assess(RowProcessor& rows, Chunk& chunk) const {
         chunk.output.reserve(chunk.outputEstimate);
         const std::string_view eol = layout_->eol;
-        for (const Chunk::Piece& p : chunk.records) {
+        std::vector<RowFigures>* figures = options_.totals ? &chunk.figures : nullptr;
+        for (std::size_t i = 0; i < chunk.records.size(); ++i) {
             if (Cancelled()) {
                 chunk.cancelled = true;
                 return;
             }
+            const Chunk::Piece& p = chunk.records[i];
             const Record record{std::string_view(chunk.input).substr(p.begin, p.size), eol, p.line,
                                 p.openQuote};
-            rows.Process(record, chunk.output, chunk.counts, chunk.errors);
+            rows.Process(record, chunk.contexts.empty() ? RowContext{} : chunk.contexts[i],
+                         chunk.output, chunk.counts, chunk.errors, figures);
         }
     }
 
@@ -914,6 +1130,8 @@ class BatchEngine::Impl {
     std::uint64_t bomBytes_ = 0;
     std::optional<Layout> layout_;
     std::optional<RowProcessor> rows_;
+    std::optional<StandBook> book_;
+    std::vector<RowFigures> figures_;
     std::string out_;
     std::vector<RowError> errors_;
     BatchSummary summary_;
@@ -957,6 +1175,10 @@ BatchSummary BatchEngine::Finish(const OutputSink& output) {
 
 BatchSummary BatchEngine::Finish(std::string& output) {
     return impl_->Finish([&](std::string_view bytes) { output.append(bytes); });
+}
+
+std::string BatchEngine::TotalsText() const {
+    return impl_->TotalsText();
 }
 
 void BatchEngine::SetTotalBytes(std::uint64_t bytes) {
@@ -1020,7 +1242,8 @@ class InputFile {
 // The input file through an engine into the sink; a refusal names the file.
 BatchSummary RunEngine(const ReferenceGrids& grids, const InputFile& file,
                        const BatchOptions& options, const OutputSink& sink,
-                       const ProgressCallback& progress, const std::atomic<bool>* cancel) {
+                       const ProgressCallback& progress, const std::atomic<bool>* cancel,
+                       std::string* totals = nullptr) {
     const std::string name = file.Path().string() + ": ";
     try {
         BatchEngine engine(grids, options, cancel);
@@ -1033,7 +1256,9 @@ BatchSummary RunEngine(const ReferenceGrids& grids, const InputFile& file,
             offset += got;
             engine.Feed(std::string_view(block.data(), got), sink);
         }
-        return engine.Finish(sink);
+        BatchSummary summary = engine.Finish(sink);
+        if (totals) *totals = engine.TotalsText();
+        return summary;
     } catch (const InputError&) {
         throw;
     } catch (const BatchError& e) {
@@ -1047,49 +1272,116 @@ BatchSummary RunEngine(const ReferenceGrids& grids, const InputFile& file,
 // A stream that failed.
 struct StreamFailed {};
 
+BatchError WriteFailed(const io::FileWriteError& e) {
+    return BatchError(
+        e.what(), e.Path().string() + ": súbor sa nepodarilo zapísať (" +
+                      (e.Error() != 0 ? io::ErrorText(e.Error(), Language::kSlovak) : e.Reason()) +
+                      ")");
+}
+
+void RefuseSame(const std::filesystem::path& input, const std::filesystem::path& output,
+                const std::filesystem::path& totals) {
+    std::error_code ec;
+    for (const std::filesystem::path* out : {&output, &totals})
+        if (!out->empty() && std::filesystem::equivalent(input, *out, ec))
+            throw BatchError(out->string() + ": the output file is the input file",
+                             out->string() + ": výstupný súbor je vstupný súbor");
+    if (!output.empty() && !totals.empty() &&
+        (std::filesystem::equivalent(output, totals, ec) ||
+         std::filesystem::absolute(output, ec).lexically_normal() ==
+             std::filesystem::absolute(totals, ec).lexically_normal()))
+        throw BatchError(totals.string() + ": the totals file is the output file",
+                         totals.string() + ": súbor súčtov je výstupný súbor");
+}
+
+// The totals, written whole or not at all.
+void WriteTotals(const std::filesystem::path& path, const std::string& text) {
+    io::AtomicFile file(path);
+    file.Write(text);
+    file.Commit();
+}
+
 }  // namespace
 
 BatchSummary RunBatch(const ReferenceGrids& grids, const std::filesystem::path& input,
                       const std::filesystem::path& output, const BatchOptions& options,
-                      const ProgressCallback& progress, const std::atomic<bool>* cancel) {
-    std::error_code ec;
-    if (std::filesystem::equivalent(input, output, ec))
-        throw BatchError(output.string() + ": the output file is the input file",
-                         output.string() + ": výstupný súbor je vstupný súbor");
+                      const ProgressCallback& progress, const std::atomic<bool>* cancel,
+                      const std::filesystem::path& totals) {
+    RefuseSame(input, output, totals);
     const InputFile file(input);
+    BatchOptions run = options;
+    run.totals = options.totals || !totals.empty();
     try {
         io::AtomicFile out(output);
+        std::string totalsText;
         BatchSummary summary = RunEngine(
-            grids, file, options, [&](std::string_view bytes) { out.Write(bytes); }, progress,
-            cancel);
-        if (!summary.cancelled) out.Commit();
+            grids, file, run, [&](std::string_view bytes) { out.Write(bytes); }, progress, cancel,
+            &totalsText);
+        if (summary.cancelled) return summary;
+        if (!totals.empty()) {
+            io::AtomicFile sums(totals);
+            sums.Write(totalsText);
+            out.Sync();
+            sums.Sync();
+            out.Commit();
+            sums.Commit();
+        } else {
+            out.Commit();
+        }
         return summary;
     } catch (const io::FileWriteError& e) {
-        throw BatchError(
-            e.what(),
-            e.Path().string() + ": súbor sa nepodarilo zapísať (" +
-                (e.Error() != 0 ? io::ErrorText(e.Error(), Language::kSlovak) : e.Reason()) + ")");
+        throw WriteFailed(e);
     }
 }
 
 BatchSummary RunBatch(const ReferenceGrids& grids, const std::filesystem::path& input,
                       std::ostream& output, const BatchOptions& options,
-                      const ProgressCallback& progress, const std::atomic<bool>* cancel) {
+                      const ProgressCallback& progress, const std::atomic<bool>* cancel,
+                      const std::filesystem::path& totals) {
+    RefuseSame(input, {}, totals);
     const InputFile file(input);
+    BatchOptions run = options;
+    run.totals = options.totals || !totals.empty();
     try {
+        std::string totalsText;
         BatchSummary summary = RunEngine(
-            grids, file, options,
+            grids, file, run,
             [&](std::string_view bytes) {
                 output.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
                 if (!output) throw StreamFailed{};
             },
-            progress, cancel);
+            progress, cancel, &totalsText);
         output.flush();
         if (!output) throw StreamFailed{};
+        if (!totals.empty() && !summary.cancelled) WriteTotals(totals, totalsText);
         return summary;
     } catch (const StreamFailed&) {
         throw BatchError("the output could not be written", "výstup sa nepodarilo zapísať");
+    } catch (const io::FileWriteError& e) {
+        throw WriteFailed(e);
     }
+}
+
+bool NamesStands(const std::filesystem::path& input) {
+    try {
+        const InputFile file(input);
+        std::string start(64 * 1024, '\0');
+        start.resize(file.ReadAt(start.data(), start.size(), 0));
+        if (start.starts_with(kUtf8Bom)) start.erase(0, kUtf8Bom.size());
+        std::string_view header(start);
+        header = header.substr(0, std::min(header.find_first_of("\r\n"), header.size()));
+        std::string decoded;
+        if (!IsUtf8(header)) {
+            AppendWindows1250AsUtf8(decoded, header);
+            header = decoded;
+        }
+        Cells cells;
+        cells.Split(header, HeaderSeparator(header));
+        for (std::size_t i = 0; i < cells.Count(); ++i)
+            if (FieldOfColumnName(cells[i]) == StandField::kStand) return true;
+    } catch (const BatchError&) {
+    }
+    return false;
 }
 
 namespace {
@@ -1121,6 +1413,22 @@ std::string SummaryText(const BatchSummary& summary, Language language) {
                (summary.cancelled ? " (cancelled)" : "") + "\n";
         for (const RowError& e : summary.firstErrors)
             text += "line " + std::to_string(e.line) + ": " + e.message + "\n";
+    }
+    if (summary.total) {
+        const bool sk = language == Language::kSlovak;
+        const auto n = [&](const std::optional<double>& v, std::string_view unit) {
+            if (!v) return std::string("–");
+            return WithDecimalMark(FormatFixed(*v, kPlanDecimals),
+                                   sk ? DecimalMark::kComma : DecimalMark::kPoint) +
+                   " " + std::string(unit);
+        };
+        const StandTotals& t = *summary.total;
+        text += sk ? "Spolu: zásoba " + n(t.growingStock, "m³") + ", bežný prírastok " +
+                         n(t.increment, "m³/rok") + ", prebierka " + n(t.thinning, "m³") +
+                         " na 10 rokov\n"
+                   : "total: growing stock " + n(t.growingStock, "m³") + ", increment " +
+                         n(t.increment, "m³/year") + ", thinning " + n(t.thinning, "m³") +
+                         " in ten years\n";
     }
     if (summary.withErrors > summary.firstErrors.size())
         text += language == Language::kSlovak

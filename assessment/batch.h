@@ -14,8 +14,14 @@
 // Output: UTF-8 with a byte-order mark, the input's separator and decimal mark, the line end
 // of the header; one record per input record (a blank line stays a blank line): every input
 // column passed through, then site_index, site_index_class, stocking, the 24 result fields with
-// the decimals of the result table, and error (in BatchOptions::language). No value is an
-// empty cell.
+// the decimals of the result table, the plan's figures (growing_stock_ha, growing_stock,
+// increment_ha, increment, thinning_ha, thinning; see PlanFigures), notes (why a figure is
+// missing, in BatchOptions::language) and error (likewise). No value is an empty cell.
+//
+// Optional columns stocking|zakmenenie (instead of basal_area), share|zastupenie (%, default
+// 100), area|vymera (ha of the whole stand) and stand|porast, which names the stand a row's
+// species belongs to. The rows of one stand share its area: a row without one takes the area
+// an earlier row of its stand gave, and a row giving a different one is an error.
 //
 // Two ways to run it, one format:
 // - BatchEngine, push-style, for any source of bytes (a browser's Web Worker among them):
@@ -47,6 +53,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -80,6 +87,19 @@ struct BatchOptions {
     std::size_t chunkBytes = 256 * 1024;     // input handed to one worker at a time, at most
     std::size_t chunkOutputBytes = 4 << 20;  // output of one chunk, about (also: sink pieces)
     std::size_t firstErrorsKept = 10;
+    // Sum the rows by stand (the stand|porast column) for BatchEngine::TotalsText.
+    bool totals = false;
+};
+
+// The sums of a stand's rows, or of the whole file's. Figures are the species' parts (m³,
+// m³/rok), summed over the assessed rows that have them; a row with an error adds nothing.
+struct StandTotals {
+    std::string stand;           // as the rows give it; empty for the whole file
+    std::optional<double> area;  // ha: the first area its rows give; whole file: the stands'
+    std::optional<double> growingStock, increment, thinning;
+    std::uint64_t rows = 0;        // species rows
+    std::uint64_t withErrors = 0;  // of them with an error
+    std::uint64_t incomplete = 0;  // assessed, but without one of the three figures
 };
 
 struct BatchProgress {
@@ -100,7 +120,8 @@ struct BatchSummary {
     std::uint64_t withErrors = 0;  // rowsRead = assessed + withErrors
     std::vector<RowError> firstErrors;
     std::chrono::duration<double> time{};
-    bool cancelled = false;  // nothing was written to an output file then
+    bool cancelled = false;            // nothing was written to an output file then
+    std::optional<StandTotals> total;  // the whole file's sums, with BatchOptions::totals
 };
 
 // Gets output bytes in order.
@@ -127,6 +148,12 @@ class BatchEngine {
     BatchSummary Finish(const OutputSink& output);
     BatchSummary Finish(std::string& output);
 
+    // With BatchOptions::totals, after Finish: one CSV line per stand in the order the stands
+    // first appear (stand, area, growing_stock, increment, thinning, rows, rows_with_errors,
+    // rows_incomplete), then the whole file's; the batch output's separator, decimal mark,
+    // line end and byte-order mark. Memory grows with the number of stands, not of rows.
+    std::string TotalsText() const;
+
     // The size of the whole input, for Progress() only.
     void SetTotalBytes(std::uint64_t bytes);
     BatchProgress Progress() const;
@@ -142,18 +169,26 @@ class BatchEngine {
 
 // RunBatch calls `progress` from the thread that called it, after each written chunk of rows.
 // Writes to `output` through a temporary file beside it, renamed into place only when the
-// whole batch succeeded. The output must not be the input. Throws BatchError naming the file.
+// whole batch succeeded; so the totals, when `totals` is not empty (BatchOptions::totals is
+// then implied). Neither output may be the input, nor the one the other. Throws BatchError
+// naming the file.
 BatchSummary RunBatch(const ReferenceGrids& grids, const std::filesystem::path& input,
                       const std::filesystem::path& output, const BatchOptions& options = {},
                       const ProgressCallback& progress = {},
-                      const std::atomic<bool>* cancel = nullptr);
+                      const std::atomic<bool>* cancel = nullptr,
+                      const std::filesystem::path& totals = {});
 
 // The same to a stream (standard output): the header is checked before anything is written;
 // a failure later leaves what was written. Throws BatchError, also when the stream fails.
 BatchSummary RunBatch(const ReferenceGrids& grids, const std::filesystem::path& input,
                       std::ostream& output, const BatchOptions& options = {},
                       const ProgressCallback& progress = {},
-                      const std::atomic<bool>* cancel = nullptr);
+                      const std::atomic<bool>* cancel = nullptr,
+                      const std::filesystem::path& totals = {});
+
+// Whether the header of an inventory file names a stand column (stand|porast), so that its
+// rows can be summed by stand; false also for a file that cannot be read.
+bool NamesStands(const std::filesystem::path& input);
 
 // The summary for a person: stands read, assessed, with errors, time, and the first errors
 // with their line numbers; one line each.

@@ -21,6 +21,22 @@ inline constexpr std::string_view kSiteIndex = "Bonita";
 inline constexpr std::string_view kSiteIndexClass = "Bonitný stupeň";
 inline constexpr std::string_view kSiteIndexClasses = "bonitné stupne";
 inline constexpr std::string_view kStocking = "Zakmenenie";
+inline constexpr std::string_view kShare = "Zastúpenie";
+inline constexpr std::string_view kArea = "Výmera";
+inline constexpr std::string_view kStand = "Porast";
+// What a plan writes down, per hectare and for the species' part of the stand.
+inline constexpr std::string_view kGrowingStockHa = "Zásoba HBK na 1 ha";
+inline constexpr std::string_view kGrowingStock = "Zásoba HBK dreviny v poraste";
+inline constexpr std::string_view kIncrementHa = "Bežný prírastok na 1 ha";
+inline constexpr std::string_view kIncrement = "Bežný prírastok dreviny v poraste";
+inline constexpr std::string_view kThinningHa = "Prebierka na 10 rokov na 1 ha";
+inline constexpr std::string_view kThinning = "Prebierka na 10 rokov dreviny v poraste";
+// The stand's own growth table, and what its figures assume.
+inline constexpr std::string_view kStandGrowthTable = "Rastová tabuľka porastu";
+inline std::string ProjectionAssumption(const std::string& stocking) {
+    return "počty stromov, kruhové základne, zásoby a prírastky sú vynásobené zakmenením " +
+           stocking + "; výšky, hrúbky a výtvarnica podľa tabuliek";
+}
 
 // The tables of a stocking variant: "nediferencované RT" for level 0, "diferencované RT,
 // zásobová úroveň 2" for 2.

@@ -183,6 +183,25 @@ Outcome<StandInput> ReadStand(const StandRow& row, StandField* failed) {
         stand.variant.level = static_cast<int>(level);
     }
 
+    if (row[StandField::kStocking].Given()) {
+        if (stand.basalArea) return fail(StandField::kStocking, BothStockings());
+        double stocking = 0;
+        if (auto e = number(StandField::kStocking, stocking))
+            return fail(StandField::kStocking, *e);
+        if (auto e = CheckStocking(stocking)) return fail(StandField::kStocking, *e);
+        stand.stocking = stocking;
+    }
+    if (row[StandField::kShare].Given()) {
+        if (auto e = number(StandField::kShare, stand.share)) return fail(StandField::kShare, *e);
+        if (auto e = CheckShare(stand.share)) return fail(StandField::kShare, *e);
+    }
+    if (row[StandField::kArea].Given()) {
+        double area = 0;
+        if (auto e = number(StandField::kArea, area)) return fail(StandField::kArea, *e);
+        if (auto e = CheckArea(area)) return fail(StandField::kArea, *e);
+        stand.area = area;
+    }
+
     if (auto e = CheckVariant(stand.species, stand.variant)) return fail(StandField::kLevel, *e);
     if (auto e = CheckHeight(stand.heightKind, stand.height)) return fail(heightField, *e);
     if (stand.basalArea)

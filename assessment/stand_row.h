@@ -18,7 +18,19 @@
 
 namespace vovazed::assessment {
 
-enum class StandField { kSpecies, kAge, kMeanHeight, kTopHeight, kBasalArea, kLevel, kCount };
+enum class StandField {
+    kSpecies,
+    kAge,
+    kMeanHeight,
+    kTopHeight,
+    kBasalArea,
+    kLevel,
+    kStocking,
+    kShare,
+    kArea,
+    kStand,  // groups the rows of one stand's species; ReadStand leaves it to the caller
+    kCount
+};
 inline constexpr std::size_t kStandFieldCount = static_cast<std::size_t>(StandField::kCount);
 
 struct StandColumn {
@@ -37,6 +49,10 @@ inline constexpr std::array<StandColumn, kStandFieldCount> kStandColumns{{
     {StandField::kTopHeight, "top_height", "Horná výška", {"top_height", "horna_vyska"}},
     {StandField::kBasalArea, "basal_area", "Kruhová základňa", {"basal_area", "kruhova_zakladna"}},
     {StandField::kLevel, "level", "Zásobová úroveň", {"level", "zasobova_uroven"}},
+    {StandField::kStocking, "stocking", "Zakmenenie", {"stocking", "zakmenenie"}},
+    {StandField::kShare, "share", "Zastúpenie", {"share", "zastupenie"}},
+    {StandField::kArea, "area", "Výmera", {"area", "vymera"}},
+    {StandField::kStand, "stand", "Porast", {"stand", "porast"}},
 }};
 
 constexpr const StandColumn& ColumnOf(StandField field) {

@@ -2,6 +2,7 @@
 // inside the tables, a few rows that cannot be assessed.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <random>
@@ -12,9 +13,12 @@
 
 namespace vovazed::bench {
 
-// Writes a header and `rows` stands; the same seed gives the same file.
+// Writes a header and `rows` stands; the same seed gives the same file. With `stands` > 0 the
+// rows are the species of that many stands (consecutive rows of one stand share its area) and
+// carry a field-estimated stocking instead of a basal area now and then, a share and an area.
 inline void WriteInventory(std::ostream& out, const assessment::ReferenceGrids& grids,
-                           std::uint64_t rows, std::uint32_t seed = 20261215) {
+                           std::uint64_t rows, std::uint32_t seed = 20261215,
+                           std::uint64_t stands = 0) {
     using namespace assessment;
     struct Kind {
         SpeciesCode code;
@@ -28,7 +32,10 @@ inline void WriteInventory(std::ostream& out, const assessment::ReferenceGrids& 
     std::mt19937_64 random(seed);
     std::discrete_distribution<int> pick({50, 10, 10, 10, 10, 2});
     std::uniform_real_distribution<double> unit(0, 1);
-    out << "id,porast,species,age,mean_height,top_height,basal_area,level\n";
+    out << "id,porast,species,age,mean_height,top_height,basal_area,level";
+    if (stands > 0) out << ",zakmenenie,zastupenie,vymera";
+    out << '\n';
+    const std::uint64_t perStand = stands > 0 ? std::max<std::uint64_t>(1, rows / stands) : 1;
     for (std::uint64_t i = 0; i < rows; ++i) {
         const Kind& kind = kinds[pick(random)];
         const SpeciesInfo& info = *FindSpecies(kind.code);
@@ -45,12 +52,24 @@ inline void WriteInventory(std::ostream& out, const assessment::ReferenceGrids& 
             if (h.Ok() && h.Value()) height = *h.Value();
         }
         height *= 0.97 + unit(random) * 0.06;  // a measurement, now and then outside the table
-        out << i << ",P" << (i % 9973) << '-' << (i % 7) << ',' << kind.name << ',' << age << ',';
+        const std::uint64_t stand = std::min(i / perStand, stands > 0 ? stands - 1 : 0);
+        if (stands > 0)
+            out << i << ",S" << stand << ',' << kind.name << ',' << age << ',';
+        else
+            out << i << ",P" << (i % 9973) << '-' << (i % 7) << ',' << kind.name << ',' << age
+                << ',';
         const std::string h = FormatFixed(height, 1);
         out << (top ? "" : h) << ',' << (top ? h : "") << ',';
-        if (unit(random) < 0.7) out << FormatFixed(10 + unit(random) * 40, 1);
+        const bool measured = unit(random) < 0.7;
+        if (measured) out << FormatFixed(10 + unit(random) * 40, 1);
         out << ',';
         if (level) out << level;
+        if (stands > 0) {
+            out << ',';
+            if (!measured) out << FormatFixed(0.5 + unit(random) * 0.6, 2);
+            out << ',' << 10 * (1 + static_cast<int>(unit(random) * 10)) << ','
+                << FormatFixed(0.5 + static_cast<double>(stand % 97) / 4, 2);
+        }
         out << '\n';
     }
 }

@@ -4,16 +4,20 @@
 # against the floor of only reading the input and writing as many bytes as the output has.
 # On a machine shared with other work the wall time says little: the CPU time (user + system)
 # of the batch is printed against the floor's wall time too, and both runs are repeated.
-# Usage: bench/measure_batch.sh [BUILD_DIR] [ROWS] [REPEATS]   (defaults: build, 1000000, 3)
+# With STANDS the rows are the species of that many stands, with stocking, share and area, and
+# the batch writes the sums by stand too (--totals).
+# Usage: bench/measure_batch.sh [BUILD_DIR] [ROWS] [REPEATS] [STANDS]
+#        (defaults: build, 1000000, 3, none)
 set -eu
 build=${1:-build}
 rows=${2:-1000000}
 repeats=${3:-3}
+stands=${4:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$build/bench/make_inventory" "$rows" "$work/in.csv"
-echo "input: $rows stands, $(wc -c < "$work/in.csv") bytes; load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+"$build/bench/make_inventory" "$rows" "$work/in.csv" $stands
+echo "input: $rows rows${stands:+ in $stands stands}, $(wc -c < "$work/in.csv") bytes; load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 measure() {  # label, command...: wall, user and system seconds and the peak memory
     label=$1
@@ -29,10 +33,11 @@ i=0
 while [ "$i" -lt "$repeats" ]; do
     i=$((i + 1))
     measure batch "$build/cli/vovazed-ider-cli" assess --input "$work/in.csv" \
-        --output "$work/out.csv" --language en
+        --output "$work/out.csv" --language en ${stands:+--totals "$work/totals.csv"}
     [ "$i" -eq 1 ] && sed 's/^/  /' "$work/err" | head -n 1
     bytes=$(wc -c < "$work/out.csv")
-    rm -f "$work/out.csv"
+    [ -n "$stands" ] && bytes=$((bytes + $(wc -c < "$work/totals.csv")))
+    rm -f "$work/out.csv" "$work/totals.csv"
     measure floor "$build/bench/batch_floor" "$work/in.csv" "$work/copy.csv" "$bytes"
     rm -f "$work/copy.csv"
     set -- $(cat "$work/batch.seconds") $(cat "$work/floor.seconds")

@@ -1,6 +1,7 @@
 #include "cli/assess_command.h"
 
 #include <array>
+#include <charconv>
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
@@ -9,6 +10,7 @@
 #include "assessment/assessment.h"
 #include "assessment/batch.h"
 #include "assessment/labels.h"
+#include "assessment/plan_text.h"
 #include "assessment/stand_row.h"
 #include "cli/args.h"
 #include "cli/interrupt.h"
@@ -29,18 +31,30 @@ constexpr OptionSpec kAssessOptions[] = {
     {"--top-height"},
     {"--basal-area"},
     {"--level"},
+    {"--stocking"},
+    {"--share"},
+    {"--area"},
+    {"--projection", ValueKind::kFlag},
+    {"--periods"},
     {"--coefficients", ValueKind::kInputFile},
     {"--input", ValueKind::kInputFile},
     {"--output", ValueKind::kOutputFile},
+    {"--totals", ValueKind::kOutputFile},
     {"--format"},
     {"--language"},
 };
 
 // The options of one stand, by the field of the stand row they fill.
 constexpr std::pair<StandField, std::string_view> kStandOptions[] = {
-    {StandField::kSpecies, "--species"},        {StandField::kAge, "--age"},
-    {StandField::kMeanHeight, "--mean-height"}, {StandField::kTopHeight, "--top-height"},
-    {StandField::kBasalArea, "--basal-area"},   {StandField::kLevel, "--level"},
+    {StandField::kSpecies, "--species"},
+    {StandField::kAge, "--age"},
+    {StandField::kMeanHeight, "--mean-height"},
+    {StandField::kTopHeight, "--top-height"},
+    {StandField::kBasalArea, "--basal-area"},
+    {StandField::kLevel, "--level"},
+    {StandField::kStocking, "--stocking"},
+    {StandField::kShare, "--share"},
+    {StandField::kArea, "--area"},
 };
 
 std::string_view OptionOf(StandField field) {
@@ -71,14 +85,39 @@ std::string SpeciesChoices() {
     return list;
 }
 
+std::string JsonString(std::string_view text) {
+    std::string json = "\"";
+    for (const char ch : text) {
+        if (ch == '"' || ch == '\\') {
+            json += '\\';
+            json += ch;
+        } else if (static_cast<unsigned char>(ch) < 0x20) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            json += "\\u00";
+            json += kHex[(ch >> 4) & 0xF];
+            json += kHex[ch & 0xF];
+        } else {
+            json += ch;
+        }
+    }
+    return json + "\"";
+}
+
 std::string JsonNumber(const std::optional<double>& value) {
     return value ? FormatShortest(*value) : "null";
 }
 
-void PrintJson(std::ostream& out, const StandAssessment& a) {
+void PrintJson(std::ostream& out, const StandInput& stand, const StandAssessment& a,
+               Language language) {
     out << "{\n  \"site_index\": " << FormatShortest(a.siteIndex)
         << ",\n  \"site_index_class\": " << a.siteIndexClass
-        << ",\n  \"stocking\": " << JsonNumber(a.stocking) << ",\n  \"values\": {";
+        << ",\n  \"stocking\": " << JsonNumber(a.stocking)
+        << ",\n  \"share\": " << FormatShortest(stand.share)
+        << ",\n  \"area\": " << JsonNumber(stand.area);
+    for (const PlanFigureInfo& f : kPlanFigures)
+        out << ",\n  \"" << f.name << "\": " << JsonNumber((a.plan.*f.figure).value);
+    out << ",\n  \"notes\": " << JsonString(PlanNotes(a.plan, language, true))
+        << ",\n  \"values\": {";
     for (int c = 0; c < kColumnCount; ++c)
         out << (c ? ",\n    \"" : "\n    \"") << kFields[static_cast<std::size_t>(c)].name
             << "\": " << JsonNumber(a.values[static_cast<std::size_t>(c)]);
@@ -94,9 +133,10 @@ std::size_t Width(std::string_view text) {
 
 void PrintTable(std::ostream& out, const SpeciesInfo& species, const StandInput& stand,
                 const StandAssessment& a) {
-    const auto line = [&](std::string_view label, const std::string& value) {
-        out << label << ':' << std::string(Width(label) < 30 ? 30 - Width(label) : 1, ' ') << value
-            << '\n';
+    const auto line = [&](std::string_view label, const std::string& value,
+                          std::size_t width = 30) {
+        out << label << ':' << std::string(Width(label) < width ? width - Width(label) : 1, ' ')
+            << value << '\n';
     };
     const auto withUnit = [](const std::string& number, std::string_view unit) {
         return unit.empty() ? number : number + " " + std::string(unit);
@@ -114,6 +154,14 @@ void PrintTable(std::ostream& out, const SpeciesInfo& species, const StandInput&
     const std::optional<Remark> remark = StockingRemark(stand, a, DecimalMark::kPoint);
     const std::string stocking = a.stocking ? FormatFixed(*a.stocking, 2) : "–";
     line(label::kStocking, remark ? stocking + " (" + remark->slovak + ")" : stocking);
+    line(label::kShare, FormatShortest(stand.share) + " %");
+    line(label::kArea, stand.area ? FormatShortest(*stand.area) + " ha" : "–");
+    out << "\nPre plán (hodnoty tabuliek × zakmenenie; drevina v poraste × zastúpenie × "
+           "výmera):\n";
+    for (const PlanFigureInfo& f : kPlanFigures) {
+        out << "  ";
+        line(f.label, FigureText(f, a.plan.*f.figure, DecimalMark::kPoint), 42);
+    }
     out << "\nHodnoty tabuliek pri veku " << stand.age << " rokov a bonite "
         << FormatFixed(a.siteIndex, 2) << ":\n";
     for (int c = 1; c < kColumnCount; ++c) {
@@ -134,14 +182,16 @@ int RunBatchCommand(const Call& call, const ReferenceGrids& grids, Language lang
     const std::string input = *call.args.Value("--input");
     const std::optional<std::string> output = call.args.Value("--output");
     const InterruptGuard interrupt;
+    const std::string totals = call.args.Value("--totals").value_or("");
     BatchOptions options;
     options.language = language;
     BatchSummary summary;
     try {
         if (output)
-            summary = RunBatch(grids, input, *output, options, {}, &InterruptGuard::Flag());
+            summary = RunBatch(grids, input, *output, options, {}, &InterruptGuard::Flag(), totals);
         else
-            summary = RunBatch(grids, input, call.out, options, {}, &InterruptGuard::Flag());
+            summary =
+                RunBatch(grids, input, call.out, options, {}, &InterruptGuard::Flag(), totals);
     } catch (const BatchError& e) {
         call.Error(e.Message(language));
         return 1;
@@ -161,15 +211,18 @@ int RunBatchCommand(const Call& call, const ReferenceGrids& grids, Language lang
 int RunAssessBody(const Call& call) {
     const Arguments& a = call.args;
     const Language language = LanguageOf(a);
-    const std::optional<std::size_t> format = a.Choice("--format", {"table", "json"});
+    const std::optional<std::size_t> format = a.Choice("--format", {"table", "json", "csv"});
     if (a.Has("--input")) {
         for (const auto& [field, option] : kStandOptions)
             if (a.Has(option))
                 throw UsageError(std::string(option) +
                                  ": not with --input; the file gives every stand");
         if (format) throw UsageError("--format: not with --input; the output is a CSV file");
+        if (a.Has("--projection"))
+            throw UsageError("--projection: not with --input; give one stand");
     } else {
         if (a.Has("--output")) throw UsageError("--output: only with --input FILE");
+        if (a.Has("--totals")) throw UsageError("--totals: only with --input FILE");
         if (!a.Has("--species"))
             throw UsageError("--species: missing; give a species name or code");
         if (!a.Has("--age")) throw UsageError("--age: missing; give the stand's age in years");
@@ -177,6 +230,19 @@ int RunAssessBody(const Call& call) {
             throw UsageError("--mean-height: cannot be combined with --top-height; give one");
         if (!a.Has("--mean-height") && !a.Has("--top-height"))
             throw UsageError("--mean-height or --top-height: missing; give the stand's height");
+        if (a.Has("--stocking") && a.Has("--basal-area"))
+            throw UsageError("--stocking: cannot be combined with --basal-area; give one");
+    }
+    if (format == 2 && !a.Has("--projection"))
+        throw UsageError("--format csv: only with --projection");
+    int periods = kGridPeriods;
+    if (const auto v = a.Value("--periods")) {
+        if (!a.Has("--projection")) throw UsageError("--periods: only with --projection");
+        const auto [ptr, ec] = std::from_chars(v->data(), v->data() + v->size(), periods);
+        if (v->empty() || ec != std::errc() || ptr != v->data() + v->size() || periods < 1 ||
+            periods > kGridPeriods)
+            throw UsageError("--periods: " + ArgumentText(*v) +
+                             " is not a whole number from 1 to 35");
     }
     a.Choice("--level", {"1", "2", "3"});
 
@@ -219,8 +285,29 @@ int RunAssessBody(const Call& call) {
         call.Error(outcome.Failure().Message(language));
         return ExitStatus(outcome.Failure().kind);
     }
+    if (a.Has("--projection")) {
+        const Outcome<std::vector<ProjectionRow>> rows =
+            ProjectStand(grids, *stand, outcome.Value(), periods);
+        if (!rows) {
+            call.Error(rows.Failure().Message(language));
+            return ExitStatus(rows.Failure().kind);
+        }
+        switch (format.value_or(0)) {
+            case 1:
+                call.out << ProjectionJson(rows.Value());
+                break;
+            case 2:
+                call.out << ProjectionCsv(*stand, outcome.Value(), rows.Value(),
+                                          DecimalMark::kPoint);
+                break;
+            default:
+                call.out << ProjectionTable(*stand, outcome.Value(), rows.Value(),
+                                            DecimalMark::kPoint);
+        }
+        return FinishOutput(call);
+    }
     if (format.value_or(0) == 1)
-        PrintJson(call.out, outcome.Value());
+        PrintJson(call.out, *stand, outcome.Value(), language);
     else
         PrintTable(call.out, *FindSpecies(stand->species), *stand, outcome.Value());
     return FinishOutput(call);
@@ -259,25 +346,60 @@ One stand:
   --mean-height H        measured mean height in m, or
   --top-height H         measured top height in m (not for species whose tables give none)
   --basal-area G         measured basal area in m²/ha: the stocking is G over the table's
+  --stocking Z           stocking estimated in the field (above 0, at most 2), instead
+                         of --basal-area
   --level 1|2|3          differentiated tables of this stocking level (Smrek, Jedľa,
                          Borovica, Dub, Buk); default: undifferentiated tables
-  --format table|json    table: for a person, Slovak labels with units (default);
-                         json: site_index, site_index_class, stocking (null without a
-                         basal area) and values: every field (VEK ... CPP) at full
-                         precision, null where the table has no value
+  --share P              the species' share of the stand in %, above 0 to 100 (default
+                         100)
+  --area A               area of the whole stand in ha: the species' part of it is
+                         per hectare × share / 100 × area
+  --format table|json|csv
+                         table: for a person, Slovak labels with units (default);
+                         json: site_index, site_index_class, stocking (null without
+                         one), share, area, growing_stock_ha, growing_stock,
+                         increment_ha, increment, thinning_ha, thinning (null where there
+                         is no value; the part's figures null without --area), notes
+                         (why a figure is missing) and values: every field (VEK ... CPP)
+                         at full precision, null where the table has no value;
+                         csv: only with --projection
+  --projection           the stand's own growth table instead: from its age in
+                         five-year steps to 175, the table's values at its site index,
+                         stem numbers, basal areas, volumes and increments times its
+                         stocking (needs --stocking or --basal-area); json: a list of
+                         rows keyed by field name, VEK first
+  --periods N            with --projection: at most N rows, 1 to 35
+
+What a plan writes down: growing stock = V_HBK_ZP × stocking, current increment = CBP ×
+stocking, thinning of the next ten years = V_HBK_PP of its two five-year periods ×
+stocking; per hectare, and for the species' part of the stand with --area. The model's
+secondary stand of age A leaves in the five years after A for Smrek, Jedľa, Borovica, Dub
+and Buk (V_HBK_PP at A and A + 5), and left in the five years before A for the others
+(V_HBK_PP at A + 5 and A + 10).
 
 A whole inventory:
   --input FILE           CSV with a header row; columns by name, any case and order:
                          species, age, mean_height or top_height (per row whichever is
                          filled), optional basal_area and level; or drevina, vek,
                          stredna_vyska, horna_vyska, kruhova_zakladna, zasobova_uroven
-                         (with or without diacritics); at most 1000 columns. Separator
+                         (with or without diacritics); optional stocking|zakmenenie,
+                         share|zastupenie, area|vymera and stand|porast (the stand a
+                         row's species belongs to: a row without an area takes the one
+                         an earlier row of its stand gave; a different one is an
+                         error); at most 1000 columns. Separator
                          "," or ";" (then also a decimal comma); lines end with LF,
                          CR LF or CR; a quoted cell may span lines. Each line UTF-8,
                          or Windows-1250 where it is not valid UTF-8.
   --output FILE          where to write the result (default: standard output): every
                          input column, then site_index, site_index_class, stocking, the
-                         24 fields and error; replaced only once written completely
+                         24 fields, growing_stock_ha, growing_stock, increment_ha,
+                         increment, thinning_ha, thinning, notes and error; replaced only
+                         once written completely
+  --totals FILE          also the sums by stand (needs a stand column): stand, area,
+                         growing_stock, increment, thinning, rows, rows_with_errors,
+                         rows_incomplete; a last line, (total), for the whole file; a row
+                         with an error adds nothing and is counted; same separator,
+                         decimal mark and byte-order mark as the output
 
   --language en|sk       language of the stands' errors (the error column) and of the
                          summary; default: the locale's (sk for LANG=sk_SK...)

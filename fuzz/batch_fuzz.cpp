@@ -76,13 +76,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.threads = 1;
     options.maxLineBytes = 4096;
     options.maxColumns = 64;
+    // Sums by stand now and then: a file without a stand column is then refused.
+    options.totals = (data[0] & 0x40) != 0;
 
     std::string whole;
+    std::string totals;
     BatchSummary summary;
     try {
         BatchEngine engine(Grids(), options);
         engine.Feed(file, [&](std::string_view bytes) { whole.append(bytes); });
         summary = engine.Finish(whole);
+        totals = engine.TotalsText();
     } catch (const BatchError&) {
         // A refusal: the same refusal fed in pieces.
         try {
@@ -97,6 +101,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     if (summary.rowsRead != summary.assessed + summary.withErrors) std::abort();
+    if (options.totals) {
+        // Every stand row counted once in the whole file's sums.
+        if (!summary.total || summary.total->rows != summary.rowsRead ||
+            summary.total->withErrors != summary.withErrors)
+            std::abort();
+        Utf8Validator sums;
+        if (!sums.Feed(totals) || !sums.Finish()) std::abort();
+    }
     if (!std::string_view(whole).starts_with(kUtf8Bom)) std::abort();
     Utf8Validator utf8;
     if (!utf8.Feed(whole) || !utf8.Finish()) std::abort();

@@ -545,7 +545,7 @@ py::object SpeciesArray(py::handle value) {
 }
 
 struct AssessArgs {
-    py::handle species, age, meanHeight, topHeight, basalArea, level;
+    py::handle species, age, meanHeight, topHeight, basalArea, level, stocking, share, area;
 };
 
 // Results of many stands: float64 arrays (and an object array of str for the errors).
@@ -612,6 +612,9 @@ py::object Assess(const AssessArgs& args, bool asFrame) {
                                                 : NumericArray(args.basalArea, "basal_area")},
         {"level", levelArray},
     };
+    for (const auto& [name, arg] : {std::pair{"stocking", args.stocking},
+                                    std::pair{"share", args.share}, std::pair{"area", args.area}})
+        named.emplace_back(name, arg.is_none() ? py::object(py::none()) : NumericArray(arg, name));
     if (args.meanHeight.is_none() && args.topHeight.is_none())
         throw py::type_error(
             "mean_height, top_height: give one of them (or both, filled "
@@ -630,6 +633,9 @@ py::object Assess(const AssessArgs& args, bool asFrame) {
     const Stands::Column top = NumericColumn(flat[3], n);
     const Stands::Column basal = NumericColumn(flat[4], n);
     const Stands::Column level = NumericColumn(flat[5], n);
+    const Stands::Column stocking = NumericColumn(flat[6], n);
+    const Stands::Column share = NumericColumn(flat[7], n);
+    const Stands::Column area = NumericColumn(flat[8], n);
 
     std::vector<std::pair<std::string, py::array_t<double>>> numbers;
     for (const char* name : {"site_index", "site_index_class", "stocking"})
@@ -637,6 +643,8 @@ py::object Assess(const AssessArgs& args, bool asFrame) {
     for (int c = 0; c < kColumnCount; ++c)
         numbers.emplace_back(std::string(FieldName(c)),
                              py::array_t<double>(static_cast<py::ssize_t>(n)));
+    for (const assessment::PlanFigureInfo& f : assessment::kPlanFigures)
+        numbers.emplace_back(std::string(f.name), py::array_t<double>(static_cast<py::ssize_t>(n)));
     std::vector<double*> out;
     for (auto& [name, array] : numbers) out.push_back(array.mutable_data());
 
@@ -657,6 +665,9 @@ py::object Assess(const AssessArgs& args, bool asFrame) {
         put(assessment::StandField::kTopHeight, top);
         put(assessment::StandField::kBasalArea, basal);
         put(assessment::StandField::kLevel, level);
+        put(assessment::StandField::kStocking, stocking);
+        put(assessment::StandField::kShare, share);
+        put(assessment::StandField::kArea, area);
         const assessment::Outcome<assessment::StandInput> read = assessment::ReadStand(row);
         if (!read) return read.Failure().english;
         const assessment::StandInput& stand = read.Value();
@@ -668,6 +679,9 @@ py::object Assess(const AssessArgs& args, bool asFrame) {
         out[1][i] = r.siteIndexClass;
         out[2][i] = r.stocking.value_or(kNaN);
         for (std::size_t c = 0; c < kColumnCount; ++c) out[3 + c][i] = r.values[c].value_or(kNaN);
+        for (std::size_t f = 0; f < assessment::kPlanFigures.size(); ++f)
+            out[3 + kColumnCount + f][i] =
+                (r.plan.*assessment::kPlanFigures[f].figure).value.value_or(kNaN);
         return {};
     };
     std::mutex errorsMutex;
@@ -692,6 +706,61 @@ py::object Assess(const AssessArgs& args, bool asFrame) {
         Py_SETREF(cells[i], text.release().ptr());
     }
     return Results(numbers, errors, stands, asFrame);
+}
+
+// One number of one stand; None is "not given" (NaN).
+double StandNumberArg(py::handle value, const char* name) {
+    if (value.is_none()) return std::numeric_limits<double>::quiet_NaN();
+    const py::object array = NumericArray(value, name);
+    if (py::len(array.attr("shape")) != 0)
+        throw py::type_error(std::string(name) + ": expected one number, got an array");
+    return array.attr("item")().cast<double>();
+}
+
+py::object Projection(py::handle speciesArg, py::handle ageArg, py::handle meanArg,
+                      py::handle topArg, py::handle basalArg, py::handle stockingArg,
+                      py::handle levelArg, py::handle periodsArg, py::handle asFrameArg) {
+    const SpeciesInfo& species = StandSpeciesArg(speciesArg);
+    const long long periods = IntegerArg(periodsArg, "periods");
+    if (periods < 1 || periods > kMaxPeriods)
+        throw py::value_error("periods: " + std::to_string(periods) +
+                              " is not an integer from 1 to 35");
+    const bool asFrame = BoolArg(asFrameArg, "as_frame");
+    // The stand as assess() reads it.
+    assessment::StandRow row;
+    row[assessment::StandField::kSpecies].number = species.code;
+    const std::pair<assessment::StandField, double> numbers[] = {
+        {assessment::StandField::kAge, StandNumberArg(ageArg, "age")},
+        {assessment::StandField::kMeanHeight, StandNumberArg(meanArg, "mean_height")},
+        {assessment::StandField::kTopHeight, StandNumberArg(topArg, "top_height")},
+        {assessment::StandField::kBasalArea, StandNumberArg(basalArg, "basal_area")},
+        {assessment::StandField::kStocking, StandNumberArg(stockingArg, "stocking")},
+        {assessment::StandField::kLevel, StandNumberArg(levelArg, "level")},
+    };
+    for (const auto& [field, value] : numbers) row[field].number = value;
+    const assessment::Outcome<assessment::StandInput> read = assessment::ReadStand(row);
+    if (!read) throw py::value_error(read.Failure().english);
+    const auto grids = ComputableGrids(species);
+    const auto outcome = assessment::AssessStand(*grids, read.Value());
+    if (!outcome) throw py::value_error(outcome.Failure().english);
+    const auto rows =
+        assessment::ProjectStand(*grids, read.Value(), outcome.Value(), static_cast<int>(periods));
+    if (!rows) throw py::value_error(rows.Failure().english);
+    const auto n = static_cast<py::ssize_t>(rows.Value().size());
+    py::dict out;
+    py::array_t<std::int64_t> age(n);
+    for (py::ssize_t r = 0; r < n; ++r)
+        age.mutable_at(r) = static_cast<std::int64_t>(*rows.Value()[r].values[kVEK]);
+    out[py::str(std::string(FieldName(kVEK)))] = age;
+    for (int c = 1; c < kColumnCount; ++c) {
+        py::array_t<double> column(n);
+        for (py::ssize_t r = 0; r < n; ++r)
+            column.mutable_at(r) = rows.Value()[static_cast<std::size_t>(r)]
+                                       .values[static_cast<std::size_t>(c)]
+                                       .value_or(std::numeric_limits<double>::quiet_NaN());
+        out[py::str(std::string(FieldName(c)))] = column;
+    }
+    return Frame(out, asFrame);
 }
 
 py::object Height(py::handle speciesArg, py::handle siteIndexArg, py::handle ageArg,
@@ -838,14 +907,18 @@ Otherwise as series().)");
     m.def(
         "assess",
         [](py::handle species, py::handle age, py::handle meanHeight, py::handle topHeight,
-           py::handle basalArea, py::handle level, py::handle asFrame) {
+           py::handle basalArea, py::handle level, py::handle stocking, py::handle share,
+           py::handle area, py::handle asFrame) {
             const bool frame = BoolArg(asFrame, "as_frame");
-            return Assess({species, age, meanHeight, topHeight, basalArea, level}, frame);
+            return Assess(
+                {species, age, meanHeight, topHeight, basalArea, level, stocking, share, area},
+                frame);
         },
         py::arg("species"), py::arg("age"), py::kw_only(), py::arg("mean_height") = py::none(),
         py::arg("top_height") = py::none(), py::arg("basal_area") = py::none(),
-        py::arg("level") = py::none(), py::arg("as_frame") = false,
-        R"(assess(species, age, *, mean_height=None, top_height=None, basal_area=None, level=None, as_frame=False)
+        py::arg("level") = py::none(), py::arg("stocking") = py::none(),
+        py::arg("share") = py::none(), py::arg("area") = py::none(), py::arg("as_frame") = false,
+        R"(assess(species, age, *, mean_height=None, top_height=None, basal_area=None, level=None, stocking=None, share=None, area=None, as_frame=False)
 
 Assesses measured stands: the site index from age and height, its class, the stocking,
 and the table's values at the stand's age and site index, as the command line's
@@ -856,19 +929,46 @@ and the table's values at the stand's age and site index, as the command line's
   top_height   measured top height in m (the table's HH_ZP)
   basal_area   measured basal area in m²/ha (optional; gives the stocking)
   level        None or NaN: undifferentiated tables; 1, 2 or 3: differentiated tables
+  stocking     stocking estimated in the field (above 0, at most 2), instead of a
+               basal area (both given for a stand: its error)
+  share        the species' share of the stand in % (above 0 to 100; None or NaN: 100)
+  area         area of the whole stand in ha (None or NaN: none)
 Each argument is a scalar or an array; they broadcast against each other like NumPy.
 Per stand the height that is given and not NaN is used; NaN means "not measured".
 Returns a dict of arrays of the broadcast shape (scalars when every argument is one):
   site_index        real site index
   site_index_class  the offered site index nearest to it (a tie to the higher)
-  stocking          basal_area over the table's G_ZP (NaN without a basal area)
+  stocking          the stocking given, or basal_area over the table's G_ZP (NaN
+                    without either)
   VEK ... CPP       the table's values at that age and site index (NaN: no value)
+  growing_stock_ha, growing_stock, increment_ha, increment, thinning_ha, thinning
+                    what a plan writes down: V_HBK_ZP, CBP and the V_HBK_PP of the
+                    next ten years times the stocking, per hectare and for the
+                    species' part (× share / 100 × area); NaN where there is no value
+                    (no stocking, no area, past the table's last age)
   error             "" where assessed, else why the stand could not be (the others
                     are NaN in that row); one bad stand never raises for the others
 With as_frame=True a pandas DataFrame of these columns (one row per stand).
 One species or level for all stands is checked at once: ValueError when wrong,
 LookupError when the species' coefficients are not installed. TypeError for arguments
 that are not numbers, ValueError for shapes that do not broadcast. Uses every core.)");
+
+    m.def(
+        "projection", &Projection, py::arg("species"), py::arg("age"), py::kw_only(),
+        py::arg("mean_height") = py::none(), py::arg("top_height") = py::none(),
+        py::arg("basal_area") = py::none(), py::arg("stocking") = py::none(),
+        py::arg("level") = py::none(), py::arg("periods") = 35, py::arg("as_frame") = false,
+        R"(projection(species, age, *, mean_height=None, top_height=None, basal_area=None, stocking=None, level=None, periods=35, as_frame=False)
+
+The stand's own growth table: from its age in five-year steps to 175 (at most `periods`
+rows, 1 to 35), the table's values at the site index assess() finds for it, with stem
+numbers, basal areas, volumes and increments (the per-hectare columns) times its stocking;
+heights, diameters and the form factor as the table gives them. One stand: the arguments
+are numbers, read as assess() reads them; the stocking is given or comes from basal_area
+(one of them is needed). Returns a dict of arrays VEK ... CPP (NaN: no value), or a pandas
+DataFrame with as_frame=True. At the stand's age the row equals assess()'s values times
+the stocking. ValueError for a stand that cannot be assessed, LookupError when the
+species' coefficients are not installed.)");
 
     m.def("height", &Height, py::arg("species"), py::arg("site_index"), py::arg("age"),
           py::kw_only(), py::arg("kind") = "mean", py::arg("level") = py::none(),

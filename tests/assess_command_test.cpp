@@ -165,6 +165,46 @@ TEST(AssessCommand, BatchStatusesAndSummary) {
     EXPECT_EQ(run.out, "");
 }
 
+TEST(AssessCommand, PlanFiguresInJsonNullWithoutAnAreaWithTheirNotes) {
+    Outputs run = Assess({"--species", "Smrek", "--age", "60", "--mean-height", "22", "--stocking",
+                          "0.8", "--share", "70", "--format", "json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const assessment::ReferenceGrids grids;
+    assessment::StandInput stand{1, {}, 60, assessment::HeightKind::kMean, 22};
+    stand.stocking = 0.8;
+    stand.share = 70;
+    const auto a = assessment::AssessStand(grids, stand);
+    ASSERT_TRUE(a.Ok());
+    EXPECT_THAT(run.out, HasSubstr("\"stocking\": 0.8,\n  \"share\": 70,\n  \"area\": null,"));
+    EXPECT_THAT(run.out, HasSubstr("\"growing_stock_ha\": " +
+                                   FormatShortest(*a.Value().plan.growingStockHa.value) + ","));
+    for (const char* part : {"growing_stock", "increment", "thinning"})
+        EXPECT_THAT(run.out, HasSubstr("\"" + std::string(part) + "\": null"));
+    EXPECT_THAT(run.out, HasSubstr("\"notes\": \"no area given\""));
+}
+
+TEST(AssessCommand, TotalsBesideTheStandardOutputAndNotWrittenWhenTheFileIsRefused) {
+    test::ScratchDir dir;
+    test::WriteFile(dir / "in.csv",
+                    "stand,species,age,mean_height,stocking,area\n"
+                    "A,Smrek,60,22,0.8,2\nA,Smrek,70,24,0.8,\n");
+    Outputs run = Assess({"--input", (dir / "in.csv").string(), "--totals",
+                          (dir / "sums.csv").string(), "--language", "en"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("growing_stock_ha,growing_stock"));
+    const std::string sums = test::ReadFile(dir / "sums.csv");
+    EXPECT_THAT(sums, HasSubstr("\nA,2.00,"));
+    EXPECT_THAT(sums, HasSubstr(",2,0,0\n(total),2.00,"));
+    EXPECT_THAT(run.err, HasSubstr("total: growing stock "));
+
+    test::WriteFile(dir / "nostand.csv", "species,age,mean_height\nSmrek,60,22\n");
+    run = Assess(
+        {"--input", (dir / "nostand.csv").string(), "--totals", (dir / "sums.csv").string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.err, HasSubstr("no column stand (porast)"));
+    EXPECT_EQ(test::ReadFile(dir / "sums.csv"), sums);
+}
+
 TEST(AssessCommand, HelpNamesBothForms) {
     const Outputs run = Assess({"--help"});
     EXPECT_EQ(run.status, 0);

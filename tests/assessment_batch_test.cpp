@@ -70,7 +70,7 @@ std::vector<std::string> Lines(const std::string& text, std::string_view eol = "
     return lines;
 }
 
-constexpr int kAddedColumns = 3 + kColumnCount + 1;
+constexpr int kAddedColumns = 3 + kColumnCount + static_cast<int>(kPlanFigures.size()) + 2;
 
 // The cells the batch appends for a stand that can be assessed, as the single-stand
 // assessment gives it.
@@ -87,6 +87,11 @@ std::vector<std::string> ExpectedCells(const ReferenceGrids& grids, const StandI
         const auto& v = r.Value().values[static_cast<std::size_t>(c)];
         cells.push_back(v ? fixed(*v, kFields[static_cast<std::size_t>(c)].decimals) : "");
     }
+    for (const PlanFigureInfo& f : kPlanFigures) {
+        const auto& v = (r.Value().plan.*f.figure).value;
+        cells.push_back(v ? fixed(*v, kPlanDecimals) : "");
+    }
+    cells.push_back(PlanNotes(r.Value().plan, Language::kEnglish));
     cells.push_back("");  // no error
     return cells;
 }
@@ -130,7 +135,10 @@ TEST_P(Separators, TheOutputKeepsTheInputsSeparatorAndDecimalMark) {
                             "V_KSK_ZP" + s + "V_SSK_ZP" + s + "V_HBK_ZP" + s + "F_HBK_ZP" + s +
                             "HS_HP" + s + "DS_HP" + s + "N_HP" + s + "G_HP" + s + "V_HBK_HP" + s +
                             "BP_HBK_HP" + s + "HS_PP" + s + "DS_PP" + s + "N_PP" + s + "V_HBK_PP" +
-                            s + "SUM_HBK_PP" + s + "COP_HBK" + s + "CBP" + s + "CPP" + s + "error");
+                            s + "SUM_HBK_PP" + s + "COP_HBK" + s + "CBP" + s + "CPP" + s +
+                            "growing_stock_ha" + s + "growing_stock" + s + "increment_ha" + s +
+                            "increment" + s + "thinning_ha" + s + "thinning" + s + "notes" + s +
+                            "error");
     const std::vector<std::string> cells = Cells(lines[1], c.sep);
     ASSERT_EQ(cells.size(), 5u + kAddedColumns);
     EXPECT_THAT(std::vector(cells.begin(), cells.begin() + 5),

@@ -21,6 +21,7 @@
 
 #include "assessment/fan.h"
 #include "assessment/labels.h"
+#include "assessment/stand_row.h"
 #include "series/chart_data.h"
 #include "ui/application.h"
 #include "ui/prompts.h"
@@ -28,6 +29,7 @@
 #include "ui/result_grid.h"
 #include "ui/settings.h"
 #include "ui/site_index_fan.h"
+#include "ui/stand_growth_table.h"
 #include "ui/wait_cursor.h"
 #include "ui_assessment_window.h"
 
@@ -93,6 +95,12 @@ QString ValueLabel(int column) {
 
 const QString kNoValue = QStringLiteral("–");
 
+constexpr int kPlanRows = static_cast<int>(assessment::kPlanFigures.size());
+
+QString PlanLabel(const assessment::PlanFigureInfo& f) {
+    return QStringLiteral("%1 [%2]").arg(Text(f.label), Text(f.unit));
+}
+
 std::optional<QString> DesktopInputFile(QWidget* parent) {
     QFileDialog dialog(parent, QStringLiteral("Súbor porastov"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -144,12 +152,18 @@ AssessmentWindow::AssessmentWindow(Prompter& prompts, const Coefficients& coeffi
         ui_->VariantCombo->setItemText(level, QString::fromStdString(label::TablesText(level)));
 
     QTableWidget& table = *ui_->ValuesTable;
-    table.setRowCount(kColumnCount - 1);
-    for (int c = 1; c < kColumnCount; ++c) {
-        table.setItem(c - 1, 0, new QTableWidgetItem(ValueLabel(c)));
+    // The table's values, then the plan's figures.
+    table.setRowCount(kColumnCount - 1 + kPlanRows);
+    for (int r = 0; r < table.rowCount(); ++r) {
+        const bool plan = r >= kColumnCount - 1;
+        table.setItem(
+            r, 0,
+            new QTableWidgetItem(plan ? PlanLabel(assessment::kPlanFigures[static_cast<std::size_t>(
+                                            r - (kColumnCount - 1))])
+                                      : ValueLabel(r + 1)));
         auto* value = new QTableWidgetItem;
         value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        table.setItem(c - 1, 1, value);
+        table.setItem(r, 1, value);
     }
     SetUpResultGrid(table, [this] { return CopyLead(); });
     table.verticalHeader()->hide();
@@ -165,17 +179,18 @@ AssessmentWindow::AssessmentWindow(Prompter& prompts, const Coefficients& coeffi
                           table.fontMetrics().horizontalAdvance(QStringLiteral("00000,000")) +
                           table.style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 24);
 
-    // Room for a few rows of the list and of the batch summary; both scroll beyond that.
+    // Room for a couple of rows of the list and a few of the batch summary; both scroll beyond
+    // that.
     table.setMinimumHeight(table.horizontalHeader()->sizeHint().height() +
-                           4 * table.verticalHeader()->defaultSectionSize() + 4);
+                           2 * table.verticalHeader()->defaultSectionSize() + 4);
     const QFontMetrics summary(ui_->BatchSummaryText->font());
     ui_->BatchSummaryText->setMinimumHeight(3 * summary.lineSpacing() + 12);
     // A line for the stocking's remark, kept when there is none, so that nothing below moves.
     ui_->StockingRemark->setFixedHeight(ui_->StockingRemark->fontMetrics().lineSpacing() + 2);
     ui_->BatchSummaryText->setMaximumHeight(13 * summary.lineSpacing() + 12);
     // A little room around each caption, as the dialogs' fixed buttons have.
-    for (QPushButton* button :
-         {ui_->SavePngBtn, ui_->SaveSvgBtn, ui_->BatchBtn, ui_->CloseBtn, ui_->BatchCancelBtn})
+    for (QPushButton* button : {ui_->SavePngBtn, ui_->SaveSvgBtn, ui_->ProjectionBtn, ui_->BatchBtn,
+                                ui_->CloseBtn, ui_->BatchCancelBtn})
         button->setMinimumWidth(button->sizeHint().width() + 12);
     ui_->BatchGroup->hide();
     FillSpecies();
@@ -196,10 +211,21 @@ AssessmentWindow::AssessmentWindow(Prompter& prompts, const Coefficients& coeffi
     connect(ui_->HeightSpin, &QDoubleSpinBox::valueChanged, this, input);
     connect(ui_->BasalAreaSpin, &QDoubleSpinBox::valueChanged, this, input);
     connect(ui_->MeanHeightRadio, &QRadioButton::toggled, this, input);
+    // A stocking comes from the basal area or is given: one of the two at a time.
     connect(ui_->BasalAreaCheck, &QCheckBox::toggled, this, [this, input](bool checked) {
         ui_->BasalAreaSpin->setEnabled(checked);
+        if (checked) ui_->StockingCheck->setChecked(false);
         input();
     });
+    connect(ui_->StockingCheck, &QCheckBox::toggled, this, [this, input](bool checked) {
+        ui_->StockingSpin->setEnabled(checked);
+        if (checked) ui_->BasalAreaCheck->setChecked(false);
+        input();
+    });
+    for (QDoubleSpinBox* spin : {ui_->StockingSpin, ui_->ShareSpin, ui_->AreaSpin})
+        connect(spin, &QDoubleSpinBox::valueChanged, this, input);
+    connect(ui_->ProjectionBtn, &QPushButton::clicked, this,
+            [this] { Guarded([this] { ProjectionClick(); }); });
     connect(ui_->SavePngBtn, &QPushButton::clicked, this, [this] { SavePngClick(); });
     connect(ui_->SaveSvgBtn, &QPushButton::clicked, this, [this] { SaveSvgClick(); });
     connect(ui_->BatchBtn, &QPushButton::clicked, this,
@@ -263,6 +289,10 @@ assessment::StandInput AssessmentWindow::Stand() const {
                                                         : assessment::HeightKind::kMean;
     stand.height = ui_->HeightSpin->value();
     if (ui_->BasalAreaCheck->isChecked()) stand.basalArea = ui_->BasalAreaSpin->value();
+    if (ui_->StockingCheck->isChecked()) stand.stocking = ui_->StockingSpin->value();
+    stand.share = ui_->ShareSpin->value();
+    // Its least value, shown as "–", is no area.
+    if (ui_->AreaSpin->value() > ui_->AreaSpin->minimum()) stand.area = ui_->AreaSpin->value();
     return stand;
 }
 
@@ -314,11 +344,24 @@ void AssessmentWindow::ShowResult(const assessment::StandAssessment& result) {
     const std::optional<assessment::Remark> remark =
         assessment::StockingRemark(Stand(), result, Mark());
     ui_->StockingRemark->setText(remark ? QString::fromStdString(remark->slovak) : QString());
+    for (int r = 0; r < kPlanRows; ++r) {
+        const assessment::PlanFigureInfo& f = assessment::kPlanFigures[static_cast<std::size_t>(r)];
+        const assessment::Figure& figure = result.plan.*f.figure;
+        QTableWidgetItem& item = *ui_->ValuesTable->item(kColumnCount - 1 + r, 1);
+        item.setText(figure.value ? Number(*figure.value, assessment::kPlanDecimals) : kNoValue);
+        item.setToolTip(figure.missing ? QString::fromStdString(figure.missing->slovak)
+                                       : QString());
+    }
     for (int c = 1; c < kColumnCount; ++c) {
         const std::optional<double>& value = result.values[static_cast<std::size_t>(c)];
         ui_->ValuesTable->item(c - 1, 1)->setText(
             value ? Number(*value, kFields[static_cast<std::size_t>(c)].decimals) : kNoValue);
     }
+    ui_->ProjectionBtn->setEnabled(result.stocking.has_value());
+    ui_->ProjectionBtn->setToolTip(
+        result.stocking ? QString()
+                        : QStringLiteral("Rastová tabuľka porastu potrebuje zakmenenie: zadajte "
+                                         "zakmenenie alebo kruhovú základňu."));
 }
 
 void AssessmentWindow::ShowReason(const QString& reason) {
@@ -327,8 +370,11 @@ void AssessmentWindow::ShowReason(const QString& reason) {
     ui_->ClassValue->clear();
     ui_->StockingValue->clear();
     ui_->StockingRemark->clear();
-    for (int r = 0; r < ui_->ValuesTable->rowCount(); ++r)
+    for (int r = 0; r < ui_->ValuesTable->rowCount(); ++r) {
         ui_->ValuesTable->item(r, 1)->setText({});
+        ui_->ValuesTable->item(r, 1)->setToolTip({});
+    }
+    ui_->ProjectionBtn->setEnabled(false);
     ui_->ReasonLabel->setText(reason);
     ui_->ResultStack->setCurrentWidget(ui_->ReasonPanel);
 }
@@ -347,6 +393,11 @@ QString AssessmentWindow::CopyLead() const {
     if (stand.basalArea)
         lead += CopyLine({Text(label::kMeasuredBasalArea) + QStringLiteral(" [m²/ha]"),
                           Number(*stand.basalArea, ui_->BasalAreaSpin->decimals())});
+    lead += CopyLine({Text(label::kShare) + QStringLiteral(" [%]"),
+                      Number(stand.share, ui_->ShareSpin->decimals())});
+    if (stand.area)
+        lead += CopyLine({Text(label::kArea) + QStringLiteral(" [ha]"),
+                          Number(*stand.area, ui_->AreaSpin->decimals())});
     lead += CopyLine({Text(label::kSiteIndex), ui_->SiteIndexValue->text()}) +
             CopyLine({Text(label::kSiteIndexClass), ui_->ClassValue->text()});
     QStringList stocking{Text(label::kStocking), ui_->StockingValue->text()};
@@ -375,6 +426,15 @@ void AssessmentWindow::UpdateFan(const std::optional<assessment::StandAssessment
         mark.height = stand.height;
         mark.label = QStringLiteral("porast (bonita %1)").arg(Number(result->siteIndex, 2));
         mark.ownCurve = std::move(curves.standCurve);
+        if (const auto rows = assessment::ProjectStand(*grids_, stand, *result)) {
+            const int column = assessment::HeightColumn(stand.heightKind);
+            for (const assessment::ProjectionRow& row : rows.Value()) {
+                const auto& height = row.values[static_cast<std::size_t>(column)];
+                if (!height) continue;
+                if (mark.projection.empty()) mark.projection.emplace_back();
+                mark.projection.back().push_back({*row.values[kVEK], *height});
+            }
+        }
         fan->stand = std::move(mark);
     }
     QChart* old = fanView_->chart();
@@ -416,6 +476,41 @@ void AssessmentWindow::SaveImageClick(ImageFormat format) {
         const WaitCursor wait;
         SaveFanImage(answer->path, format);
     });
+}
+
+StandGrowthTable* AssessmentWindow::OpenStandGrowthTable() {
+    const assessment::StandInput stand = Stand();
+    const auto outcome = assessment::AssessStand(*grids_, stand, Mark());
+    if (!outcome) {
+        prompts_.ShowWarning(this, Text(outcome.Failure().slovak));
+        return nullptr;
+    }
+    const auto rows = assessment::ProjectStand(*grids_, stand, outcome.Value());
+    if (!rows) {
+        prompts_.ShowWarning(this, Text(rows.Failure().slovak));
+        return nullptr;
+    }
+    ReportPrompts reports{
+        [this](QWidget* parent, const SaveFileQuestion& question) -> std::optional<SaveFileAnswer> {
+            std::optional<SaveFileAnswer> answer = prompts_.AskReportFileName(parent, question);
+            if (answer && QFileInfo::exists(answer->path) &&
+                !prompts_.Confirm(parent,
+                                  QStringLiteral("Súbor už existuje ! Chceš ho prepísať ?")))
+                return std::nullopt;
+            return answer;
+        },
+        [this](QWidget* parent, const QString& message) { prompts_.ShowError(parent, message); }};
+    auto* table =
+        new StandGrowthTable(stand, outcome.Value(), rows.Value(), std::move(reports), this);
+    table->setAttribute(Qt::WA_DeleteOnClose);
+    table->setWindowTitle(QStringLiteral("%1 – %2").arg(Text(assessment::label::kStandGrowthTable),
+                                                        ui_->SpeciesCombo->currentText()));
+    table->show();
+    return table;
+}
+
+void AssessmentWindow::ProjectionClick() {
+    OpenStandGrowthTable();
 }
 
 void AssessmentWindow::OfferInstall(int position) {
@@ -467,14 +562,41 @@ void AssessmentWindow::BatchClick() {
     if (QFileInfo::exists(output->path) &&
         !prompts_.Confirm(this, QStringLiteral("Súbor už existuje ! Chceš ho prepísať ?")))
         return;
-    StartBatch(*input, output->path);
+    // A file that names its stands may also be summed by stand.
+    QString totals;
+    if (assessment::NamesStands(PathOf(*input)) &&
+        prompts_.Confirm(this,
+                         QStringLiteral("Súbor uvádza porasty. Uložiť aj súčty za porasty ?"))) {
+        SaveFileQuestion sums;
+        sums.caption = QStringLiteral("Uložiť súčty za porasty");
+        sums.filters = question.filters;
+        sums.suffix = question.suffix;
+        sums.suggestedName = QFileInfo(*input).completeBaseName() + QStringLiteral(" súčty");
+        const std::optional<SaveFileAnswer> answer = prompts_.AskReportFileName(this, sums);
+        if (!answer) return;
+        if (SameFile(*input, answer->path) || SameFile(output->path, answer->path) ||
+            QFileInfo(output->path).absoluteFilePath() ==
+                QFileInfo(answer->path).absoluteFilePath()) {
+            prompts_.ShowWarning(
+                this, QStringLiteral("Súčty nemôžu prepísať vstupný ani výstupný súbor !"));
+            return;
+        }
+        if (QFileInfo::exists(answer->path) &&
+            !prompts_.Confirm(this, QStringLiteral("Súbor už existuje ! Chceš ho prepísať ?")))
+            return;
+        totals = answer->path;
+    }
+    StartBatch(*input, output->path, totals);
 }
 
-void AssessmentWindow::StartBatch(const QString& input, const QString& output) {
+void AssessmentWindow::StartBatch(const QString& input, const QString& output,
+                                  const QString& totals) {
     if (batch_.Running()) return;
     ui_->BatchGroup->show();
-    ui_->BatchFileLabel->setToolTip(QStringLiteral("%1 → %2").arg(
-        QDir::toNativeSeparators(input), QDir::toNativeSeparators(output)));
+    QString files = QStringLiteral("%1 → %2").arg(QDir::toNativeSeparators(input),
+                                                  QDir::toNativeSeparators(output));
+    if (!totals.isEmpty()) files += QStringLiteral(", %1").arg(QDir::toNativeSeparators(totals));
+    ui_->BatchFileLabel->setToolTip(files);
     ShowBatchFiles();
     ui_->BatchProgress->setRange(0, kProgressSteps);
     ui_->BatchProgress->setValue(0);
@@ -483,7 +605,8 @@ void AssessmentWindow::StartBatch(const QString& input, const QString& output) {
     ui_->BatchCancelBtn->setEnabled(true);
     ui_->BatchBtn->setEnabled(false);
     const assessment::ReferenceGrids& grids = *grids_;
-    batch_.Start([&grids, in = PathOf(input), out = PathOf(output)](
+    batch_.Start([&grids, in = PathOf(input), out = PathOf(output),
+                  sums = totals.isEmpty() ? std::filesystem::path() : PathOf(totals)](
                      const BatchProgressSink& sink, const std::atomic<bool>& cancel) {
         const auto progress = [&sink](const assessment::BatchProgress& p) {
             sink.report(p.rowsDone, p.totalBytes > 0 ? static_cast<double>(p.bytesDone) /
@@ -496,7 +619,7 @@ void AssessmentWindow::StartBatch(const QString& input, const QString& output) {
             // writes then.
             assessment::BatchOptions options;
             options.language = assessment::Language::kSlovak;
-            summary = assessment::RunBatch(grids, in, out, options, progress, &cancel);
+            summary = assessment::RunBatch(grids, in, out, options, progress, &cancel, sums);
         } catch (const assessment::BatchError& e) {
             throw std::runtime_error(e.Message(assessment::Language::kSlovak));
         }
@@ -602,6 +725,12 @@ void AssessmentWindow::LoadSettings() {
     ui_->BasalAreaCheck->setChecked(stored("basal_area_given", false).toBool());
     ui_->BasalAreaSpin->setValue(stored("basal_area", 30.0).toDouble());
     ui_->BasalAreaSpin->setEnabled(ui_->BasalAreaCheck->isChecked());
+    ui_->StockingCheck->setChecked(!ui_->BasalAreaCheck->isChecked() &&
+                                   stored("stocking_given", false).toBool());
+    ui_->StockingSpin->setValue(stored("stocking", 0.8).toDouble());
+    ui_->StockingSpin->setEnabled(ui_->StockingCheck->isChecked());
+    ui_->ShareSpin->setValue(stored("share", 100.0).toDouble());
+    ui_->AreaSpin->setValue(stored("area", 0.0).toDouble());
     RestoreWindowPlace(QString::fromLatin1(kSettingsGroup), *this, size());
     loading_ = false;
 }
@@ -619,6 +748,10 @@ void AssessmentWindow::SaveSettings() const {
     settings->setValue(QStringLiteral("height"), ui_->HeightSpin->value());
     settings->setValue(QStringLiteral("basal_area_given"), ui_->BasalAreaCheck->isChecked());
     settings->setValue(QStringLiteral("basal_area"), ui_->BasalAreaSpin->value());
+    settings->setValue(QStringLiteral("stocking_given"), ui_->StockingCheck->isChecked());
+    settings->setValue(QStringLiteral("stocking"), ui_->StockingSpin->value());
+    settings->setValue(QStringLiteral("share"), ui_->ShareSpin->value());
+    settings->setValue(QStringLiteral("area"), ui_->AreaSpin->value());
     settings->endGroup();
     SaveWindowPlace(QString::fromLatin1(kSettingsGroup), *this);
 }

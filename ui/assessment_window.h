@@ -25,6 +25,7 @@ class AssessmentWindow;
 namespace vovazed::ui {
 
 class Prompter;
+class StandGrowthTable;
 struct Coefficients;
 struct SiteIndexFan;
 
@@ -60,7 +61,8 @@ class AssessmentWindow : public QDialog {
 
     // Assesses the file of stands into `output` on a worker thread; Finished() of the runner
     // tells the end.
-    void StartBatch(const QString& input, const QString& output);
+    // With `totals`, the sums by stand go there too (the file names its stands).
+    void StartBatch(const QString& input, const QString& output, const QString& totals = {});
     void CancelBatch();
     BatchRunner& Batch() { return batch_; }
 
@@ -71,6 +73,10 @@ class AssessmentWindow : public QDialog {
 
     void SpeciesChange();
     void InputChange();
+    // "Rastová tabuľka porastu ...": the stand's own growth table in a window of its own
+    // (deleted when closed); null, after a warning, where the stand has none.
+    StandGrowthTable* OpenStandGrowthTable();
+    void ProjectionClick();
     void SavePngClick();
     void SaveSvgClick();
     void BatchClick();

@@ -55,6 +55,13 @@ QPen OwnCurvePen() {
     return pen;
 }
 
+// The stand's own growth table: solid, over its dashed site-index curve.
+QPen ProjectionPen() {
+    QPen pen{QColor(kStandColour)};
+    pen.setWidthF(3);
+    return pen;
+}
+
 // The text broken after its commas into as few lines as fit `room`, for a rich-text title.
 QString WrappedAtCommas(const QString& text, const QFontMetricsF& metrics, qreal room) {
     const QStringList parts = text.split(QStringLiteral(", "));
@@ -133,6 +140,8 @@ SiteIndexFanChart::SiteIndexFanChart(const SiteIndexFan& fan) : heading_(fan.hea
     if (fan.stand) {
         for (const ChartSegment& segment : fan.stand->ownCurve)
             attach(AddLine(*this, segment, OwnCurvePen()));
+        for (const ChartSegment& segment : fan.stand->projection)
+            attach(AddLine(*this, segment, ProjectionPen()));
         auto* point = new QScatterSeries;
         point->setColor(QColor(kStandColour));
         point->setBorderColor(Qt::black);

@@ -222,7 +222,8 @@ def test_frame_of_stands(vi):
                       mean_height=pd.Series([20.0, 18.0, 20.0]),
                       basal_area=pd.Series([30.0, None, 25.0]), as_frame=True)
     assert list(frame.columns) == ["site_index", "site_index_class", "stocking"] + FIELDS + [
-        "error"]
+        "growing_stock_ha", "growing_stock", "increment_ha", "increment", "thinning_ha",
+        "thinning", "error"]
     assert list(frame["error"] == "") == [True, True, False]
     assert math.isnan(frame["stocking"][1]) and frame["stocking"][0] > 0
 
@@ -329,3 +330,74 @@ def test_assess_and_height_release_the_interpreter_lock(vi):
     age = np.arange(20000) % 150 + 20
     assert other_thread_runs_during(lambda: vi.assess("Buk", age, mean_height=15.0))
     assert other_thread_runs_during(lambda: vi.height("Buk", 20.5, age))
+
+
+PLAN = ["growing_stock_ha", "growing_stock", "increment_ha", "increment", "thinning_ha",
+        "thinning"]
+
+
+@pytest.mark.parametrize("species,age,height,extra", [
+    ("Smrek", 60, 22.0, {"stocking": 0.8, "share": 70, "area": 4.5}),
+    ("Breza", 60, 19.0, {"stocking": 0.8, "share": 30, "area": 4.5}),
+    ("Smrek", 63, 21.3, {"basal_area": 27.0, "share": 55}),     # no area: parts null
+    ("Smrek", 175, 38.0, {"stocking": 1.0, "area": 2}),          # thinning past the table
+    ("Jedľa", 100, 24.25, {}),                                   # no stocking
+])
+def test_plan_figures_equal_the_command_line_json(vi, species, age, height, extra):
+    args = ["assess", "--species", species, "--age", age, "--mean-height", height,
+            "--format", "json", "--coefficients", TEST_BLOCKS]
+    for name, value in extra.items():
+        args += [f"--{name.replace('_', '-')}", value]
+    want = json.loads(run_cli(*args).stdout)
+    got = vi.assess(species, age, mean_height=height, **extra)
+    assert got["error"] == ""
+    for name in PLAN:
+        value = want[name]
+        assert (math.isnan(got[name]) if value is None else got[name] == value), name
+    if "area" not in extra:
+        assert want["growing_stock"] is None and math.isnan(got["growing_stock"])
+
+
+def test_plan_figures_of_the_batch_are_those_of_assess(vi, tmp_path):
+    columns = {"species": ["Smrek", "Breza", "Smrek", "Smrek"], "age": [60, 60, 80, 60],
+               "mean_height": [22.0, 19.0, 25.0, 20.0], "stocking": [0.8, 0.8, math.nan, 0.9],
+               "share": [70, 30, 100, 100], "area": [4.5, 4.5, 2.0, math.nan]}
+    rows = run_batch(tmp_path, columns)
+    got = vi.assess(np.array(columns["species"], dtype=object), columns["age"],
+                    mean_height=columns["mean_height"], stocking=columns["stocking"],
+                    share=columns["share"], area=columns["area"])
+    for i, row in enumerate(rows):
+        for name in PLAN:
+            assert fixed(got[name][i], 1) == row[name], (i, name)
+
+
+def test_stocking_and_basal_area_together_are_the_stands_error(vi):
+    got = vi.assess("Smrek", 60, mean_height=20.0, basal_area=30.0, stocking=0.8)
+    assert "both stocking and basal_area" in got["error"]
+    assert math.isnan(got["growing_stock_ha"])
+
+
+def test_projection_equals_the_command_line_json(vi):
+    want = json.loads(run_cli("assess", "--species", "Smrek", "--age", 63, "--mean-height",
+                              21.3, "--stocking", 0.85, "--projection", "--periods", 6,
+                              "--format", "json", "--coefficients", TEST_BLOCKS).stdout)
+    got = vi.projection("Smrek", 63, mean_height=21.3, stocking=0.85, periods=6)
+    assert list(got) == FIELDS
+    assert len(want) == 6 and list(want[0]) == FIELDS
+    for r, row in enumerate(want):
+        for field in FIELDS:
+            value = row[field]
+            assert (math.isnan(got[field][r]) if value is None else got[field][r] == value), \
+                (r, field)
+    one = vi.assess("Smrek", 63, mean_height=21.3, stocking=0.85)
+    assert got["V_HBK_ZP"][0] == one["growing_stock_ha"]
+    assert got["CBP"][0] == one["increment_ha"]
+
+
+def test_projection_needs_a_stocking_and_one_stand(vi):
+    with pytest.raises(ValueError, match="stocking"):
+        vi.projection("Smrek", 60, mean_height=20.0)
+    with pytest.raises(TypeError, match="age: expected one number"):
+        vi.projection("Smrek", [60, 70], mean_height=20.0, stocking=1.0)
+    with pytest.raises(ValueError, match="periods"):
+        vi.projection("Smrek", 60, mean_height=20.0, stocking=1.0, periods=0)

@@ -13,6 +13,9 @@
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLayout>
 #include <QPlainTextEdit>
@@ -44,6 +47,7 @@
 #include "ui/report_files.h"
 #include "ui/result_grid.h"
 #include "ui/site_index_fan.h"
+#include "ui/stand_growth_table.h"
 #include "ui_test_support.h"
 
 namespace vovazed::ui::test {
@@ -478,8 +482,12 @@ class AssessmentWindowTest : public QObject {
         w.window.show();
         w.window.askInputFile = [&](QWidget*) { return std::optional<QString>(input); };
         w.prompts.typedReportFiles = {SaveFileAnswer{windowOutput, 0}};
+        // The file names its stands: the sums are offered, and declined here.
+        w.prompts.confirmAnswers = {false};
         Child<QPushButton>(w.window, "BatchBtn").click();
         QVERIFY(w.window.Batch().Running());
+        QCOMPARE(w.prompts.Texts(ScriptedPrompter::kConfirm),
+                 QStringList{QStringLiteral("Súbor uvádza porasty. Uložiť aj súčty za porasty ?")});
         // One batch at a time.
         QVERIFY(!Child<QPushButton>(w.window, "BatchBtn").isEnabled());
         QVERIFY(WaitFinished(w.window));
@@ -505,6 +513,114 @@ class AssessmentWindowTest : public QObject {
         QCOMPARE(w.Get<QProgressBar>("BatchProgress").value(),
                  w.Get<QProgressBar>("BatchProgress").maximum());
         QVERIFY(Child<QPushButton>(w.window, "BatchBtn").isEnabled());
+    }
+
+    void batchWritesTheTotalsByStandAsTheCommandLineDoes() {
+        const ScratchDirectory scratch;
+        const QString input = scratch.FilePath("porasty.csv");
+        WriteFile(input,
+                  "porast;drevina;vek;stredna_vyska;zakmenenie;zastupenie;vymera\n"
+                  "512a;Smrek;60;22;0,8;70;4,5\n"
+                  "512a;Breza;60;19;0,8;30;\n"
+                  "513;Smrek;80;25;0,9;100;2\n"
+                  "513;Smrek;300;25;0,9;100;2\n");
+        QProcess cli;
+        cli.start(QStringLiteral(VOVAZED_CLI),
+                  {"assess", "--input", input, "--output", scratch.FilePath("cli.csv"), "--totals",
+                   scratch.FilePath("cli-sucty.csv"), "--language", "sk"});
+        QVERIFY(cli.waitForFinished(60000));
+        QCOMPARE(cli.exitCode(), 4);
+
+        Window w;
+        w.window.show();
+        w.window.askInputFile = [&](QWidget*) { return std::optional<QString>(input); };
+        w.prompts.typedReportFiles = {SaveFileAnswer{scratch.FilePath("okno.csv"), 0},
+                                      SaveFileAnswer{scratch.FilePath("okno-sucty.csv"), 0}};
+        w.prompts.confirmAnswers = {true};
+        Child<QPushButton>(w.window, "BatchBtn").click();
+        QVERIFY(WaitFinished(w.window));
+        QCOMPARE(w.window.Batch().LastOutcome(), BatchRunner::Outcome::kDone);
+        QCOMPARE(w.prompts.unexpected, 0);
+        QCOMPARE(ReadAll(scratch.FilePath("okno.csv")), ReadAll(scratch.FilePath("cli.csv")));
+        const QByteArray totals = ReadAll(scratch.FilePath("okno-sucty.csv"));
+        QCOMPARE(totals, ReadAll(scratch.FilePath("cli-sucty.csv")));
+        QVERIFY(totals.contains("512a;4,50;1377,0;39,8;140,4;2;0;0"));
+        // The summary ends with the whole file's sums, as the totals' last line has them.
+        const QString summary = w.Get<QPlainTextEdit>("BatchSummaryText").toPlainText();
+        QVERIFY2(summary.contains(QStringLiteral("Spolu: zásoba ")), qPrintable(summary));
+        const QList<QByteArray> lines = totals.trimmed().split('\n');
+        const QList<QByteArray> whole = lines.back().split(';');
+        QCOMPARE(whole.front(), QByteArray("(spolu)"));
+        QVERIFY2(summary.contains(QStringLiteral("zásoba %1 m³").arg(QString::fromUtf8(whole[2]))),
+                 qPrintable(summary));
+    }
+
+    void planFiguresAndGrowthTableEqualTheCommandLine() {
+        Window w;
+        w.SetStand(QStringLiteral("Smrek"), 0, 63, false, 21.3, std::nullopt);
+        w.Get<QCheckBox>("StockingCheck").setChecked(true);
+        w.Get<QDoubleSpinBox>("StockingSpin").setValue(0.85);
+        w.Get<QDoubleSpinBox>("ShareSpin").setValue(70);
+        w.Get<QDoubleSpinBox>("AreaSpin").setValue(4.5);
+        // A stocking is measured or given, never both.
+        w.Get<QCheckBox>("BasalAreaCheck").setChecked(true);
+        QVERIFY(!w.Get<QCheckBox>("StockingCheck").isChecked());
+        w.Get<QCheckBox>("StockingCheck").setChecked(true);
+        QVERIFY(!w.Get<QCheckBox>("BasalAreaCheck").isChecked());
+
+        const auto json = [](const QStringList& extra) {
+            QProcess cli;
+            cli.start(QStringLiteral(VOVAZED_CLI),
+                      QStringList{"assess", "--species", "Smrek", "--age", "63", "--mean-height",
+                                  "21.3", "--stocking", "0.85", "--format", "json"} +
+                          extra);
+            cli.waitForFinished(60000);
+            return QJsonDocument::fromJson(cli.readAllStandardOutput());
+        };
+        const QJsonObject one = json({"--share", "70", "--area", "4.5"}).object();
+        auto& table = w.Get<QTableWidget>("ValuesTable");
+        for (std::size_t i = 0; i < assessment::kPlanFigures.size(); ++i) {
+            const int row = kColumnCount - 1 + static_cast<int>(i);
+            const auto& f = assessment::kPlanFigures[i];
+            QVERIFY(table.item(row, 0)->text().startsWith(QString::fromUtf8(f.label.data())));
+            const QJsonValue v = one.value(QString::fromUtf8(f.name.data()));
+            QVERIFY(v.isDouble());
+            QCOMPARE(table.item(row, 1)->text(), Number(v.toDouble(), assessment::kPlanDecimals));
+        }
+
+        // The stand's own growth table, row by row as the command line's.
+        const QJsonArray rows = json({"--projection"}).array();
+        StandGrowthTable* growth = w.window.OpenStandGrowthTable();
+        QVERIFY(growth != nullptr);
+        QTableWidget& grid = growth->Grid();
+        QCOMPARE(grid.rowCount(), rows.size());
+        QCOMPARE(grid.rowCount(), 23);  // 63, 68, ..., 173
+        for (int r = 0; r < grid.rowCount(); ++r)
+            for (int c = 0; c < kColumnCount; ++c) {
+                const QJsonValue v =
+                    rows[r].toObject().value(QString::fromUtf8(kFields[c].name.data()));
+                QCOMPARE(grid.item(r, c)->text(), v.isNull()
+                                                      ? QStringLiteral("–")
+                                                      : Number(v.toDouble(), kFields[c].decimals));
+            }
+        // It copies as the result table does: its heading first, then the rows.
+        grid.selectAll();
+        const QString copied = GridCopyText(grid, true);
+        QVERIFY(copied.contains(QStringLiteral("VEK\tHH_ZP")));
+        // The fan draws it from the stand's age on, through the stand.
+        const FanStand& stand = *w.window.Fan().stand;
+        QVERIFY(!stand.projection.empty());
+        QCOMPARE(stand.projection.front().front().age, 63.0);
+        QVERIFY(std::abs(stand.projection.front().front().value - 21.3) < 1e-9);
+        QCOMPARE(stand.projection.back().back().age, 173.0);
+        growth->close();
+
+        // Without a stocking there is no growth table to open.
+        w.Get<QCheckBox>("StockingCheck").setChecked(false);
+        QVERIFY(!w.Get<QPushButton>("ProjectionBtn").isEnabled());
+        QVERIFY(w.window.Fan().stand->projection.empty());
+        QCOMPARE(table.item(kColumnCount - 1, 1)->text(), QStringLiteral("–"));
+        QVERIFY(table.item(kColumnCount - 1, 1)->toolTip().contains(QStringLiteral("zakmenenia")));
     }
 
     void batchRunsOffTheInterfaceThreadWhileTheEventLoopGoesOn() {
@@ -789,6 +905,7 @@ class AssessmentWindowTest : public QObject {
             QStringLiteral("Vek [roky]\t60"),
             QStringLiteral("Nameraná stredná výška [m]\t") + Number(24.0, 1),
             QStringLiteral("Nameraná kruhová základňa [m²/ha]\t") + Number(38.0, 1),
+            QStringLiteral("Zastúpenie [%]\t") + Number(100, 0),
             QStringLiteral("Bonita\t") + w.Text("SiteIndexValue"),
             QStringLiteral("Bonitný stupeň\t") + w.Text("ClassValue"),
             QStringLiteral("Zakmenenie\t") + w.Text("StockingValue"),
@@ -796,8 +913,13 @@ class AssessmentWindowTest : public QObject {
             QStringLiteral("Charakteristika\tHodnota")};
         QCOMPARE(w.Text("StockingRemark"), QString());
         QVERIFY(!w.Text("SiteIndexValue").isEmpty());
-        for (int c = 1; c < kColumnCount; ++c)
-            expected << table.item(c - 1, 0)->text() + u'\t' + w.Value(c);
+        // The table's values, then the plan's figures.
+        for (int r = 0; r < table.rowCount(); ++r)
+            expected << table.item(r, 0)->text() + u'\t' + table.item(r, 1)->text();
+        QCOMPARE(table.rowCount(),
+                 kColumnCount - 1 + static_cast<int>(assessment::kPlanFigures.size()));
+        QCOMPARE(expected.back(),
+                 QStringLiteral("Prebierka na 10 rokov dreviny v poraste [m³]\t–"));
         QCOMPARE(Lines(all), expected);
 
         // One row selected: the stand, the header and that row.
@@ -805,7 +927,7 @@ class AssessmentWindowTest : public QObject {
         table.selectRow(kG_ZP - 1);
         QTest::keyClick(&table, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(Lines(QApplication::clipboard()->text()),
-                 expected.mid(0, 10) + QStringList{expected[10 + kG_ZP - 1]});
+                 expected.mid(0, 11) + QStringList{expected[11 + kG_ZP - 1]});
         // The context menu's two entries.
         QStringList menu;
         for (QAction* action : table.actions()) menu << action->text();
