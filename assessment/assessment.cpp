@@ -2,8 +2,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <ranges>
 
+#include "assessment/table_rule.h"
 #include "assessment/text.h"
+#include "model/message_text.h"
 #include "series/number_format.h"
 
 namespace vovazed::assessment {
@@ -38,47 +41,30 @@ bool AnyValue(const GridRange& range, int column) {
     return false;
 }
 
-// The corners of the bilinear interpolation at S and A that carry weight, in the order the rule
-// sums them.
-class Bilinear {
+// The model's grids as the rule reads a table: the consecutive integer site indices are the
+// classes, every class has the rows of ages 5 to 175, and a cell of 0 is one the model could
+// not give. Heights rise with the site index.
+class ModelView {
   public:
-    Bilinear(const GridRange& range, double siteIndex, int age) {
-        const double floorS = std::floor(siteIndex);
-        const int s0 = static_cast<int>(floorS);
-        const double t = siteIndex - floorS;
-        const int a0 = 5 * (age / 5);
-        const int row0 = (a0 - kGridStartAge) / 5;
-        const double u = (age - a0) / 5.0;
-        Add(range, s0, row0, (1 - t) * (1 - u));
-        Add(range, s0, row0 + 1, (1 - t) * u);
-        Add(range, s0 + 1, row0, t * (1 - u));
-        Add(range, s0 + 1, row0 + 1, t * u);
-    }
+    explicit ModelView(const GridRange& range) : range_(range) {}
 
-    std::optional<double> Value(int column) const {
-        double sum = 0;
-        for (int i = 0; i < count_; ++i) {
-            const Corner& c = corners_[static_cast<std::size_t>(i)];
-            const double x = (*c.grid)(c.row, column);
-            if (x == 0) return std::nullopt;  // never towards a value the model does not give
-            sum += c.weight * x;
-        }
-        return sum;
+    int ClassCount() const { return static_cast<int>(range_.grids.size()); }
+    double ClassValue(int i) const { return range_.firstSiteIndex + i; }
+    bool HeightsRise() const { return true; }
+    bool Bracket(int, int age, rule::AgeBracket& b) const {
+        const int a0 = 5 * (age / 5);
+        b.lower = (a0 - kGridStartAge) / 5;
+        b.u = (age - a0) / 5.0;
+        b.upper = b.u == 0 ? b.lower : b.lower + 1;
+        return true;
+    }
+    bool Cell(int i, int row, int column, double& x) const {
+        x = (*range_.grids[static_cast<std::size_t>(i)])(row, column);
+        return x != 0;  // never towards a value the model does not give
     }
 
   private:
-    void Add(const GridRange& range, int siteIndex, int row, double weight) {
-        if (weight == 0) return;
-        corners_[static_cast<std::size_t>(count_++)] = {&range.At(siteIndex), row, weight};
-    }
-
-    struct Corner {
-        const SeriesGrid* grid;
-        int row;
-        double weight;
-    };
-    std::array<Corner, 4> corners_{};
-    int count_ = 0;
+    const GridRange& range_;
 };
 
 std::optional<Error> CheckAge(int age) {
@@ -110,6 +96,10 @@ std::optional<Error> CheckSpeciesAndVariant(const CoefficientTable& table, Speci
     return std::nullopt;
 }
 
+}  // namespace
+
+namespace rule {
+
 std::optional<Error> CheckMeasure(double value, const char* english, const char* slovak) {
     if (std::isfinite(value) && value >= 0) return std::nullopt;
     const std::string text = FormatShortest(value);
@@ -128,7 +118,62 @@ const char* HeightSlovakLower(HeightKind kind) {
     return kind == HeightKind::kTop ? "hornú výšku" : "strednú výšku";
 }
 
-}  // namespace
+std::string QuotedTableName(const std::string& name, Language language) {
+    return language == Language::kSlovak ? "„" + EscapedText(name) + "“" : QuotedText(name);
+}
+
+Error SearchFailure(const SiteIndexSearch& search, const TableNaming& table, HeightKind kind,
+                    double height, int age) {
+    const std::string years = std::to_string(age);
+    // "of Smrek" or "of the table "X"", and the Slovak forms of the plural "tabuľky dreviny"
+    // or of one table.
+    const std::string ofTable =
+        table.catalogue ? table.name
+                        : "the table " + QuotedTableName(table.name, Language::kEnglish);
+    const std::string theTable = table.catalogue ? "the table of " + table.name : ofTable;
+    const std::string slovakName = QuotedTableName(table.name, Language::kSlovak);
+    const std::string classWord = table.catalogue ? "site index" : "class";
+    if (search.status == SiteIndexSearch::Status::kCrossing)
+        return Fail(ErrorKind::kCrossingCurves,
+                    std::string(HeightEnglish(kind)) + " " + Measured(height, Language::kEnglish) +
+                        " m at age " + years + ": the " + HeightEnglish(kind) + " curves of " +
+                        ofTable + " cross there; the height fits " + classWord + " " +
+                        Number(search.siteIndex, 2, Language::kEnglish) + " and " +
+                        Number(search.otherSiteIndex, 2, Language::kEnglish),
+                    std::string(HeightSlovak(kind)) + " " + Measured(height, Language::kSlovak) +
+                        " m vo veku " + years + " rokov: výškové krivky " +
+                        (table.catalogue ? "dreviny " + table.name : "tabuľky " + slovakName) +
+                        " sa tu krížia; výške zodpovedá bonita " +
+                        Number(search.siteIndex, 2, Language::kSlovak) + " aj " +
+                        Number(search.otherSiteIndex, 2, Language::kSlovak) + ".");
+    if (!search.coveredHeights)
+        return Fail(
+            ErrorKind::kOutsideTable,
+            theTable + " gives no " + HeightEnglish(kind) + " at age " + years,
+            (table.catalogue
+                 ? "Tabuľky dreviny " + table.name + " vo veku " + years + " rokov neudávajú "
+                 : "Tabuľka " + slovakName + " vo veku " + years + " rokov neudáva ") +
+                HeightSlovakLower(kind) + ".");
+    const auto [lowest, highest] = *search.coveredHeights;
+    return Fail(
+        ErrorKind::kOutsideTable,
+        std::string(HeightEnglish(kind)) + " " + Measured(height, Language::kEnglish) +
+            " m at age " + years + " is outside " + theTable + ", which covers " +
+            Number(lowest, 2, Language::kEnglish) + " to " +
+            Number(highest, 2, Language::kEnglish) + " m at that age",
+        std::string(HeightSlovak(kind)) + " " + Measured(height, Language::kSlovak) +
+            " m vo veku " + years + " rokov je mimo " +
+            (table.catalogue ? "tabuliek dreviny " + table.name + ", ktoré v tomto veku siahajú od "
+                             : "tabuľky " + slovakName + ", ktorá v tomto veku siaha od ") +
+            Number(lowest, 2, Language::kSlovak) + " do " + Number(highest, 2, Language::kSlovak) +
+            " m.");
+}
+
+}  // namespace rule
+
+using rule::CheckMeasure;
+using rule::HeightEnglish;
+using rule::HeightSlovak;
 
 std::string_view FieldUnit(int column) {
     // "60 rokov" after a number, where the titles' "vek [roky]" names the quantity.
@@ -147,51 +192,15 @@ std::optional<double> Interpolate(const GridRange& range, int column, double sit
         column >= kColumnCount)
         return std::nullopt;
     if (column == kVEK) return static_cast<double>(age);
-    return Bilinear(range, siteIndex, age).Value(column);
+    const ModelView view(range);
+    return rule::Corners<ModelView>(view, siteIndex, age).Value(column);
 }
 
 SiteIndexSearch FindSiteIndex(const GridRange& range, int heightColumn, int age, double height) {
-    SiteIndexSearch result;
-    if (age < kMinAge || age > kMaxAge || heightColumn < 0 || heightColumn >= kColumnCount)
-        return result;  // outside, covering nothing
-    bool found = false;
-    std::optional<double> low, high;
-    std::optional<double> previous;
-    // At an integer site index only the grid's own rows carry weight: 1 - u and u.
-    const int a0 = 5 * (age / 5);
-    const int row0 = (a0 - kGridStartAge) / 5;
-    const double u = (age - a0) / 5.0;
-    for (int s = range.firstSiteIndex; s <= range.LastSiteIndex(); ++s) {
-        const SeriesGrid& grid = range.At(s);
-        std::optional<double> h;
-        const double x0 = grid(row0, heightColumn);
-        if (u == 0) {
-            if (x0 != 0) h = x0;
-        } else {
-            const double x1 = grid(row0 + 1, heightColumn);
-            if (x0 != 0 && x1 != 0) h = (1 - u) * x0 + u * x1;
-        }
-        if (h) {
-            low = low ? std::min(*low, *h) : *h;
-            high = high ? std::max(*high, *h) : *h;
-        }
-        if (previous && h && *previous < *h && *previous <= height && height <= *h) {
-            const double found_s = (s - 1) + (height - *previous) / (*h - *previous);
-            if (!found) {
-                found = true;
-                result.siteIndex = found_s;
-            } else if (found_s != result.siteIndex &&
-                       result.status != SiteIndexSearch::Status::kCrossing) {
-                result.status = SiteIndexSearch::Status::kCrossing;
-                result.otherSiteIndex = found_s;
-            }
-        }
-        previous = h;
-    }
-    if (found && result.status != SiteIndexSearch::Status::kCrossing)
-        result.status = SiteIndexSearch::Status::kFound;
-    if (!found && low) result.coveredHeights = std::pair{*low, *high};
-    return result;
+    if (range.grids.empty() || age < kMinAge || age > kMaxAge || heightColumn < 0 ||
+        heightColumn >= kColumnCount)
+        return {};  // outside, covering nothing
+    return rule::Search(ModelView(range), heightColumn, age, height);
 }
 
 const SpeciesInfo* SpeciesOfText(std::string_view text) {
@@ -216,12 +225,9 @@ const SpeciesInfo* SpeciesOfText(std::string_view text) {
 int SiteIndexClass(const SpeciesInfo& species, double siteIndex) {
     const int lowestClass = species.minSiteIndex + species.minSiteIndex % 2;
     const int highestClass = species.maxSiteIndex - species.maxSiteIndex % 2;
-    const double below = 2 * std::floor(siteIndex / 2);
-    const double above = below + 2;
-    const double chosen = (siteIndex - below < above - siteIndex) ? below : above;
-    if (chosen <= lowestClass) return lowestClass;
-    if (chosen >= highestClass) return highestClass;
-    return static_cast<int>(chosen);
+    const auto offered = std::views::iota(0, (highestClass - lowestClass) / 2 + 1) |
+                         std::views::transform([&](int k) { return lowestClass + 2.0 * k; });
+    return static_cast<int>(rule::NearestClass(offered, siteIndex));
 }
 
 std::optional<Error> CheckStand(const CoefficientTable& table, const StandInput& stand) {
@@ -246,49 +252,14 @@ Outcome<StandAssessment> AssessStand(const ReferenceGrids& grids, const StandInp
             "the model gives no top height for " + Name(info) + "; assess it by the mean height",
             "Model nedáva hornú výšku dreviny " + Name(info) + "; použite strednú výšku.");
     const SiteIndexSearch search = FindSiteIndex(range, column, stand.age, stand.height);
-    const std::string age = std::to_string(stand.age);
-    switch (search.status) {
-        case SiteIndexSearch::Status::kFound:
-            break;
-        case SiteIndexSearch::Status::kCrossing:
-            return Fail(ErrorKind::kCrossingCurves,
-                        std::string(HeightEnglish(stand.heightKind)) + " " +
-                            Measured(stand.height, Language::kEnglish) + " m at age " + age +
-                            ": the " + HeightEnglish(stand.heightKind) + " curves of " +
-                            Name(info) + " cross there; the height fits site index " +
-                            Number(search.siteIndex, 2, Language::kEnglish) + " and " +
-                            Number(search.otherSiteIndex, 2, Language::kEnglish),
-                        std::string(HeightSlovak(stand.heightKind)) + " " +
-                            Measured(stand.height, Language::kSlovak) + " m vo veku " + age +
-                            " rokov: výškové krivky dreviny " + Name(info) +
-                            " sa tu krížia; výške zodpovedá bonita " +
-                            Number(search.siteIndex, 2, Language::kSlovak) + " aj " +
-                            Number(search.otherSiteIndex, 2, Language::kSlovak) + ".");
-        case SiteIndexSearch::Status::kOutside:
-            if (!search.coveredHeights)
-                return Fail(ErrorKind::kOutsideTable,
-                            "the table of " + Name(info) + " gives no " +
-                                HeightEnglish(stand.heightKind) + " at age " + age,
-                            "Tabuľky dreviny " + Name(info) + " vo veku " + age +
-                                " rokov neudávajú " + HeightSlovakLower(stand.heightKind) + ".");
-            return Fail(ErrorKind::kOutsideTable,
-                        std::string(HeightEnglish(stand.heightKind)) + " " +
-                            Measured(stand.height, Language::kEnglish) + " m at age " + age +
-                            " is outside the table of " + Name(info) + ", which covers " +
-                            Number(search.coveredHeights->first, 2, Language::kEnglish) + " to " +
-                            Number(search.coveredHeights->second, 2, Language::kEnglish) +
-                            " m at that age",
-                        std::string(HeightSlovak(stand.heightKind)) + " " +
-                            Measured(stand.height, Language::kSlovak) + " m vo veku " + age +
-                            " rokov je mimo tabuliek dreviny " + Name(info) +
-                            ", ktoré v tomto veku siahajú od " +
-                            Number(search.coveredHeights->first, 2, Language::kSlovak) + " do " +
-                            Number(search.coveredHeights->second, 2, Language::kSlovak) + " m.");
-    }
+    if (search.status != SiteIndexSearch::Status::kFound)
+        return rule::SearchFailure(search, {true, Name(info)}, stand.heightKind, stand.height,
+                                   stand.age);
     StandAssessment result;
     result.siteIndex = search.siteIndex;
     result.siteIndexClass = SiteIndexClass(info, search.siteIndex);
-    const Bilinear corners(range, search.siteIndex, stand.age);
+    const ModelView view(range);
+    const rule::Corners<ModelView> corners(view, search.siteIndex, stand.age);
     result.values[kVEK] = stand.age;
     for (int c = 1; c < kColumnCount; ++c)
         result.values[static_cast<std::size_t>(c)] = corners.Value(c);

@@ -14,6 +14,8 @@
 //   table; pairs giving different S: the height curves cross.
 // - Site-index class: the even site index of the range nearest to S, a tie to the higher one.
 // - Stocking: measured basal area over the interpolated G_ZP.
+// The rule is written once (table_rule.h) and serves yield tables read from files too
+// (table_assessment.h): the grids are a table whose classes are the integer site indices.
 #pragma once
 
 #include <array>
