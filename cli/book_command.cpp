@@ -122,16 +122,21 @@ std::string BookCsv(const std::vector<PdfSeries>& book, DecimalMark mark) {
         if (!first) csv += sep;
         csv += CsvField(text, sep);
     };
-    bool first = true;
-    for (const HeadingItem& item : SeriesHeading(book.front().request, mark)) {
-        if (item.label == "Bonita:") continue;  // a column of its own
-        cell(first, item.label);
-        cell(false, item.value);
-        first = false;
+    // The metadata of a yield table file, so that the book reads back as a table.
+    const RunRequest& first = book.front().request;
+    std::string title = "Rastové tabuľky modelu: " + first.speciesName;
+    for (const HeadingItem& item : SeriesHeading(first, mark))
+        if (item.label == "ZU:") title += ", ZU " + item.value;
+    const std::string age = std::to_string(SiteIndexReferenceAge(first.species));
+    for (const std::string& line :
+         {"# title: " + title, "# class: bonita: stredná výška ZP vo veku " + age + " rokov [m]",
+          "# species: " + first.speciesName,
+          std::string("# source: Vovazed ider " VOVAZED_VERSION ", rastový model")}) {
+        csv += line;
+        csv += kLineEnd;
     }
-    csv += kLineEnd;
 
-    const std::vector<int> columns = VisibleColumns(book.front().request.characteristics);
+    const std::vector<int> columns = VisibleColumns(first.characteristics);
     cell(true, "BONITA");
     for (int c : columns) cell(false, ColumnTitle(c));
     csv += kLineEnd;

@@ -31,9 +31,11 @@ BookOptions ParseBookOptions(const std::vector<std::string>& args);
 // every characteristic shown.
 std::vector<RunRequest> BookRequests(const BookOptions& options);
 
-// The series of the requests under the CSV export's conventions: a heading line (species and
-// stocking level), the column titles with BONITA before VEK, then every series' rows with its
-// site index in front; a cell the model could not give is empty, as in the export.
+// The series of the requests under the CSV export's conventions, as a yield table file
+// (assessment/yield_table.h) reads them: the metadata lines (title with species and stocking
+// level, class, species, source), the column titles with BONITA before VEK, then every
+// series' rows with its site index in front; a cell the model could not give is empty, as in
+// the export.
 std::string BookCsv(const std::vector<PdfSeries>& book, DecimalMark mark);
 
 std::string BookHelpText();
