@@ -7,6 +7,7 @@
 
 #include "cli/assess_command.h"
 #include "cli/book_command.h"
+#include "cli/tables_command.h"
 #include "model/coefficient_file.h"
 #include "series/atomic_file.h"
 #include "series/csv_export.h"
@@ -52,6 +53,8 @@ std::string HelpText() {
     return R"(Usage: vovazed-ider-cli --species NAME|CODE --site-index N [options]
        vovazed-ider-cli book --species NAME|CODE (--csv FILE | --pdf FILE) [options]
          (every offered site index in one file; see book --help)
+       vovazed-ider-cli tables list|show|install|import ...
+         (yield tables read from files; see tables --help)
 
 Computes the growth series of an even-aged stand and prints it.
 
@@ -289,6 +292,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return RunBook({args.begin() + 1, args.end()}, out, err);
     if (!args.empty() && args.front() == "assess")
         return RunAssess(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+    if (!args.empty() && args.front() == "tables")
+        return RunTables(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
     Options options;
     try {
         options = ParseOptions(args);
