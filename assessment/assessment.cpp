@@ -2,7 +2,7 @@
 
 #include <charconv>
 #include <cmath>
-#include <ranges>
+#include <span>
 
 #include "assessment/table_rule.h"
 #include "assessment/text.h"
@@ -225,9 +225,12 @@ const SpeciesInfo* SpeciesOfText(std::string_view text) {
 int SiteIndexClass(const SpeciesInfo& species, double siteIndex) {
     const int lowestClass = species.minSiteIndex + species.minSiteIndex % 2;
     const int highestClass = species.maxSiteIndex - species.maxSiteIndex % 2;
-    const auto offered = std::views::iota(0, (highestClass - lowestClass) / 2 + 1) |
-                         std::views::transform([&](int k) { return lowestClass + 2.0 * k; });
-    return static_cast<int>(rule::NearestClass(offered, siteIndex));
+    std::array<double, ReferenceGrids::kMaxCachedSiteIndex / 2 + 1> offered{};
+    std::size_t count = 0;
+    for (int s = lowestClass; s <= highestClass && count < offered.size(); s += 2)
+        offered[count++] = s;
+    return static_cast<int>(
+        rule::NearestClass(std::span<const double>(offered.data(), count), siteIndex));
 }
 
 std::optional<Error> CheckStand(const CoefficientTable& table, const StandInput& stand) {

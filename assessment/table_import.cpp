@@ -322,7 +322,8 @@ CollectionImport ImportCollection(std::string_view data, std::string_view dataNa
                     const auto it = at.find(std::string(kSourceColumns[k].name));
                     sourceAt[k] = it == at.end() ? -1 : it->second;
                 }
-                for (const auto& [name, position] : at) {
+                for (const auto& column : at) {
+                    const std::string& name = column.first;
                     const bool known =
                         name == "id" || name == "yield_class" || name == "age" ||
                         std::any_of(kSourceColumns.begin(), kSourceColumns.end(),
