@@ -136,6 +136,17 @@ bool KnownKey(std::string_view key) {
     return false;
 }
 
+// C0 controls other than the tab, DEL, and the C1 controls (U+0080 to U+009F) of valid UTF-8.
+bool HoldsControlCharacter(std::string_view line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const auto b = static_cast<unsigned char>(line[i]);
+        if ((b < 0x20 && b != '\t') || b == 0x7F) return true;
+        if (b == 0xC2 && i + 1 < line.size() && static_cast<unsigned char>(line[i + 1]) <= 0x9F)
+            return true;
+    }
+    return false;
+}
+
 constexpr int kUntitled = -2;  // a header cell left empty, as spreadsheets pad rows
 
 }  // namespace
@@ -442,6 +453,10 @@ YieldTable ParseYieldTable(std::string_view text, std::string_view fileName, std
         if (!utf8.Feed(raw) || !utf8.Finish())
             Refuse(fileName, lineNumber, "the line is not UTF-8 text",
                    "riadok nie je text v kódovaní UTF-8");
+        // Titles and names reach terminals and windows: no control characters but the tab.
+        if (HoldsControlCharacter(raw))
+            Refuse(fileName, lineNumber, "the line holds a control character",
+                   "riadok obsahuje riadiaci znak");
         const std::string_view line = TrimBlanks(raw);
         if (line.empty()) continue;
         if (line.front() == '#') {

@@ -28,8 +28,9 @@
 // negative or lies far outside its column's plausible range, when a class and age repeat with
 // other values, when a height the table would give a site index by (HH_ZP, and HS_ZP or else
 // HS_HP) does not follow the class in one direction at every age (the curves cross) or falls
-// by more than 1 m from one age to the next within a class. The file is at most 4 MiB, a line
-// at most 16384 bytes, at most 10000 rows.
+// by more than 1 m from one age to the next within a class, and when a line is not UTF-8 or
+// holds a control character other than the tab. The file is at most 4 MiB, a line at most
+// 16384 bytes, at most 10000 rows.
 #pragma once
 
 #include <array>

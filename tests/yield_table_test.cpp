@@ -87,6 +87,7 @@ TEST(YieldTable, HeightsMayFallWithTheClassAndTieAtSomeAges) {
 }
 
 struct Refusal {
+    friend void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
     const char* name;
     std::string text;
     std::uint64_t line;
@@ -170,6 +171,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "a value in column 4, which has no title"},
         Refusal{"QuoteLeftOpen", kHead + "1,20,\"10,8,20\n", 4, "a quote is not closed"},
         Refusal{"NotUtf8", WithMetadata("BONITA,VEK,HH_ZP\n1,20,10\n# \xE8\x9A\n"), 5, "not UTF-8"},
+        Refusal{"ControlCharacterInATitle", "# title: a\x1B[2Jb\n# class: c\nBONITA,VEK,HH_ZP\n", 1,
+                "the line holds a control character"},
+        Refusal{"CarriageReturnInsideALine", WithMetadata("# note: a\rb\nBONITA,VEK,HH_ZP\n"), 3,
+                "the line holds a control character"},
+        Refusal{"C1Control", WithMetadata("BONITA,VEK,HH_ZP\n1,20,10\xC2\x9B\n"), 4,
+                "the line holds a control character"},
         Refusal{"LineTooLong", kHead + "# " + std::string(kMaxTableLineLength, 'x') + "\n", 4,
                 "longer than 16384 bytes"},
         Refusal{"NoRows", kHead, 0, "the table has no rows"},
