@@ -78,6 +78,7 @@ StandInput Stand(int age, double height, HeightKind kind = HeightKind::kMean,
 }
 
 struct RuleCase {
+    friend void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
     const char* name;
     const TabulatedTable& (*table)();
     StandInput stand;
@@ -187,6 +188,7 @@ TEST(TableRule, StockingIsTheMeasuredOverTheTablesBasalArea) {
 }
 
 struct FailureCase {
+    friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
     const char* name;
     const TabulatedTable& (*table)();
     StandInput stand;
@@ -336,6 +338,7 @@ TEST(TableRule, TheModelsGridsAsATableGiveTheModelsResultsBitForBit) {
 // ---- The book of a species read back as a table ----
 
 struct BookCase {
+    friend void PrintTo(const BookCase& c, std::ostream* os) { *os << int(c.species); }
     SpeciesCode species;
     std::optional<int> level;
     DecimalMark mark;

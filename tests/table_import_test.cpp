@@ -165,6 +165,41 @@ TEST(CollectionImport, TheShippedTablesAreWhatTheImportMakes) {
     EXPECT_EQ(std::set<std::string>(shipped.begin(), shipped.end()), expected);
 }
 
+// On every shipped table, a tabulated row's height gives exactly that row's class, by the mean
+// and by the top height, wherever a neighbouring class has another height at that age.
+TEST(ShippedTables, ARowsHeightGivesItsClass) {
+    int checked = 0;
+    for (const std::string& file :
+         test::DirectoryEntries(std::filesystem::path(VOVAZED_DATA) / "tables")) {
+        const TabulatedTable table(
+            ReadYieldTableFile(std::filesystem::path(VOVAZED_DATA) / "tables" / file));
+        for (const HeightKind kind : {HeightKind::kMean, HeightKind::kTop}) {
+            const std::optional<int> column = table.HeightColumnOf(kind);
+            if (!column) continue;
+            for (int i = 0; i < table.ClassCount(); ++i) {
+                for (const int age : table.ClassAges(i)) {
+                    const std::optional<double> h = table.ClassCurve(i, *column, age);
+                    if (!h) continue;
+                    bool pair = false, tie = false;
+                    for (const int k : {i - 1, i + 1}) {
+                        if (k < 0 || k >= table.ClassCount()) continue;
+                        const std::optional<double> other = table.ClassCurve(k, *column, age);
+                        pair = pair || other.has_value();
+                        tie = tie || other == h;
+                    }
+                    if (!pair || tie) continue;
+                    const auto r = AssessStand(table, {0, {}, age, kind, *h, std::nullopt});
+                    ASSERT_TRUE(r.Ok()) << file << ": " << r.Failure().english;
+                    EXPECT_EQ(r.Value().siteIndex, table.ClassValue(i)) << file << " age " << age;
+                    EXPECT_EQ(r.Value().siteIndexClass, table.ClassValue(i)) << file;
+                    ++checked;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 10000);
+}
+
 // The same faults in a made-up collection of a few lines, each where it is expected.
 TEST(CollectionImport, EachKindOfFaultInAMadeUpCollection) {
     const std::string meta =
@@ -251,6 +286,7 @@ TEST(CollectionImport, RefusesFilesWithoutTheirColumns) {
 }
 
 struct SpeciesCase {
+    friend void PrintTo(const SpeciesCase& c, std::ostream* os) { *os << c.title; }
     const char* title;
     const char* species;
     bool catalogue;

@@ -219,6 +219,7 @@ TEST(TablesImport, WithoutTheLicenceNothingIsWritten) {
 }
 
 struct UsageCase {
+    friend void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.message; }
     std::vector<std::string> args;
     const char* message;
 };
