@@ -96,17 +96,25 @@ std::optional<Error> CheckSpeciesAndVariant(const CoefficientTable& table, Speci
     return std::nullopt;
 }
 
+std::optional<Error> CheckMeasure(double value, double max, const char* english, const char* slovak,
+                                  const char* unit) {
+    const std::string text = FormatShortest(value);
+    if (!std::isfinite(value) || value < 0)
+        return Fail(ErrorKind::kWrongArgument,
+                    std::string(english) + " " + text + " is not a finite number >= 0",
+                    std::string(slovak) + " " + text + " nie je konečné nezáporné číslo.");
+    if (value <= max) return std::nullopt;
+    const std::string limit = FormatShortest(max);
+    return Fail(ErrorKind::kWrongArgument,
+                std::string(english) + " " + text + " is above " + limit + " " + unit +
+                    ", more than any stand has",
+                std::string(slovak) + " " + text + " je nad " + limit + " " + unit +
+                    ", viac, ako má akýkoľvek porast.");
+}
+
 }  // namespace
 
 namespace rule {
-
-std::optional<Error> CheckMeasure(double value, const char* english, const char* slovak) {
-    if (std::isfinite(value) && value >= 0) return std::nullopt;
-    const std::string text = FormatShortest(value);
-    return Fail(ErrorKind::kWrongArgument,
-                std::string(english) + " " + text + " is not a finite number >= 0",
-                std::string(slovak) + " " + text + " nie je konečné nezáporné číslo.");
-}
 
 const char* HeightEnglish(HeightKind kind) {
     return kind == HeightKind::kTop ? "top height" : "mean height";
@@ -171,7 +179,6 @@ Error SearchFailure(const SiteIndexSearch& search, const TableNaming& table, Hei
 
 }  // namespace rule
 
-using rule::CheckMeasure;
 using rule::HeightEnglish;
 using rule::HeightSlovak;
 
@@ -233,14 +240,24 @@ int SiteIndexClass(const SpeciesInfo& species, double siteIndex) {
         rule::NearestClass(std::span<const double>(offered.data(), count), siteIndex));
 }
 
+std::optional<Error> CheckVariant(SpeciesCode species, StockingVariant variant) {
+    return CheckSpeciesAndVariant(CoefficientTable::BuiltIn(), species, variant, false);
+}
+
+std::optional<Error> CheckHeight(HeightKind kind, double height) {
+    return CheckMeasure(height, kMaxHeight, HeightEnglish(kind), HeightSlovak(kind), "m");
+}
+
+std::optional<Error> CheckBasalArea(double basalArea) {
+    return CheckMeasure(basalArea, kMaxBasalArea, "basal area", "Kruhová základňa", "m²/ha");
+}
+
 std::optional<Error> CheckStand(const CoefficientTable& table, const StandInput& stand) {
     if (auto e = CheckSpeciesAndVariant(table, stand.species, stand.variant, false)) return e;
     if (auto e = CheckAge(stand.age)) return e;
-    if (auto e = CheckMeasure(stand.height, HeightEnglish(stand.heightKind),
-                              HeightSlovak(stand.heightKind)))
-        return e;
+    if (auto e = CheckHeight(stand.heightKind, stand.height)) return e;
     if (stand.basalArea)
-        if (auto e = CheckMeasure(*stand.basalArea, "basal area", "Kruhová základňa")) return e;
+        if (auto e = CheckBasalArea(*stand.basalArea)) return e;
     return CheckSpeciesAndVariant(table, stand.species, stand.variant, true);
 }
 
@@ -268,7 +285,7 @@ Outcome<StandAssessment> AssessStand(const ReferenceGrids& grids, const StandInp
         result.values[static_cast<std::size_t>(c)] = corners.Value(c);
     if (stand.basalArea)
         if (const std::optional<double> g = result.values[kG_ZP])
-            result.stocking = *stand.basalArea / *g;
+            result.stocking = (*stand.basalArea + 0.0) / *g;  // never "-0.00"
     return result;
 }
 

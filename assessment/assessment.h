@@ -26,12 +26,13 @@
 #include <variant>
 
 #include "assessment/reference_grids.h"
+#include "model/message_text.h"
 #include "model/species.h"
 #include "series/fields.h"
 
 namespace vovazed::assessment {
 
-enum class Language { kEnglish, kSlovak };
+using vovazed::Language;
 
 enum class ErrorKind {
     kWrongArgument,   // age outside 5 to 175, negative or non-finite height, unknown species,
@@ -122,6 +123,15 @@ int SiteIndexClass(const SpeciesInfo& species, double siteIndex);
 // The checks of a stand's arguments and coefficients, as AssessStand makes them; nullopt when
 // the stand can be assessed.
 std::optional<Error> CheckStand(const CoefficientTable& table, const StandInput& stand);
+
+// The checks of one argument each, needing no coefficients: a species and level the catalogue
+// offers; a height that is a finite number from 0 to kMaxHeight; a basal area from 0 to
+// kMaxBasalArea. Beyond those no stand grows: such a figure is a slip of the pen.
+inline constexpr double kMaxHeight = 100;     // m
+inline constexpr double kMaxBasalArea = 200;  // m²/ha
+std::optional<Error> CheckVariant(SpeciesCode species, StockingVariant variant);
+std::optional<Error> CheckHeight(HeightKind kind, double height);
+std::optional<Error> CheckBasalArea(double basalArea);
 
 // --- The rule on grids of consecutive site indices (also for made-up grids) ---
 

@@ -4,18 +4,20 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
 
+#include "assessment/stand_row.h"
 #include "assessment/text.h"
+#include "model/message_text.h"
 #include "series/atomic_file.h"
 #include "series/file_io.h"
 #include "series/number_format.h"
@@ -26,131 +28,337 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// ---- Reading the input ----
-
-// The reason of an errno in Slovak, for the window.
-std::string SlovakErrorText(int error) {
-    switch (error) {
-        case io::kNotRegularFile:
-            return "nie je obyčajný súbor (je to odkaz, priečinok, rúra alebo zariadenie)";
-        case ENOENT:
-            return "súbor neexistuje";
-        case EACCES:
-        case EPERM:
-            return "prístup odmietnutý";
-        case ENOSPC:
-            return "na disku nie je miesto";
-        case EFBIG:
-            return "súbor je väčší, ako je dovolené";
-        case EISDIR:
-            return "je to priečinok";
-        default:
-            return "chyba vstupu/výstupu (" + io::ErrorText(error) + ")";
-    }
+[[noreturn]] void Refuse(const std::string& english, const std::string& slovak) {
+    throw BatchError(english, slovak);
 }
 
-[[noreturn]] void Refuse(const std::filesystem::path& path, const std::string& english,
-                         const std::string& slovak) {
-    throw BatchError(path.string() + ": " + english, path.string() + ": " + slovak);
-}
-
-class InputFile {
+// An input file that cannot be read; its message names it already.
+class InputError : public BatchError {
   public:
-    explicit InputFile(const std::filesystem::path& path) : path_(path) {
-        int error = 0;
-        const int fd = io::OpenRegularFile(path, O_RDONLY, error);
-        if (fd < 0) Refuse(path, io::ErrorText(error), SlovakErrorText(error));
-        file_ = io::FileHandle(fd);
-        struct stat st {};
-        if (::fstat(fd, &st) == 0) size_ = static_cast<std::uint64_t>(st.st_size);
-    }
-
-    std::uint64_t Size() const { return size_; }
-    const std::filesystem::path& Path() const { return path_; }
-
-    // Up to `size` bytes at `offset`; fewer only at the end of the file.
-    std::size_t ReadAt(char* data, std::size_t size, std::uint64_t offset) const {
-        std::size_t got = 0;
-        if (const int error = io::ReadAt(file_.Get(), data, size, static_cast<off_t>(offset), got))
-            Refuse(path_, io::ErrorText(error), SlovakErrorText(error));
-        return got;
-    }
-
-  private:
-    std::filesystem::path path_;
-    io::FileHandle file_;
-    std::uint64_t size_ = 0;
+    using BatchError::BatchError;
 };
 
-enum class Encoding { kUtf8, kWindows1250 };
-
-// Whether the file after its byte-order mark is valid UTF-8: one pass over the whole file,
-// since a Windows-1250 letter may first appear in its last line.
-Encoding DetectEncoding(const InputFile& file, std::uint64_t start,
-                        const std::atomic<bool>* cancel) {
-    std::string block(1 << 20, '\0');
-    Utf8Validator validator;
-    for (std::uint64_t offset = start;;) {
-        if (cancel != nullptr && cancel->load()) break;  // the run stops before any row
-        const std::size_t got = file.ReadAt(block.data(), block.size(), offset);
-        if (got == 0) break;
-        if (!validator.Feed(std::string_view(block.data(), got))) return Encoding::kWindows1250;
-        offset += got;
-    }
-    return validator.Finish() ? Encoding::kUtf8 : Encoding::kWindows1250;
+std::string LineTooLongEnglish(std::uint64_t line, std::size_t max, bool quoted) {
+    return "line " + std::to_string(line) + " is longer than " + std::to_string(max) + " bytes" +
+           (quoted ? " (a quoted cell opened there is not closed?)" : "");
 }
 
-// ---- CSV cells ----
+std::string LineTooLongSlovak(std::uint64_t line, std::size_t max, bool quoted) {
+    return "riadok " + std::to_string(line) + " je dlhší ako " + std::to_string(max) + " bajtov" +
+           (quoted ? " (nie je v ňom neuzavretá bunka v úvodzovkách?)" : "");
+}
 
-// Splits one line (without its end) into cells; quoted cells may hold the separator and
-// doubled quotes. False for a quote left open.
-bool SplitCells(std::string_view line, char sep, std::vector<std::string>& cells,
-                std::size_t& count) {
-    count = 0;
-    std::size_t i = 0;
-    const auto next = [&]() -> std::string& {
-        if (count == cells.size()) cells.emplace_back();
-        std::string& cell = cells[count++];
-        cell.clear();
-        return cell;
+// ---- Records: the input cut where a line ends outside quotes ----
+
+struct Record {
+    std::string_view bytes;  // without its line end
+    std::string_view eol;    // "\n", "\r\n", "\r", or "" at the end of the input
+    std::uint64_t line = 0;  // where it starts
+    bool openQuote = false;  // the input ended inside a quoted cell
+};
+
+// Cuts bytes fed in pieces of any size into records. A quote opens a quoted cell only at the
+// start of a cell (after a separator or at the start of the record); inside one, a doubled
+// quote is a quote and line ends belong to the cell.
+class RecordSplitter {
+  public:
+    explicit RecordSplitter(std::size_t maxRecordBytes) : max_(maxRecordBytes) {
+        for (unsigned char c : {'"', '\n', '\r'}) special_[c] = true;
+    }
+
+    // Separators a quote may follow to open a cell; before the header is read, both.
+    void SetSeparator(char sep) { separators_ = {sep, sep}; }
+
+    // Calls onRecord(const Record&) for each record the bytes complete; it returns false to
+    // stop (the rest of the bytes is dropped).
+    template <class OnRecord>
+    void Feed(std::string_view bytes, OnRecord&& onRecord) {
+        if (bytes.empty()) return;
+        std::size_t pos = 0;
+        if (crPending_) {  // the record before ended with a CR at the end of the last piece
+            crPending_ = false;
+            const bool lf = bytes[0] == '\n';
+            const std::size_t contentSize = carry_.size() - 1;
+            if (lf) carry_ += '\n';
+            const Record record = MakeRecord(std::string_view(carry_).substr(0, contentSize),
+                                             lf ? "\r\n" : "\r", false);
+            pos = lf ? 1 : 0;
+            const bool go = onRecord(record);
+            consumed_ += carry_.size();
+            carry_.clear();
+            if (!go) return;
+        } else if (!carry_.empty()) {
+            const std::optional<End> end = Scan(bytes, 0, carry_.size());
+            if (!end) {
+                carry_.append(bytes);
+                CheckLength(carry_.size());
+                return;
+            }
+            const std::size_t contentSize = carry_.size() + end->content;
+            carry_.append(bytes.substr(0, end->next));
+            const Record record = MakeRecord(std::string_view(carry_).substr(0, contentSize),
+                                             Eol(carry_, contentSize), false);
+            pos = end->next;
+            const bool go = onRecord(record);
+            consumed_ += carry_.size();
+            carry_.clear();
+            if (!go) return;
+        }
+        while (pos < bytes.size()) {
+            const std::optional<End> end = Scan(bytes, pos, 0);
+            if (!end) {
+                carry_.assign(bytes.substr(pos));
+                CheckLength(carry_.size());
+                return;
+            }
+            const Record record =
+                MakeRecord(bytes.substr(pos, end->content - pos), Eol(bytes, end->content), false);
+            const std::size_t next = end->next;
+            const bool go = onRecord(record);
+            consumed_ += next - pos;
+            pos = next;
+            if (!go) return;
+        }
+    }
+
+    // The last record, when the input does not end with a line end.
+    template <class OnRecord>
+    void Finish(OnRecord&& onRecord) {
+        if (carry_.empty() && !crPending_) return;
+        const bool open = inQuotes_ && !quoteSeen_;
+        std::string_view content = carry_;
+        std::string_view eol;
+        if (crPending_) {
+            content.remove_suffix(1);
+            eol = "\r";
+        }
+        const Record record = MakeRecord(content, eol, open);
+        onRecord(record);
+        consumed_ += carry_.size();
+        carry_.clear();
+        crPending_ = false;
+    }
+
+    // Bytes of the input in the records handed out.
+    std::uint64_t Consumed() const { return consumed_; }
+    std::uint64_t NextLine() const { return nextLine_; }
+
+  private:
+    struct End {
+        std::size_t content;  // where the record's bytes end
+        std::size_t next;     // where the next record starts
     };
-    while (true) {
-        std::string& cell = next();
-        if (i < line.size() && line[i] == '"') {
+
+    std::string_view Eol(std::string_view bytes, std::size_t at) const {
+        if (at >= bytes.size()) return {};
+        if (bytes[at] == '\n') return "\n";
+        return at + 1 < bytes.size() && bytes[at + 1] == '\n' ? "\r\n" : "\r";
+    }
+
+    Record MakeRecord(std::string_view content, std::string_view eol, bool open) {
+        if (content.size() > max_) Refuse(content.size());
+        Record r{content, eol, nextLine_, open};
+        nextLine_ += 1 + innerLines_;
+        innerLines_ = 0;
+        inQuotes_ = quoteSeen_ = innerCr_ = false;
+        return r;
+    }
+
+    void CheckLength(std::size_t size) const {
+        if (size > max_ + 2) Refuse(size);
+    }
+
+    [[noreturn]] void Refuse(std::size_t) const {
+        const bool quoted = inQuotes_ && !quoteSeen_;
+        assessment::Refuse(LineTooLongEnglish(nextLine_, max_, quoted),
+                           LineTooLongSlovak(nextLine_, max_, quoted));
+    }
+
+    bool OpensCell(std::string_view bytes, std::size_t i, std::size_t recordStart,
+                   std::size_t carried) const {
+        char previous;
+        if (i > recordStart)
+            previous = bytes[i - 1];
+        else if (carried > 0)
+            previous = carry_.back();
+        else
+            return true;
+        return previous == separators_[0] || previous == separators_[1];
+    }
+
+    // Continues the record from `from`; `carried` bytes of it are in carry_ already.
+    std::optional<End> Scan(std::string_view bytes, std::size_t from, std::size_t carried) {
+        const std::size_t recordStart = from;
+        std::size_t i = from;
+        const char* data = bytes.data();
+        const std::size_t size = bytes.size();
+        while (i < size) {
+            if (!inQuotes_) {
+                while (i < size && !special_[static_cast<unsigned char>(data[i])]) ++i;
+                if (i == size) break;
+                const char c = data[i];
+                if (c == '"') {
+                    if (OpensCell(bytes, i, recordStart, carried)) inQuotes_ = true;
+                    ++i;
+                    continue;
+                }
+                if (c == '\n') return End{i, i + 1};
+                // CR: its record ends here; a LF right after belongs to the same line end.
+                if (i + 1 < size) return End{i, data[i + 1] == '\n' ? i + 2 : i + 1};
+                crPending_ = true;
+                return std::nullopt;
+            }
+            const char c = data[i];
+            if (quoteSeen_) {  // the quote before was a closing one or the first of two
+                quoteSeen_ = false;
+                if (c == '"') {
+                    ++i;
+                    continue;
+                }
+                inQuotes_ = false;
+                continue;  // this byte again, outside the quotes
+            }
+            if (c == '"') {
+                quoteSeen_ = true;
+                innerCr_ = false;
+            } else if (c == '\n') {
+                if (!innerCr_) ++innerLines_;
+                innerCr_ = false;
+            } else if (c == '\r') {
+                ++innerLines_;
+                innerCr_ = true;
+            } else {
+                innerCr_ = false;
+                while (i + 1 < size && !special_[static_cast<unsigned char>(data[i + 1])]) ++i;
+            }
             ++i;
-            bool closed = false;
-            while (i < line.size()) {
-                if (line[i] == '"') {
-                    if (i + 1 < line.size() && line[i + 1] == '"') {
-                        cell += '"';
-                        i += 2;
+        }
+        return std::nullopt;
+    }
+
+    std::size_t max_;
+    std::array<bool, 256> special_{};
+    std::array<char, 2> separators_{',', ';'};
+    std::string carry_;  // the record not complete yet
+    bool inQuotes_ = false;
+    bool quoteSeen_ = false;
+    bool innerCr_ = false;    // inside quotes, the last byte was a CR
+    bool crPending_ = false;  // carry_ ends with the CR that ended its record
+    std::uint64_t innerLines_ = 0;
+    std::uint64_t nextLine_ = 1;
+    std::uint64_t consumed_ = 0;
+};
+
+// ---- Cells ----
+
+// Whether the bytes are valid UTF-8; ASCII is checked eight bytes at a time.
+bool IsUtf8(std::string_view bytes) {
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        if (word & 0x8080808080808080ULL) break;
+    }
+    for (; i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80; ++i) {
+    }
+    if (i == bytes.size()) return true;
+    Utf8Validator validator;
+    return validator.Feed(bytes.substr(i)) && validator.Finish();
+}
+
+// The cells of one record, as views into the record or into storage of their own (a quoted
+// cell with doubled quotes or text after its closing quote). Reused from record to record.
+class Cells {
+  public:
+    // False for a quote left open.
+    bool Split(std::string_view line, char sep) {
+        count_ = 0;
+        owned_ = 0;
+        std::size_t i = 0;
+        while (true) {
+            if (i < line.size() && line[i] == '"') {
+                ++i;
+                const std::size_t start = i;
+                std::string* own = nullptr;
+                bool closed = false;
+                while (i < line.size()) {
+                    const std::size_t quote = line.find('"', i);
+                    if (quote == std::string_view::npos) {
+                        if (own) own->append(line.substr(i));
+                        i = line.size();
+                        break;
+                    }
+                    if (quote + 1 < line.size() && line[quote + 1] == '"') {
+                        if (!own)
+                            own = &Own(line.substr(start, quote - start));
+                        else
+                            own->append(line.substr(i, quote - i));
+                        *own += '"';
+                        i = quote + 2;
                         continue;
                     }
-                    ++i;
+                    if (own) own->append(line.substr(i, quote - i));
+                    const std::size_t contentEnd = quote;
+                    i = quote + 1;
                     closed = true;
+                    // Text after the closing quote is kept as it stands.
+                    const std::size_t end = std::min(line.find(sep, i), line.size());
+                    if (end > i) {
+                        if (!own) own = &Own(line.substr(start, contentEnd - start));
+                        own->append(line.substr(i, end - i));
+                    }
+                    if (!own)
+                        Push(line.substr(start, contentEnd - start));
+                    else
+                        Push(*own);
+                    i = end;
                     break;
                 }
-                cell += line[i++];
+                if (!closed) {
+                    if (own)
+                        Push(*own);
+                    else
+                        Push(line.substr(start));
+                    return false;
+                }
+            } else {
+                const std::size_t end = std::min(line.find(sep, i), line.size());
+                Push(line.substr(i, end - i));
+                i = end;
             }
-            if (!closed) return false;
-            // Text after the closing quote is kept as it stands.
-            const std::size_t end = std::min(line.find(sep, i), line.size());
-            cell.append(line.substr(i, end - i));
-            i = end;
-        } else {
-            const std::size_t end = std::min(line.find(sep, i), line.size());
-            cell.assign(line.substr(i, end - i));
-            i = end;
+            if (i >= line.size()) return true;
+            ++i;  // the separator
         }
-        if (i >= line.size()) return true;
-        ++i;  // the separator
     }
-}
+
+    std::size_t Count() const { return count_; }
+    std::string_view operator[](std::size_t i) const { return views_[i]; }
+
+  private:
+    std::string& Own(std::string_view start) {
+        if (owned_ == storage_.size()) storage_.emplace_back();
+        std::string& s = storage_[owned_++];
+        s.assign(start);
+        return s;
+    }
+    void Push(std::string_view cell) {
+        if (count_ == views_.size()) views_.emplace_back();
+        views_[count_++] = cell;
+    }
+
+    std::vector<std::string_view> views_;
+    std::deque<std::string> storage_;  // stays where it is as it grows
+    std::size_t count_ = 0;
+    std::size_t owned_ = 0;
+};
 
 void AppendCell(std::string& out, std::string_view text, char sep) {
-    const bool quote = text.find_first_of(std::string_view(sep == ';' ? ";\"\r\n" : ",\"\r\n")) !=
-                           std::string_view::npos ||
-                       (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+    bool quote = !text.empty() && (text.front() == ' ' || text.back() == ' ');
+    for (const char ch : text)
+        if (ch == sep || ch == '"' || ch == '\r' || ch == '\n') {
+            quote = true;
+            break;
+        }
     if (!quote) {
         out.append(text);
         return;
@@ -161,84 +369,6 @@ void AppendCell(std::string& out, std::string_view text, char sep) {
         out += ch;
     }
     out += '"';
-}
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
-
-// ---- The header ----
-
-enum Known { kSpecies, kAge, kMeanHeight, kTopHeight, kBasalArea, kLevel, kKnownCount };
-
-struct KnownName {
-    std::string_view english;
-    std::string_view slovak;  // folded: lower case, no diacritics
-};
-constexpr std::array<KnownName, kKnownCount> kKnownNames{{
-    {"species", "drevina"},
-    {"age", "vek"},
-    {"mean_height", "stredna_vyska"},
-    {"top_height", "horna_vyska"},
-    {"basal_area", "kruhova_zakladna"},
-    {"level", "zasobova_uroven"},
-}};
-
-struct Layout {
-    char sep = ',';
-    DecimalMark mark = DecimalMark::kPoint;
-    std::string_view eol = "\n";
-    Encoding encoding = Encoding::kUtf8;
-    std::size_t columns = 0;                  // cells of the header
-    std::array<int, kKnownCount> position{};  // cell of each known column, -1 = absent
-};
-
-char HeaderSeparator(std::string_view header) {
-    std::size_t commas = 0, semicolons = 0;
-    bool quoted = false;
-    for (const char ch : header) {
-        if (ch == '"') quoted = !quoted;
-        if (quoted) continue;
-        commas += ch == ',';
-        semicolons += ch == ';';
-    }
-    return semicolons > commas ? ';' : ',';
-}
-
-// ---- Rows ----
-
-struct RowFailure {
-    std::string english;
-    std::string slovak;
-};
-
-RowFailure Failure(std::string english, std::string slovak) {
-    return RowFailure{std::move(english), std::move(slovak)};
-}
-
-struct Counts {
-    std::uint64_t read = 0;
-    std::uint64_t assessed = 0;
-    std::uint64_t withErrors = 0;
-};
-
-// A number cell: "." always, "," too when the separator is ";".
-std::optional<double> ParseNumber(std::string_view text, const Layout& layout,
-                                  std::string& scratch) {
-    text = Trimmed(text);
-    if (text.empty()) return std::nullopt;
-    if (layout.mark == DecimalMark::kComma && text.find(',') != std::string_view::npos) {
-        scratch.assign(text);
-        std::replace(scratch.begin(), scratch.end(), ',', '.');
-        text = scratch;
-    }
-    if (text.front() == '+') text.remove_prefix(1);
-    double value = 0;
-    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
-    return value;
 }
 
 void AppendFixed(std::string& out, double value, int decimals, DecimalMark mark) {
@@ -253,404 +383,456 @@ void AppendFixed(std::string& out, double value, int decimals, DecimalMark mark)
     out.append(buffer.data(), end);
 }
 
+// ---- The header ----
+
+struct Layout {
+    char sep = ',';
+    DecimalMark mark = DecimalMark::kPoint;
+    std::string eol = "\n";
+    std::size_t columns = 0;                       // cells of the header
+    std::array<int, kStandFieldCount> position{};  // cell of each known column, -1 = absent
+};
+
+char HeaderSeparator(std::string_view header) {
+    std::size_t commas = 0, semicolons = 0;
+    bool quoted = false;
+    for (const char ch : header) {
+        if (ch == '"') quoted = !quoted;
+        if (quoted) continue;
+        commas += ch == ',';
+        semicolons += ch == ';';
+    }
+    return semicolons > commas ? ';' : ',';
+}
+
+// Reads the header record: the layout of the rows and the output's header line.
+Layout ReadHeader(const Record& record, const BatchOptions& options, std::string& headerOutput) {
+    std::string_view bytes = record.bytes;
+    std::string decoded;
+    if (!IsUtf8(bytes)) {
+        AppendWindows1250AsUtf8(decoded, bytes);
+        bytes = decoded;
+    }
+    Layout layout;
+    if (!record.eol.empty()) layout.eol = std::string(record.eol);
+    if (TrimmedCell(bytes).empty())
+        Refuse("line 1: the header row is empty", "riadok 1: hlavička je prázdna");
+    if (record.openQuote)
+        Refuse("line 1: a quoted column name is not closed",
+               "riadok 1: názov stĺpca v úvodzovkách nie je uzavretý");
+    layout.sep = HeaderSeparator(bytes);
+    layout.mark = layout.sep == ';' ? DecimalMark::kComma : DecimalMark::kPoint;
+    Cells cells;
+    if (!cells.Split(bytes, layout.sep))
+        Refuse("line 1: a quoted column name is not closed",
+               "riadok 1: názov stĺpca v úvodzovkách nie je uzavretý");
+    const std::size_t count = cells.Count();
+    if (count > options.maxColumns) {
+        const std::string n = std::to_string(count), max = std::to_string(options.maxColumns);
+        Refuse("line 1: the header has " + n + " columns, more than the " + max +
+                   " an inventory may have",
+               "riadok 1: hlavička má " + n + " stĺpcov, viac ako " + max +
+                   ", ktoré môže mať inventarizácia");
+    }
+    layout.columns = count;
+    layout.position.fill(-1);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::optional<StandField> field = FieldOfColumnName(cells[i]);
+        if (!field) continue;
+        int& p = layout.position[static_cast<std::size_t>(*field)];
+        const StandColumn& column = ColumnOf(*field);
+        if (p >= 0) {
+            const std::string a = std::to_string(p + 1), b = std::to_string(i + 1);
+            Refuse("line 1: the column " + std::string(column.english) +
+                       " appears twice (columns " + a + " and " + b + ")",
+                   "riadok 1: stĺpec " + std::string(column.names[1]) +
+                       " je uvedený dvakrát (stĺpce " + a + " a " + b + ")");
+        }
+        p = static_cast<int>(i);
+    }
+    std::string missing, chybajuce;
+    const auto present = [&](StandField f) {
+        return layout.position[static_cast<std::size_t>(f)] >= 0;
+    };
+    const auto require = [&](bool ok, std::string_view english, std::string_view slovak) {
+        if (ok) return;
+        missing += missing.empty() ? "" : ", ";
+        missing += english;
+        chybajuce += chybajuce.empty() ? "" : ", ";
+        chybajuce += slovak;
+    };
+    require(present(StandField::kSpecies), "species (drevina)", "drevina (species)");
+    require(present(StandField::kAge), "age (vek)", "vek (age)");
+    require(present(StandField::kMeanHeight) || present(StandField::kTopHeight),
+            "mean_height (stredna_vyska) or top_height (horna_vyska)",
+            "stredna_vyska (mean_height) alebo horna_vyska (top_height)");
+    if (!missing.empty())
+        Refuse("line 1: the header has no column " + missing,
+               "riadok 1: hlavičke chýba stĺpec " + chybajuce);
+
+    headerOutput.assign(kUtf8Bom);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) headerOutput += layout.sep;
+        AppendCell(headerOutput, cells[i], layout.sep);
+    }
+    for (std::string_view name : {"site_index", "site_index_class", "stocking"}) {
+        headerOutput += layout.sep;
+        headerOutput += name;
+    }
+    for (const FieldInfo& f : kFields) {
+        headerOutput += layout.sep;
+        headerOutput += f.name;
+    }
+    headerOutput += layout.sep;
+    headerOutput += "error";
+    headerOutput += layout.eol;
+    return layout;
+}
+
+// ---- Rows ----
+
+struct Counts {
+    std::uint64_t read = 0;
+    std::uint64_t assessed = 0;
+    std::uint64_t withErrors = 0;
+};
+
+constexpr std::size_t kAddedColumns = 3 + kColumnCount + 1;
+
+// Turns records into output lines; one per thread.
 class RowProcessor {
   public:
     RowProcessor(const ReferenceGrids& grids, const Layout& layout, const BatchOptions& options)
         : grids_(grids), layout_(layout), options_(options) {}
 
-    // Appends the output line of one input line (without its end) to out.
-    void Process(std::string_view raw, std::uint64_t lineNumber, std::string& out, Counts& counts,
+    // Appends the output record of one input record.
+    void Process(const Record& record, std::string& out, Counts& counts,
                  std::vector<RowError>& errors) {
-        std::string_view line = raw;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (layout_.encoding == Encoding::kWindows1250) {
+        std::string_view line = record.bytes;
+        if (line.empty() && !record.openQuote) {  // a blank line is no stand; it stays one
+            out.append(layout_.eol);
+            return;
+        }
+        if (!IsUtf8(line)) {
             decoded_.clear();
             AppendWindows1250AsUtf8(decoded_, line);
             line = decoded_;
         }
-        if (line.empty()) {  // a blank line is no stand; it stays a blank line
-            out.append(layout_.eol);
-            return;
-        }
-        std::size_t count = 0;
-        const bool closed = SplitCells(line, layout_.sep, cells_, count);
+        const bool closed = cells_.Split(line, layout_.sep) && !record.openQuote;
+        const std::size_t count = cells_.Count();
         bool anyCell = false;
-        for (std::size_t i = 0; i < count; ++i) anyCell = anyCell || !Trimmed(cells_[i]).empty();
+        for (std::size_t i = 0; i < count && !anyCell; ++i)
+            anyCell = !TrimmedCell(cells_[i]).empty();
         for (std::size_t i = 0; i < layout_.columns; ++i) {
             if (i > 0) out += layout_.sep;
             if (i < count) AppendCell(out, cells_[i], layout_.sep);
         }
         if (closed && !anyCell) {  // a row of empty cells, as spreadsheets leave them
-            out.append(3 + kColumnCount + 1, layout_.sep);
+            out.append(kAddedColumns, layout_.sep);
             out.append(layout_.eol);
             return;
         }
         ++counts.read;
-        std::optional<RowFailure> failure;
-        std::optional<StandAssessment> result;
+        std::optional<Error> failure;
         if (!closed) {
-            failure =
-                Failure("a quoted cell is not closed", "Bunka v úvodzovkách nie je uzavretá.");
+            failure = Error{ErrorKind::kWrongArgument, "a quoted cell is not closed",
+                            "Bunka v úvodzovkách nie je uzavretá."};
         } else if (count > layout_.columns && ExtraCellsFilled(count)) {
-            failure = Failure("the row has " + std::to_string(count) + " cells, the header " +
-                                  std::to_string(layout_.columns),
-                              "Riadok má " + std::to_string(count) + " buniek, hlavička " +
-                                  std::to_string(layout_.columns) + ".");
+            const std::string n = std::to_string(count), h = std::to_string(layout_.columns);
+            failure =
+                Error{ErrorKind::kWrongArgument, "the row has " + n + " cells, the header " + h,
+                      "Riadok má " + n + " buniek, hlavička " + h + "."};
         } else {
-            std::variant<StandInput, RowFailure> stand = ReadStand(count);
-            if (auto* f = std::get_if<RowFailure>(&stand)) {
-                failure = std::move(*f);
+            StandRow row;
+            row.mark = layout_.mark;
+            for (std::size_t f = 0; f < kStandFieldCount; ++f) {
+                const int p = layout_.position[f];
+                if (p >= 0 && static_cast<std::size_t>(p) < count)
+                    row.fields[f].text = cells_[static_cast<std::size_t>(p)];
+            }
+            const Outcome<StandInput> stand = ReadStand(row);
+            if (!stand) {
+                failure = stand.Failure();
             } else {
-                const Outcome<StandAssessment> outcome =
-                    AssessStand(grids_, std::get<StandInput>(stand));
+                const Outcome<StandAssessment> outcome = AssessStand(grids_, stand.Value());
                 if (outcome)
-                    result = outcome.Value();
+                    AppendResult(outcome.Value(), out);
                 else
-                    failure = Failure(outcome.Failure().english, outcome.Failure().slovak);
+                    failure = outcome.Failure();
             }
         }
-        const DecimalMark mark = layout_.mark;
-        const char sep = layout_.sep;
-        if (result) {
+        if (!failure) {
             ++counts.assessed;
-            out += sep;
-            AppendFixed(out, result->siteIndex, 2, mark);
-            out += sep;
-            AppendFixed(out, result->siteIndexClass, 0, mark);
-            out += sep;
-            if (result->stocking) AppendFixed(out, *result->stocking, 2, mark);
-            for (int c = 0; c < kColumnCount; ++c) {
-                out += sep;
-                if (const auto& v = result->values[static_cast<std::size_t>(c)])
-                    AppendFixed(out, *v, kFields[static_cast<std::size_t>(c)].decimals, mark);
-            }
-            out += sep;
         } else {
             ++counts.withErrors;
-            const std::string& message =
-                options_.language == Language::kSlovak ? failure->slovak : failure->english;
-            out.append(3 + kColumnCount + 1, sep);
-            AppendCell(out, message, sep);
+            const std::string& message = failure->Message(options_.language);
+            out.append(kAddedColumns, layout_.sep);
+            AppendCell(out, message, layout_.sep);
             if (errors.size() < options_.firstErrorsKept)
-                errors.push_back(RowError{lineNumber, message, failure->slovak});
+                errors.push_back(RowError{record.line, message, failure->slovak});
         }
         out.append(layout_.eol);
     }
 
   private:
+    void AppendResult(const StandAssessment& result, std::string& out) const {
+        const DecimalMark mark = layout_.mark;
+        const char sep = layout_.sep;
+        out += sep;
+        AppendFixed(out, result.siteIndex, 2, mark);
+        out += sep;
+        AppendFixed(out, result.siteIndexClass, 0, mark);
+        out += sep;
+        if (result.stocking) AppendFixed(out, *result.stocking, 2, mark);
+        for (int c = 0; c < kColumnCount; ++c) {
+            out += sep;
+            if (const auto& v = result.values[static_cast<std::size_t>(c)])
+                AppendFixed(out, *v, kFields[static_cast<std::size_t>(c)].decimals, mark);
+        }
+        out += sep;
+    }
+
     bool ExtraCellsFilled(std::size_t count) const {
         for (std::size_t i = layout_.columns; i < count; ++i)
-            if (!Trimmed(cells_[i]).empty()) return true;
+            if (!TrimmedCell(cells_[i]).empty()) return true;
         return false;
-    }
-
-    std::string_view Cell(int known, std::size_t count) const {
-        const int p = layout_.position[static_cast<std::size_t>(known)];
-        if (p < 0 || static_cast<std::size_t>(p) >= count) return {};
-        return Trimmed(cells_[static_cast<std::size_t>(p)]);
-    }
-
-    static RowFailure NotNumber(std::string_view column, std::string_view slovakColumn,
-                                std::string_view text) {
-        return Failure(std::string(column) + " \"" + std::string(text) + "\" is not a number",
-                       std::string(slovakColumn) + " \"" + std::string(text) + "\" nie je číslo.");
-    }
-
-    std::variant<StandInput, RowFailure> ReadStand(std::size_t count) {
-        StandInput stand;
-        const std::string_view species = Cell(kSpecies, count);
-        if (species.empty()) return Failure("no species", "Chýba drevina.");
-        const SpeciesInfo* info = SpeciesOfText(species);
-        if (info == nullptr)
-            return Failure("unknown species \"" + std::string(species) + "\"",
-                           "Neznáma drevina \"" + std::string(species) + "\".");
-        stand.species = info->code;
-
-        const std::string_view ageText = Cell(kAge, count);
-        if (ageText.empty()) return Failure("no age", "Chýba vek.");
-        const std::optional<double> age = ParseNumber(ageText, layout_, scratch_);
-        if (!age) return NotNumber("age", "Vek", ageText);
-        if (!(*age >= kMinAge && *age <= kMaxAge))
-            return Failure("age " + std::string(ageText) + " is outside 5 to 175 years",
-                           "Vek " + std::string(ageText) + " je mimo rozsahu 5 až 175 rokov.");
-        if (*age != std::floor(*age))
-            return Failure("age " + std::string(ageText) + " is not a whole number of years",
-                           "Vek " + std::string(ageText) + " nie je celý počet rokov.");
-        stand.age = static_cast<int>(*age);
-
-        const std::string_view mean = Cell(kMeanHeight, count);
-        const std::string_view top = Cell(kTopHeight, count);
-        if (!mean.empty() && !top.empty())
-            return Failure("both mean_height and top_height are filled; give one of them",
-                           "Vyplnená je stredná aj horná výška; zadajte len jednu z nich.");
-        if (mean.empty() && top.empty())
-            return Failure("no height: fill mean_height or top_height",
-                           "Chýba výška: vyplňte strednú alebo hornú výšku.");
-        stand.heightKind = mean.empty() ? HeightKind::kTop : HeightKind::kMean;
-        const std::string_view heightText = mean.empty() ? top : mean;
-        const std::optional<double> height = ParseNumber(heightText, layout_, scratch_);
-        if (!height)
-            return mean.empty() ? NotNumber("top_height", "Horná výška", heightText)
-                                : NotNumber("mean_height", "Stredná výška", heightText);
-        stand.height = *height;
-
-        const std::string_view basal = Cell(kBasalArea, count);
-        if (!basal.empty()) {
-            stand.basalArea = ParseNumber(basal, layout_, scratch_);
-            if (!stand.basalArea) return NotNumber("basal_area", "Kruhová základňa", basal);
-        }
-
-        const std::string_view level = Cell(kLevel, count);
-        if (!level.empty()) {
-            // "2" or, from a spreadsheet, "2.0".
-            const std::optional<double> number = ParseNumber(level, layout_, scratch_);
-            if (!number || !(*number == 1 || *number == 2 || *number == 3))
-                return Failure("level \"" + std::string(level) +
-                                   "\" is not one of 1, 2, 3 (empty: undifferentiated tables)",
-                               "Zásobová úroveň \"" + std::string(level) +
-                                   "\" nie je 1, 2 ani 3 (prázdna: nediferencované tabuľky).");
-            stand.variant.level = static_cast<int>(*number);
-        }
-        return stand;
     }
 
     const ReferenceGrids& grids_;
     const Layout& layout_;
     const BatchOptions& options_;
-    std::vector<std::string> cells_;
+    Cells cells_;
     std::string decoded_;
-    std::string scratch_;
 };
 
-// ---- The pipeline: one thread reads and writes in order, workers assess chunks ----
+// ---- Chunks of records for the workers ----
 
 struct Chunk {
-    std::string input;  // whole lines
-    std::uint64_t firstLine = 0;
+    std::string input;  // the records' bytes, one after another
+    struct Piece {
+        std::uint32_t begin, size;
+        std::uint64_t line;
+        bool openQuote;
+    };
+    std::vector<Piece> records;
+    std::uint64_t inputEnd = 0;  // input bytes consumed once this chunk is done
+    std::size_t outputEstimate = 0;
     std::string output;
     Counts counts;
     std::vector<RowError> errors;
-    std::optional<RowFailure> failure;  // refuses the whole file
-    bool cancelled = false;             // left unfinished: never written
+    std::exception_ptr failure;
+    bool cancelled = false;  // left unfinished
     bool done = false;
 };
 
-using Sink = std::function<void(std::string_view)>;
+}  // namespace
 
-class Batch {
+// ---- The engine ----
+
+class BatchEngine::Impl {
   public:
-    Batch(const ReferenceGrids& grids, const std::filesystem::path& input,
-          const BatchOptions& options, const ProgressCallback& progress,
-          const std::atomic<bool>* cancel)
-        : grids_(grids), file_(input), options_(options), progress_(progress), cancel_(cancel) {
-        ReadHeader();
+    Impl(const ReferenceGrids& grids, const BatchOptions& options, const std::atomic<bool>* cancel)
+        : grids_(grids),
+          options_(options),
+          splitter_(options.maxLineBytes),
+          start_(Clock::now()),
+          externalCancel_(cancel) {
+        threads_ = options_.threads > 0 ? options_.threads
+                                        : static_cast<int>(std::thread::hardware_concurrency());
+        threads_ = std::max(threads_, 1);
     }
 
-    ~Batch() { StopWorkers(); }
+    ~Impl() { StopWorkers(); }
 
-    // Runs the rows through the workers and hands the output to sink in input order.
-    BatchSummary Run(const Sink& sink) {
-        sink(headerOutput_);
-        BatchProgress progress;
-        progress.totalBytes = file_.Size();
-        progress.bytesDone = offset_ - carry_.size();
-        StartWorkers();
-        const std::size_t maxInFlight = 2 * workers_.size() + 2;
-        std::unique_lock lock(mutex_);
-        while (true) {
-            if (Cancelled()) {
-                summary_.cancelled = true;
-                break;
-            }
-            while (!inOrder_.empty() && inOrder_.front()->done && !inOrder_.front()->cancelled) {
-                std::shared_ptr<Chunk> chunk = std::move(inOrder_.front());
-                inOrder_.pop_front();
-                lock.unlock();
-                if (chunk->failure) Refuse(chunk->failure->english, chunk->failure->slovak);
-                sink(chunk->output);
-                Merge(*chunk);
-                progress.rowsDone = summary_.rowsRead;
-                progress.bytesDone += chunk->input.size();
-                if (progress_) progress_(progress);
-                lock.lock();
-            }
-            if (!inOrder_.empty() && inOrder_.front()->done) {  // left unfinished on cancel
-                summary_.cancelled = true;
-                break;
-            }
-            if (end_ && inOrder_.empty()) break;
-            if (!end_ && inOrder_.size() < maxInFlight) {
-                lock.unlock();
-                auto chunk = std::make_shared<Chunk>();
-                const bool any = NextChunk(*chunk);
-                lock.lock();
-                if (any) {
-                    inOrder_.push_back(chunk);
-                    pending_.push_back(chunk);
-                    workAvailable_.notify_one();
-                }
-                continue;
-            }
-            chunkDone_.wait_for(lock, std::chrono::milliseconds(50));
+    void Feed(std::string_view input, const OutputSink& sink) {
+        if (Cancelled() || finished_) return;
+        if (!bomChecked_) {
+            // A byte-order mark at the start is skipped; its bytes may come one by one.
+            const std::size_t take = std::min(input.size(), kUtf8Bom.size() - bomStart_.size());
+            bomStart_.append(input.substr(0, take));
+            input.remove_prefix(take);
+            if (bomStart_.size() < kUtf8Bom.size() && kUtf8Bom.starts_with(bomStart_)) return;
+            bomChecked_ = true;
+            std::string start;
+            start.swap(bomStart_);
+            if (start == kUtf8Bom)
+                bomBytes_ = kUtf8Bom.size();
+            else
+                Run(start, sink);
         }
-        lock.unlock();
-        StopWorkers();
+        Run(input, sink);
+    }
+
+    BatchSummary Finish(const OutputSink& sink) {
+        if (!finished_) {
+            if (!Cancelled()) {
+                if (!bomChecked_) {
+                    bomChecked_ = true;
+                    std::string start;
+                    start.swap(bomStart_);
+                    Run(start, sink);
+                }
+                splitter_.Finish([&](const Record& r) { return OnRecord(r, sink); });
+                if (!layout_)
+                    Refuse("the file is empty: no header row",
+                           "súbor je prázdny: chýba riadok hlavičky");
+                Submit(sink);
+            }
+            WaitAll(sink);
+            if (!Cancelled()) Flush(sink);
+            StopWorkers();
+            finished_ = true;
+            summary_.cancelled = Cancelled();
+            summary_.time = Clock::now() - start_;
+        }
         return summary_;
     }
 
+    void SetTotalBytes(std::uint64_t bytes) { totalBytes_.store(bytes); }
+
+    BatchProgress Progress() const {
+        return BatchProgress{rowsDone_.load(), bytesDone_.load(), totalBytes_.load()};
+    }
+
+    void Cancel() { cancel_.store(true); }
+    bool Cancelled() const {
+        return cancel_.load() || (externalCancel_ != nullptr && externalCancel_->load());
+    }
+
+    void OnProgress(ProgressCallback f) { onProgress_ = std::move(f); }
+
   private:
-    bool Cancelled() const { return cancel_ != nullptr && cancel_->load(); }
-
-    [[noreturn]] void Refuse(const std::string& english, const std::string& slovak) const {
-        assessment::Refuse(file_.Path(), english, slovak);
-    }
-
-    RowFailure LineTooLong(std::uint64_t line) const {
-        const std::string n = std::to_string(line), max = std::to_string(options_.maxLineBytes);
-        return Failure("line " + n + " is longer than " + max + " bytes",
-                       "riadok " + n + " je dlhší ako " + max + " bajtov");
-    }
-
-    [[noreturn]] void RefuseLine(std::uint64_t line) const {
-        const RowFailure f = LineTooLong(line);
-        Refuse(f.english, f.slovak);
-    }
-
-    // The next piece of whole lines into chunk.input; false at the end of the file.
-    bool NextChunk(Chunk& chunk) {
-        chunk.firstLine = nextLine_;
-        chunk.input.swap(carry_);
-        carry_.clear();
-        const std::size_t block = std::max<std::size_t>(options_.chunkBytes, 4096);
-        std::size_t searched = 0;
-        while (true) {
-            if (chunk.input.size() > searched) {
-                const std::size_t pos = chunk.input.rfind('\n');
-                if (pos != std::string::npos && pos >= searched) {
-                    carry_.assign(chunk.input, pos + 1);
-                    chunk.input.resize(pos + 1);
-                    break;
-                }
-                searched = chunk.input.size();
-                if (chunk.input.size() > options_.maxLineBytes + 2) RefuseLine(nextLine_);
-            }
-            if (end_) break;
-            const std::size_t old = chunk.input.size();
-            chunk.input.resize(old + block);
-            const std::size_t got = file_.ReadAt(chunk.input.data() + old, block, offset_);
-            chunk.input.resize(old + got);
-            offset_ += got;
-            if (got == 0) end_ = true;
-        }
-        nextLine_ +=
-            static_cast<std::uint64_t>(std::count(chunk.input.begin(), chunk.input.end(), '\n'));
-        if (end_ && !chunk.input.empty() && chunk.input.back() != '\n') ++nextLine_;
-        return !chunk.input.empty();
-    }
-
-    void ReadHeader() {
-        std::string start(3, '\0');
-        start.resize(file_.ReadAt(start.data(), 3, 0));
-        const bool bom = start == kUtf8Bom;
-        offset_ = bom ? 3 : 0;
-        layout_.encoding = DetectEncoding(file_, offset_, cancel_);
-
-        Chunk first;
-        nextLine_ = 1;
-        if (!NextChunk(first))
-            Refuse("the file is empty: no header row", "súbor je prázdny: chýba riadok hlavičky");
-        const std::size_t eol = first.input.find('\n');
-        std::string_view header(first.input.data(),
-                                eol == std::string::npos ? first.input.size() : eol);
-        if (header.size() > options_.maxLineBytes + 1) RefuseLine(1);
-        if (!header.empty() && header.back() == '\r') {
-            header.remove_suffix(1);
-            layout_.eol = "\r\n";
-        }
-        std::string text;
-        if (layout_.encoding == Encoding::kWindows1250)
-            AppendWindows1250AsUtf8(text, header);
+    void Run(std::string_view input, const OutputSink& sink) {
+        splitter_.Feed(input, [&](const Record& r) { return OnRecord(r, sink); });
+        if (threads_ == 1)
+            Flush(sink);
         else
-            text.assign(header);
-        if (Trimmed(text).empty())
-            Refuse("line 1: the header row is empty", "riadok 1: hlavička je prázdna");
-        layout_.sep = HeaderSeparator(text);
-        layout_.mark = layout_.sep == ';' ? DecimalMark::kComma : DecimalMark::kPoint;
-        std::vector<std::string> cells;
-        std::size_t count = 0;
-        if (!SplitCells(text, layout_.sep, cells, count))
-            Refuse("line 1: a quoted column name is not closed",
-                   "riadok 1: názov stĺpca v úvodzovkách nie je uzavretý");
-        layout_.columns = count;
-        layout_.position.fill(-1);
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::string name = FoldForMatch(cells[i]);
-            for (int k = 0; k < kKnownCount; ++k) {
-                const KnownName& known = kKnownNames[static_cast<std::size_t>(k)];
-                if (name != known.english && name != known.slovak) continue;
-                int& p = layout_.position[static_cast<std::size_t>(k)];
-                if (p >= 0) {
-                    const std::string a = std::to_string(p + 1), b = std::to_string(i + 1);
-                    Refuse("line 1: the column " + std::string(known.english) +
-                               " appears twice (columns " + a + " and " + b + ")",
-                           "riadok 1: stĺpec " + std::string(known.slovak) +
-                               " je uvedený dvakrát (stĺpce " + a + " a " + b + ")");
-                }
-                p = static_cast<int>(i);
+            Drain(sink);
+    }
+
+    std::uint64_t InputEnd(const Record& record) const {
+        return bomBytes_ + splitter_.Consumed() + record.bytes.size() + record.eol.size();
+    }
+
+    bool OnRecord(const Record& record, const OutputSink& sink) {
+        if (Cancelled()) return false;
+        if (!layout_) {
+            layout_ = ReadHeader(record, options_, out_);
+            splitter_.SetSeparator(layout_->sep);
+            if (threads_ == 1) rows_.emplace(grids_, *layout_, options_);
+            bytesDone_.store(InputEnd(record));
+            return true;
+        }
+        if (threads_ == 1) {
+            Counts counts;
+            rows_->Process(record, out_, counts, errors_);
+            Merge(counts);
+            bytesDone_.store(InputEnd(record));
+            if (out_.size() >= options_.chunkOutputBytes) Flush(sink);
+            return true;
+        }
+        if (!current_) {
+            current_ = std::make_shared<Chunk>();
+            current_->input.reserve(std::min(options_.chunkBytes, std::size_t{16} << 20));
+        }
+        Chunk& chunk = *current_;
+        const auto begin = static_cast<std::uint32_t>(chunk.input.size());
+        chunk.input.append(record.bytes);
+        chunk.records.push_back(Chunk::Piece{begin, static_cast<std::uint32_t>(record.bytes.size()),
+                                             record.line, record.openQuote});
+        chunk.inputEnd = InputEnd(record);
+        // What the record's output may take: its cells quoted, the empty cells of a short
+        // row, the added columns. A chunk is bounded by this as much as by its input.
+        chunk.outputEstimate += 2 * record.bytes.size() + layout_->columns + 24 * kAddedColumns;
+        if (chunk.input.size() >= options_.chunkBytes ||
+            chunk.outputEstimate >= options_.chunkOutputBytes)
+            Submit(sink);
+        return true;
+    }
+
+    void Merge(const Counts& counts) {
+        summary_.rowsRead += counts.read;
+        summary_.assessed += counts.assessed;
+        summary_.withErrors += counts.withErrors;
+        rowsDone_.store(summary_.rowsRead);
+    }
+
+    void KeepErrors(std::vector<RowError>& errors) {
+        for (RowError& e : errors)
+            if (summary_.firstErrors.size() < options_.firstErrorsKept)
+                summary_.firstErrors.push_back(std::move(e));
+        errors.clear();
+    }
+
+    void Flush(const OutputSink& sink) {
+        KeepErrors(errors_);
+        if (out_.empty()) return;
+        sink(out_);
+        out_.clear();
+        if (onProgress_) onProgress_(Progress());
+    }
+
+    // ---- with workers: one thread (the caller's) cuts and writes, the workers assess ----
+
+    void Submit(const OutputSink& sink) {
+        if (threads_ == 1 || Cancelled()) return;
+        if (!out_.empty()) Flush(sink);  // the header first
+        if (!current_ || current_->records.empty()) return;
+        if (workers_.empty()) StartWorkers();
+        std::shared_ptr<Chunk> chunk = std::move(current_);
+        current_.reset();
+        {
+            const std::lock_guard lock(mutex_);
+            inOrder_.push_back(chunk);
+            pending_.push_back(chunk);
+        }
+        workAvailable_.notify_one();
+        const std::size_t maxInFlight = 2 * workers_.size() + 2;
+        while (true) {
+            Drain(sink);
+            std::unique_lock lock(mutex_);
+            if (inOrder_.size() < maxInFlight || Cancelled()) return;
+            chunkDone_.wait_for(lock, std::chrono::milliseconds(50));
+        }
+    }
+
+    // Hands out the output of the chunks done, in order; after a cancel, none.
+    void Drain(const OutputSink& sink) {
+        while (true) {
+            std::shared_ptr<Chunk> chunk;
+            {
+                const std::lock_guard lock(mutex_);
+                if (inOrder_.empty() || !inOrder_.front()->done) return;
+                chunk = std::move(inOrder_.front());
+                inOrder_.pop_front();
             }
+            if (chunk->failure) std::rethrow_exception(chunk->failure);
+            if (chunk->cancelled || Cancelled()) continue;
+            sink(chunk->output);
+            Merge(chunk->counts);
+            KeepErrors(chunk->errors);
+            bytesDone_.store(chunk->inputEnd);
+            if (onProgress_) onProgress_(Progress());
         }
-        std::string missing, chybajuce;
-        const auto require = [&](bool present, std::string_view english, std::string_view slovak) {
-            if (present) return;
-            missing += missing.empty() ? "" : ", ";
-            missing += english;
-            chybajuce += chybajuce.empty() ? "" : ", ";
-            chybajuce += slovak;
-        };
-        require(layout_.position[kSpecies] >= 0, "species (drevina)", "drevina (species)");
-        require(layout_.position[kAge] >= 0, "age (vek)", "vek (age)");
-        require(layout_.position[kMeanHeight] >= 0 || layout_.position[kTopHeight] >= 0,
-                "mean_height (stredna_vyska) or top_height (horna_vyska)",
-                "stredna_vyska (mean_height) alebo horna_vyska (top_height)");
-        if (!missing.empty())
-            Refuse("line 1: the header has no column " + missing,
-                   "riadok 1: hlavičke chýba stĺpec " + chybajuce);
+    }
 
-        headerOutput_.assign(kUtf8Bom);
-        for (std::size_t i = 0; i < count; ++i) {
-            if (i > 0) headerOutput_ += layout_.sep;
-            AppendCell(headerOutput_, cells[i], layout_.sep);
+    void WaitAll(const OutputSink& sink) {
+        if (threads_ == 1) return;
+        while (true) {
+            Drain(sink);
+            std::unique_lock lock(mutex_);
+            if (inOrder_.empty()) return;
+            chunkDone_.wait_for(lock, std::chrono::milliseconds(50));
         }
-        for (std::string_view name : {"site_index", "site_index_class", "stocking"}) {
-            headerOutput_ += layout_.sep;
-            headerOutput_ += name;
-        }
-        for (const FieldInfo& f : kFields) {
-            headerOutput_ += layout_.sep;
-            headerOutput_ += f.name;
-        }
-        headerOutput_ += layout_.sep;
-        headerOutput_ += "error";
-        headerOutput_ += layout_.eol;
-
-        // The rest of the first piece is rows.
-        first.input.erase(0, eol == std::string::npos ? first.input.size() : eol + 1);
-        first.input.append(carry_);
-        carry_.swap(first.input);
-        nextLine_ = 2;
-        end_ = false;  // at the end of the file a further read finds nothing again
     }
 
     void StartWorkers() {
-        int threads = options_.threads > 0 ? options_.threads
-                                           : static_cast<int>(std::thread::hardware_concurrency());
-        threads = std::max(threads, 1);
-        for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { Work(); });
+        for (int i = 0; i < threads_; ++i) workers_.emplace_back([this] { Work(); });
     }
 
     void StopWorkers() {
         {
-            std::lock_guard lock(mutex_);
+            const std::lock_guard lock(mutex_);
             stop_ = true;
         }
         workAvailable_.notify_all();
@@ -659,7 +841,7 @@ class Batch {
     }
 
     void Work() {
-        RowProcessor rows(grids_, layout_, options_);
+        RowProcessor rows(grids_, *layout_, options_);
         std::unique_lock lock(mutex_);
         while (true) {
             workAvailable_.wait(lock, [&] { return stop_ || !pending_.empty(); });
@@ -669,8 +851,8 @@ class Batch {
             lock.unlock();
             try {
                 Assess(rows, *chunk);
-            } catch (const std::exception& e) {
-                chunk->failure = Failure(e.what(), e.what());
+            } catch (...) {
+                chunk->failure = std::current_exception();
             }
             lock.lock();
             chunk->done = true;
@@ -678,49 +860,44 @@ class Batch {
         }
     }
 
-    void Assess(RowProcessor& rows, Chunk& chunk) {
-        chunk.output.reserve(chunk.input.size() * 6);
-        std::string_view rest = chunk.input;
-        std::uint64_t line = chunk.firstLine;
-        while (!rest.empty()) {
+    void Assess(RowProcessor& rows, Chunk& chunk) const {
+        chunk.output.reserve(chunk.outputEstimate);
+        const std::string_view eol = layout_->eol;
+        for (const Chunk::Piece& p : chunk.records) {
             if (Cancelled()) {
                 chunk.cancelled = true;
                 return;
             }
-            const std::size_t eol = rest.find('\n');
-            const std::string_view raw = rest.substr(0, eol);
-            if (raw.size() > options_.maxLineBytes + 1) {
-                chunk.failure = LineTooLong(line);
-                return;
-            }
-            rows.Process(raw, line, chunk.output, chunk.counts, chunk.errors);
-            rest.remove_prefix(eol == std::string_view::npos ? rest.size() : eol + 1);
-            ++line;
+            const Record record{std::string_view(chunk.input).substr(p.begin, p.size), eol, p.line,
+                                p.openQuote};
+            rows.Process(record, chunk.output, chunk.counts, chunk.errors);
         }
     }
 
-    void Merge(const Chunk& chunk) {
-        summary_.rowsRead += chunk.counts.read;
-        summary_.assessed += chunk.counts.assessed;
-        summary_.withErrors += chunk.counts.withErrors;
-        for (const RowError& e : chunk.errors)
-            if (summary_.firstErrors.size() < options_.firstErrorsKept)
-                summary_.firstErrors.push_back(e);
-    }
-
     const ReferenceGrids& grids_;
-    InputFile file_;
-    const BatchOptions& options_;
-    const ProgressCallback& progress_;
-    const std::atomic<bool>* cancel_;
+    const BatchOptions options_;
+    RecordSplitter splitter_;
+    const Clock::time_point start_;
+    const std::atomic<bool>* externalCancel_;
+    int threads_ = 1;
 
-    Layout layout_;
-    std::string headerOutput_;
-    std::uint64_t offset_ = 0;
-    std::string carry_;
-    std::uint64_t nextLine_ = 1;
-    bool end_ = false;
+    bool bomChecked_ = false;
+    std::string bomStart_;
+    std::uint64_t bomBytes_ = 0;
+    std::optional<Layout> layout_;
+    std::optional<RowProcessor> rows_;
+    std::string out_;
+    std::vector<RowError> errors_;
+    BatchSummary summary_;
+    bool finished_ = false;
 
+    std::atomic<bool> cancel_{false};
+    std::atomic<std::uint64_t> rowsDone_{0};
+    std::atomic<std::uint64_t> bytesDone_{0};
+    std::atomic<std::uint64_t> totalBytes_{0};
+    ProgressCallback onProgress_;
+
+    std::shared_ptr<Chunk> current_;
     std::mutex mutex_;
     std::condition_variable workAvailable_;
     std::condition_variable chunkDone_;
@@ -728,9 +905,166 @@ class Batch {
     std::deque<std::shared_ptr<Chunk>> inOrder_;
     std::vector<std::thread> workers_;
     bool stop_ = false;
-
-    BatchSummary summary_;
 };
+
+BatchEngine::BatchEngine(const ReferenceGrids& grids, const BatchOptions& options,
+                         const std::atomic<bool>* cancel)
+    : impl_(std::make_unique<Impl>(grids, options, cancel)) {}
+
+BatchEngine::~BatchEngine() = default;
+
+void BatchEngine::Feed(std::string_view input, const OutputSink& output) {
+    impl_->Feed(input, output);
+}
+
+std::string BatchEngine::Feed(std::string_view input) {
+    std::string out;
+    impl_->Feed(input, [&](std::string_view bytes) { out.append(bytes); });
+    return out;
+}
+
+BatchSummary BatchEngine::Finish(const OutputSink& output) {
+    return impl_->Finish(output);
+}
+
+BatchSummary BatchEngine::Finish(std::string& output) {
+    return impl_->Finish([&](std::string_view bytes) { output.append(bytes); });
+}
+
+void BatchEngine::SetTotalBytes(std::uint64_t bytes) {
+    impl_->SetTotalBytes(bytes);
+}
+
+BatchProgress BatchEngine::Progress() const {
+    return impl_->Progress();
+}
+
+void BatchEngine::OnProgress(ProgressCallback progress) {
+    impl_->OnProgress(std::move(progress));
+}
+
+void BatchEngine::Cancel() {
+    impl_->Cancel();
+}
+
+bool BatchEngine::Cancelled() const {
+    return impl_->Cancelled();
+}
+
+// ---- Files ----
+
+namespace {
+
+class InputFile {
+  public:
+    explicit InputFile(const std::filesystem::path& path) : path_(path) {
+        int error = 0;
+        const int fd = io::OpenRegularFile(path, O_RDONLY, error);
+        if (fd < 0) Fail(error);
+        file_ = io::FileHandle(fd);
+        struct stat st {};
+        if (::fstat(fd, &st) == 0) size_ = static_cast<std::uint64_t>(st.st_size);
+    }
+
+    const std::filesystem::path& Path() const { return path_; }
+    std::uint64_t Size() const { return size_; }
+
+    // Up to `size` bytes at `offset`; fewer only at the end of the file.
+    std::size_t ReadAt(char* data, std::size_t size, std::uint64_t offset) const {
+        std::size_t got = 0;
+        if (const int error = io::ReadAt(file_.Get(), data, size, static_cast<off_t>(offset), got))
+            Fail(error);
+        return got;
+    }
+
+  private:
+    [[noreturn]] void Fail(int error) const {
+        throw InputError(
+            path_.string() + ": " + io::ErrorText(error, Language::kEnglish, io::FileRole::kRead),
+            path_.string() + ": " + io::ErrorText(error, Language::kSlovak, io::FileRole::kRead));
+    }
+
+    std::filesystem::path path_;
+    io::FileHandle file_;
+    std::uint64_t size_ = 0;
+};
+
+// The input file through an engine into the sink; a refusal names the file.
+BatchSummary RunEngine(const ReferenceGrids& grids, const InputFile& file,
+                       const BatchOptions& options, const OutputSink& sink,
+                       const ProgressCallback& progress, const std::atomic<bool>* cancel) {
+    const std::string name = file.Path().string() + ": ";
+    try {
+        BatchEngine engine(grids, options, cancel);
+        engine.SetTotalBytes(file.Size());
+        if (progress) engine.OnProgress(progress);
+        std::string block(std::max<std::size_t>(options.chunkBytes, 4096), '\0');
+        for (std::uint64_t offset = 0; !engine.Cancelled();) {
+            const std::size_t got = file.ReadAt(block.data(), block.size(), offset);
+            if (got == 0) break;
+            offset += got;
+            engine.Feed(std::string_view(block.data(), got), sink);
+        }
+        return engine.Finish(sink);
+    } catch (const InputError&) {
+        throw;
+    } catch (const BatchError& e) {
+        throw BatchError(name + e.what(), name + e.Message(Language::kSlovak));
+    } catch (const std::bad_alloc&) {
+        throw BatchError(name + "not enough memory to assess the file",
+                         name + "na posúdenie súboru nie je dosť pamäte");
+    }
+}
+
+// A stream that failed.
+struct StreamFailed {};
+
+}  // namespace
+
+BatchSummary RunBatch(const ReferenceGrids& grids, const std::filesystem::path& input,
+                      const std::filesystem::path& output, const BatchOptions& options,
+                      const ProgressCallback& progress, const std::atomic<bool>* cancel) {
+    std::error_code ec;
+    if (std::filesystem::equivalent(input, output, ec))
+        throw BatchError(output.string() + ": the output file is the input file",
+                         output.string() + ": výstupný súbor je vstupný súbor");
+    const InputFile file(input);
+    try {
+        io::AtomicFile out(output);
+        BatchSummary summary = RunEngine(
+            grids, file, options, [&](std::string_view bytes) { out.Write(bytes); }, progress,
+            cancel);
+        if (!summary.cancelled) out.Commit();
+        return summary;
+    } catch (const io::FileWriteError& e) {
+        throw BatchError(
+            e.what(),
+            e.Path().string() + ": súbor sa nepodarilo zapísať (" +
+                (e.Error() != 0 ? io::ErrorText(e.Error(), Language::kSlovak) : e.Reason()) + ")");
+    }
+}
+
+BatchSummary RunBatch(const ReferenceGrids& grids, const std::filesystem::path& input,
+                      std::ostream& output, const BatchOptions& options,
+                      const ProgressCallback& progress, const std::atomic<bool>* cancel) {
+    const InputFile file(input);
+    try {
+        BatchSummary summary = RunEngine(
+            grids, file, options,
+            [&](std::string_view bytes) {
+                output.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+                if (!output) throw StreamFailed{};
+            },
+            progress, cancel);
+        output.flush();
+        if (!output) throw StreamFailed{};
+        return summary;
+    } catch (const StreamFailed&) {
+        throw BatchError("the output could not be written", "výstup sa nepodarilo zapísať");
+    }
+}
+
+namespace {
 
 std::string Seconds(double seconds, Language language) {
     return WithDecimalMark(FormatFixed(seconds, 2), language == Language::kSlovak
@@ -739,43 +1073,6 @@ std::string Seconds(double seconds, Language language) {
 }
 
 }  // namespace
-
-BatchSummary RunBatch(const ReferenceGrids& grids, const std::filesystem::path& input,
-                      const std::filesystem::path& output, const BatchOptions& options,
-                      const ProgressCallback& progress, const std::atomic<bool>* cancel) {
-    const auto start = Clock::now();
-    std::error_code ec;
-    if (std::filesystem::equivalent(input, output, ec))
-        Refuse(output, "the output file is the input file", "výstupný súbor je vstupný súbor");
-    Batch batch(grids, input, options, progress, cancel);
-    try {
-        io::AtomicFile file(output);
-        BatchSummary summary = batch.Run([&](std::string_view bytes) { file.Write(bytes); });
-        if (!summary.cancelled) file.Commit();
-        summary.time = Clock::now() - start;
-        return summary;
-    } catch (const io::FileWriteError& e) {
-        throw BatchError(e.what(),
-                         e.Path().string() + ": súbor sa nepodarilo zapísať (" + e.Reason() + ")");
-    }
-}
-
-BatchSummary RunBatch(const ReferenceGrids& grids, const std::filesystem::path& input,
-                      std::ostream& output, const BatchOptions& options,
-                      const ProgressCallback& progress, const std::atomic<bool>* cancel) {
-    const auto start = Clock::now();
-    Batch batch(grids, input, options, progress, cancel);
-    BatchSummary summary = batch.Run([&](std::string_view bytes) {
-        output.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!output)
-            throw BatchError("the output could not be written", "výstup sa nepodarilo zapísať");
-    });
-    output.flush();
-    if (!output)
-        throw BatchError("the output could not be written", "výstup sa nepodarilo zapísať");
-    summary.time = Clock::now() - start;
-    return summary;
-}
 
 std::string SummaryText(const BatchSummary& summary, Language language) {
     std::string text;

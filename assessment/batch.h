@@ -1,16 +1,44 @@
 // A whole inventory in one run: a CSV file of stands in, the same rows with their assessment
-// out, in input order, computed on every core with bounded memory.
+// out, in input order, with bounded memory.
 //
-// Input: a header row naming the columns (case-insensitive, any order, Slovak names with or
-// without diacritics too): species|drevina (name or code), age|vek, mean_height|stredna_vyska
-// and/or top_height|horna_vyska (per row whichever is filled), optional
-// basal_area|kruhova_zakladna and level|zasobova_uroven. The separator is "," or ";" as the
-// header shows; with ";" numbers may have a decimal comma. UTF-8 with or without a byte-order
-// mark; a file that is not valid UTF-8 is read as Windows-1250.
+// Input: a header row naming the columns (the names and aliases of kStandColumns in
+// assessment/stand_row.h: any case, any order, Slovak names with or without diacritics):
+// species|drevina (name or code), age|vek, mean_height|stredna_vyska and/or
+// top_height|horna_vyska (per row whichever is filled), optional basal_area|kruhova_zakladna
+// and level|zasobova_uroven. At most BatchOptions::maxColumns columns. The separator is ","
+// or ";" as the header shows; with ";" numbers may have a decimal comma. Lines end with LF,
+// CR LF or CR alone; a quoted cell may hold separators, doubled quotes and line ends, as
+// spreadsheets write them: such a record is one stand. Each record is UTF-8 (a byte-order
+// mark at the start of the file is skipped), or Windows-1250 when it is not valid UTF-8.
 //
-// Output: UTF-8 with a byte-order mark, the input's separator, decimal mark and line ending;
-// every input column passed through, then site_index, site_index_class, stocking, the 24
-// result fields with the decimals of the result table, and error. No value is an empty cell.
+// Output: UTF-8 with a byte-order mark, the input's separator and decimal mark, the line end
+// of the header; one record per input record (a blank line stays a blank line): every input
+// column passed through, then site_index, site_index_class, stocking, the 24 result fields with
+// the decimals of the result table, and error (in BatchOptions::language). No value is an
+// empty cell.
+//
+// Two ways to run it, one format:
+// - BatchEngine, push-style, for any source of bytes (a browser's Web Worker among them):
+//
+//       BatchOptions options;
+//       options.threads = 1;                // no thread is ever started
+//       BatchEngine engine(grids, options);
+//       for (each piece of the file, of any size)
+//           send(engine.Feed(piece));       // output bytes so far, possibly empty
+//       std::string rest;
+//       const BatchSummary summary = engine.Finish(rest);
+//       send(rest);
+//
+//   Memory stays bounded whatever the file's size: the engine keeps at most one incomplete
+//   record (maxLineBytes) and, with threads, a few chunks of chunkBytes input and
+//   chunkOutputBytes output; the output of one Feed grows with the piece fed, so feed pieces
+//   of a bounded size (or pass an OutputSink, which gets the output in pieces of about
+//   chunkOutputBytes). Progress() may be read and Cancel() called from any thread; after
+//   Cancel() Feed ignores its input and Finish reports cancelled. A refused file (no header,
+//   a header without the required columns, a line too long) throws BatchError from Feed or
+//   Finish; the output handed out so far must then be thrown away.
+// - RunBatch, for files: reads the input file into a BatchEngine on every core and writes
+//   the output file whole or not at all (or to a stream).
 #pragma once
 
 #include <atomic>
@@ -18,18 +46,19 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "assessment/assessment.h"
 
 namespace vovazed::assessment {
 
-// The input could not be read (missing, not a regular file, a line too long, a header
-// without the required columns) or the output could not be written. Nothing was written to
-// an output file then; an existing one is as it was.
+// The input could not be read or was refused (see above), or the output could not be
+// written. Nothing was written to an output file then; an existing one is as it was.
 // what() is the English text.
 class BatchError : public std::runtime_error {
   public:
@@ -45,38 +74,75 @@ class BatchError : public std::runtime_error {
 
 struct BatchOptions {
     Language language = Language::kEnglish;  // of the error column and the summary's errors
-    int threads = 0;                         // 0: every core
-    std::size_t maxLineBytes = 64 * 1024;    // a longer line refuses the file
-    std::size_t chunkBytes = 256 * 1024;     // input handed to one worker at a time
+    int threads = 0;                         // 0: every core; 1: none started (inline)
+    std::size_t maxLineBytes = 64 * 1024;    // a longer record refuses the file
+    std::size_t maxColumns = 1000;           // a header with more refuses the file
+    std::size_t chunkBytes = 256 * 1024;     // input handed to one worker at a time, at most
+    std::size_t chunkOutputBytes = 1 << 20;  // output of one chunk, about (also: sink pieces)
     std::size_t firstErrorsKept = 10;
 };
 
 struct BatchProgress {
     std::uint64_t rowsDone = 0;    // stand rows written so far
     std::uint64_t bytesDone = 0;   // input bytes of those rows
-    std::uint64_t totalBytes = 0;  // size of the input file
+    std::uint64_t totalBytes = 0;  // size of the input, when known (0 otherwise)
 };
 
 struct RowError {
-    std::uint64_t line = 0;  // line number in the input file, the header being line 1
+    std::uint64_t line = 0;  // line number in the input file where the record starts (header: 1)
     std::string message;     // in the language of the error column
     std::string slovak;      // the same in Slovak, for a window whatever the column's language
 };
 
 struct BatchSummary {
-    std::uint64_t rowsRead = 0;  // stand rows (blank lines are not stands)
+    std::uint64_t rowsRead = 0;  // stand rows (blank lines and rows of empty cells are none)
     std::uint64_t assessed = 0;
-    std::uint64_t withErrors = 0;
+    std::uint64_t withErrors = 0;  // rowsRead = assessed + withErrors
     std::vector<RowError> firstErrors;
     std::chrono::duration<double> time{};
     bool cancelled = false;  // nothing was written to an output file then
 };
 
-// Called from the thread that called RunBatch, after each written chunk of rows.
+// Gets output bytes in order.
+using OutputSink = std::function<void(std::string_view)>;
+
+// Told after each piece of output handed to the sink.
 using ProgressCallback = std::function<void(const BatchProgress&)>;
 
+class BatchEngine {
+  public:
+    // `grids` must outlive the engine; so must `cancel`, a flag that cancels as Cancel() does.
+    explicit BatchEngine(const ReferenceGrids& grids, const BatchOptions& options = {},
+                         const std::atomic<bool>* cancel = nullptr);
+    ~BatchEngine();
+    BatchEngine(const BatchEngine&) = delete;
+    BatchEngine& operator=(const BatchEngine&) = delete;
+
+    // The next bytes of the input, any number of them; the output they complete goes to
+    // `output`. Throws BatchError for a refused file.
+    void Feed(std::string_view input, const OutputSink& output);
+    std::string Feed(std::string_view input);
+
+    // The end of the input: the last record, then the summary.
+    BatchSummary Finish(const OutputSink& output);
+    BatchSummary Finish(std::string& output);
+
+    // The size of the whole input, for Progress() only.
+    void SetTotalBytes(std::uint64_t bytes);
+    BatchProgress Progress() const;
+    // Called on the thread that feeds, after output was handed out.
+    void OnProgress(ProgressCallback progress);
+    void Cancel();
+    bool Cancelled() const;
+
+  private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// RunBatch calls `progress` from the thread that called it, after each written chunk of rows.
 // Writes to `output` through a temporary file beside it, renamed into place only when the
-// whole batch succeeded. The output must not be the input. Throws BatchError.
+// whole batch succeeded. The output must not be the input. Throws BatchError naming the file.
 BatchSummary RunBatch(const ReferenceGrids& grids, const std::filesystem::path& input,
                       const std::filesystem::path& output, const BatchOptions& options = {},
                       const ProgressCallback& progress = {},

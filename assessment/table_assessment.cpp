@@ -141,12 +141,9 @@ std::optional<Error> CheckTableStand(const TabulatedTable& table, const StandInp
     if (stand.age < 1)
         return WrongArgument("age " + std::to_string(stand.age) + " is not a number of years >= 1",
                              "Vek " + std::to_string(stand.age) + " nie je kladný počet rokov.");
-    if (auto e = rule::CheckMeasure(stand.height, rule::HeightEnglish(stand.heightKind),
-                                    rule::HeightSlovak(stand.heightKind)))
-        return e;
+    if (auto e = CheckHeight(stand.heightKind, stand.height)) return e;
     if (stand.basalArea)
-        if (auto e = rule::CheckMeasure(*stand.basalArea, "basal area", "Kruhová základňa"))
-            return e;
+        if (auto e = CheckBasalArea(*stand.basalArea)) return e;
     return std::nullopt;
 }
 
@@ -182,7 +179,7 @@ Outcome<TableAssessment> AssessStand(const TabulatedTable& table, const StandInp
     if (stand.basalArea && table.BasalColumn())
         if (const std::optional<double> g =
                 result.values[static_cast<std::size_t>(*table.BasalColumn())])
-            result.stocking = *stand.basalArea / *g;
+            result.stocking = (*stand.basalArea + 0.0) / *g;  // never "-0.00"
     return result;
 }
 

@@ -163,8 +163,6 @@ struct TableNaming {
     std::string name;       // the species' name, or the table's name
 };
 
-// A measured figure's check: finite and not negative; `english` and `slovak` name it.
-std::optional<Error> CheckMeasure(double value, const char* english, const char* slovak);
 const char* HeightEnglish(HeightKind kind);      // "mean height"
 const char* HeightSlovak(HeightKind kind);       // "Stredná výška"
 const char* HeightSlovakLower(HeightKind kind);  // "strednú výšku"

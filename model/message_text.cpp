@@ -54,6 +54,19 @@ void AppendEscapedByte(std::string& out, unsigned char byte) {
     }
 }
 
+// Characters that a terminal shows as nothing or that reorder the text around them.
+bool Invisible(std::uint32_t c) {
+    return c == 0xAD || (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) ||
+           (c >= 0x2060 && c <= 0x2069) || c == 0xFEFF;
+}
+
+void AppendCodePointEscape(std::string& out, std::uint32_t c) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    out += "\\u{";
+    for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(c >> shift) & 0xF];
+    out += '}';
+}
+
 }  // namespace
 
 std::string QuotedText(std::string_view text, std::size_t maxCharacters) {
@@ -79,6 +92,9 @@ std::string EscapedText(std::string_view text, std::size_t maxCharacters) {
         } else if (codePoint >= 0x80 && codePoint <= 0x9F) {
             // C1 controls (CSI among them) as the code point, not as their two UTF-8 bytes.
             AppendEscapedByte(out, static_cast<unsigned char>(codePoint));
+            text.remove_prefix(length);
+        } else if (Invisible(codePoint)) {
+            AppendCodePointEscape(out, codePoint);
             text.remove_prefix(length);
         } else {
             out.append(text.substr(0, length));

@@ -8,12 +8,18 @@
 
 namespace vovazed {
 
+// The two languages of the program's messages: English for the command line and the Python
+// module, Slovak for the windows (and the command line when asked).
+enum class Language { kEnglish, kSlovak };
+
 // How many characters of quoted input a message shows before it cuts with "…".
 inline constexpr std::size_t kQuotedTextLength = 60;
 
 // The text in double quotes, cut after kQuotedTextLength characters with "…"; control
 // characters (C0, DEL, C1) are escaped as \n, \t, \r or \xNN, and so is every byte that is
-// not part of valid UTF-8, so nothing of it reaches a terminal as a command.
+// not part of valid UTF-8, so nothing of it reaches a terminal as a command. Characters that
+// show nothing (a byte-order mark, zero-width and direction marks, line and paragraph
+// separators) are written as \u{XXXX}, so that a message never blames text that looks right.
 std::string QuotedText(std::string_view text, std::size_t maxCharacters = kQuotedTextLength);
 
 // The same without the quotes, for messages that quote in their own language's marks.

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/message_text.h"
 #include "series/file_io.h"
 
 namespace vovazed::io {
@@ -88,7 +89,13 @@ class AtomicFile {
 // The whole of `contents` as the new `target`, through AtomicFile.
 void WriteFileAtomically(const std::filesystem::path& target, std::string_view contents);
 
-// The reason of an errno (or of kNotRegularFile, kFileBusy) in plain English.
-std::string ErrorText(int error);
+// Whether a file failed as something read or as something written: ENOENT is a missing file
+// for the one and a missing folder for the other.
+enum class FileRole { kRead, kWritten };
+
+// The reason of an errno (or of kNotRegularFile, kFileBusy) in plain words: one table for
+// every message of the program, in both languages.
+std::string ErrorText(int error, Language language = Language::kEnglish,
+                      FileRole role = FileRole::kWritten);
 
 }  // namespace vovazed::io

@@ -177,7 +177,7 @@ TEST(Batch, AWindows1250FileIsReadAsWindows1250) {
     EXPECT_EQ(summary.assessed, 1u);
 }
 
-TEST(Batch, OneByteThatIsNotUtf8AnywhereMakesTheWholeFileWindows1250) {
+TEST(Batch, ALineThatIsNotUtf8IsReadAsWindows1250WhereverItIs) {
     ScratchDir dir;
     std::string text = "species,age,mean_height,note\n";
     for (int i = 0; i < 2000; ++i) text += "Smrek,50,20,plain\n";
@@ -287,7 +287,6 @@ INSTANTIATE_TEST_SUITE_P(
                      "nie sú nainštalované"},
         ErrorRowCase{"Smrek,60,80,,,", "outside the table of Smrek", "mimo tabuliek"},
         ErrorRowCase{"Breza,60,,20,,", "no top height", "hornú výšku"},
-        ErrorRowCase{"\"Smrek,60,20,,,", "quoted cell is not closed", "nie je uzavretá"},
         ErrorRowCase{"Smrek,60,20,,,,extra", "the row has 7 cells, the header 6", "Riadok má 7"}));
 
 TEST(Batch, TheLevelColumnChoosesTheDifferentiatedTables) {
@@ -380,7 +379,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "drevina (species), vek (age), stredna_vyska"},
         RefusedCase{"TwiceTheAge", "species,age,vek,mean_height\nSmrek,60,60,20\n",
                     "the column age appears twice (columns 2 and 3)",
-                    "stĺpec vek je uvedený dvakrát (stĺpce 2 a 3)"}),
+                    "stĺpec vek je uvedený dvakrát (stĺpce 2 a 3)"},
+        // More columns than any inventory: each short row would cost thousands of cells.
+        RefusedCase{
+            "ThousandsOfColumns",
+            "species,age,mean_height" + std::string(30000, ',') + "\n" + std::string(2000, '\n'),
+            "line 1: the header has 30003 columns, more than the 1000",
+            "hlavička má 30003 stĺpcov"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Batch, AnOverlongLineRefusesTheFileWithItsNumber) {
@@ -465,6 +470,228 @@ TEST(Batch, RowsComeOutInInputOrderWhateverTheWorkersAndChunks) {
     ASSERT_EQ(b.firstErrors.size(), 10u);
     EXPECT_EQ(b.firstErrors[0].line, a.firstErrors[0].line);
     EXPECT_LT(b.firstErrors[0].line, b.firstErrors[1].line);
+}
+
+// The records of a CSV text, quote-aware (a quoted cell may span lines), without the
+// byte-order mark.
+std::vector<std::vector<std::string>> Records(const std::string& text, char sep) {
+    std::string body = text;
+    if (body.rfind(kUtf8Bom, 0) == 0) body.erase(0, kUtf8Bom.size());
+    std::vector<std::vector<std::string>> records;
+    std::vector<std::string> cells(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        const char ch = body[i];
+        if (quoted) {
+            if (ch == '"' && i + 1 < body.size() && body[i + 1] == '"') {
+                cells.back() += '"';
+                ++i;
+            } else if (ch == '"') {
+                quoted = false;
+            } else {
+                cells.back() += ch;
+            }
+        } else if (ch == '"' && cells.back().empty()) {
+            quoted = true;
+        } else if (ch == sep) {
+            cells.emplace_back();
+        } else if (ch == '\n' || ch == '\r') {
+            if (ch == '\r' && i + 1 < body.size() && body[i + 1] == '\n') ++i;
+            records.push_back(cells);
+            cells.assign(1, "");
+        } else {
+            cells.back() += ch;
+        }
+    }
+    if (cells.size() > 1 || !cells[0].empty()) records.push_back(cells);
+    return records;
+}
+
+// Files as people and programs write them: each row reads as the stand it is, and the output
+// has one record per input record.
+struct ReadCase {
+    const char* name;
+    std::string contents;
+    char sep;
+    std::vector<std::string> firstCells;  // of each stand record, in order
+    std::vector<std::string> errors;      // the error cell of each stand record, in order
+};
+
+class ReadRecords : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadRecords, AsTheyAreMeant) {
+    const ReadCase& c = GetParam();
+    ScratchDir dir;
+    WriteFile(dir / "in.csv", c.contents);
+    BatchSummary summary;
+    const std::string out = RunToString(TestBlockGrids(), dir / "in.csv", &summary);
+    const auto records = Records(out, c.sep);
+    ASSERT_EQ(records.size(), 1 + c.firstCells.size()) << out;
+    for (std::size_t i = 0; i < c.firstCells.size(); ++i) {
+        EXPECT_EQ(records[i + 1].front(), c.firstCells[i]) << i;
+        EXPECT_THAT(records[i + 1].back(), ::testing::StartsWith(c.errors[i])) << i;
+        if (c.errors[i].empty()) {
+            EXPECT_EQ(records[i + 1].back(), "") << i;
+        }
+    }
+    EXPECT_EQ(summary.rowsRead, c.firstCells.size());
+    EXPECT_EQ(summary.assessed + summary.withErrors, summary.rowsRead);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadRecords,
+    ::testing::Values(
+        // A quoted note over two lines is one stand, passed through whole.
+        ReadCase{"QuotedCellOverLines",
+                 "porast,drevina,vek,stredna_vyska\r\n\"Horná\r\ncesta\",Smrek,60,20\r\n"
+                 "B,Smrek,70,22\r\n",
+                 ',',
+                 {"Horná\r\ncesta", "B"},
+                 {"", ""}},
+        ReadCase{
+            "QuotedCellOverLinesLf",
+            "porast,drevina,vek,stredna_vyska\n\"a \"\"b\"\"\nc\",Smrek,60,20\nB,Smrek,70,22\n",
+            ',',
+            {"a \"b\"\nc", "B"},
+            {"", ""}},
+        // Old spreadsheets end lines with CR alone.
+        ReadCase{"CarriageReturnsOnly",
+                 "porast;drevina;vek;stredna_vyska\rA;Smrek;60;20\rB;Smrek;70;22,5\r",
+                 ';',
+                 {"A", "B"},
+                 {"", ""}},
+        // A Windows-1250 line in a UTF-8 file: each line read in its own encoding.
+        ReadCase{"MixedEncodings",
+                 "porast,drevina,vek,stredna_vyska\nHorná časť,Jedľa,60,20\n"
+                 "Doln\xE1 \xE8"
+                 "as\x9D,Jed\xBE"
+                 "a,60,20\nKoniec,Smrek,70,22\n",
+                 ',',
+                 {"Horná časť", "Dolná časť", "Koniec"},
+                 {"", "", ""}},
+        // A byte-order mark before a row (files joined) is no part of the species.
+        ReadCase{"ByteOrderMarkInARow",
+                 "drevina,vek,stredna_vyska\n\xEF\xBB\xBFSmrek,60,20\n",
+                 ',',
+                 {"\xEF\xBB\xBFSmrek"},
+                 {""}},
+        ReadCase{"NumberOutOfRange",
+                 "drevina,vek,stredna_vyska\nSmrek,1e400,20\n",
+                 ',',
+                 {"Smrek"},
+                 {"age \"1e400\" is out of the range of numbers"}},
+        ReadCase{"ImplausibleBasalArea",
+                 "drevina,vek,stredna_vyska,kruhova_zakladna\nSmrek,60,20,1e308\n",
+                 ',',
+                 {"Smrek"},
+                 {"basal area 1e+308 is above 200 m²/ha"}},
+        ReadCase{"ImplausibleHeight",
+                 "drevina,vek,horna_vyska\nSmrek,60,150\n",
+                 ',',
+                 {"Smrek"},
+                 {"top height 150 is above 100 m"}},
+        // A quote left open runs to the end of the file: one stand, and it says so.
+        ReadCase{"QuoteLeftOpen",
+                 "drevina,vek,stredna_vyska\n\"Smrek,60,20\nSmrek,70,22\n",
+                 ',',
+                 {"Smrek,60,20\nSmrek,70,22\n"},
+                 {"a quoted cell is not closed"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Batch, ABasalAreaOfMinusZeroIsZero) {
+    ScratchDir dir;
+    WriteFile(dir / "in.csv", "drevina,vek,stredna_vyska,kruhova_zakladna\nSmrek,60,20,-0\n");
+    const auto records = Records(RunToString(BuiltInGrids(), dir / "in.csv"), ',');
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1][4 + 2], "0.00");  // stocking
+    EXPECT_EQ(records[1].back(), "");
+}
+
+TEST(Batch, ByteOrderMarksAndControlsInAMessageAreShown) {
+    ScratchDir dir;
+    WriteFile(dir / "in.csv",
+              "drevina,vek,stredna_vyska\n\"Smr\xEF\xBB\xBF"
+              "ek\x1B[2J\",60,20\n\"" +
+                  std::string(60000, 'x') + "\",60,20\n");
+    BatchSummary summary;
+    const auto records = Records(RunToString(BuiltInGrids(), dir / "in.csv", &summary), ',');
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[1].back(), "unknown species \"Smr\\u{FEFF}ek\\x1B[2J\"");
+    EXPECT_EQ(records[2].back(), "unknown species \"" + std::string(60, 'x') + "…\"");
+    ASSERT_EQ(summary.firstErrors.size(), 2u);
+    EXPECT_LT(summary.firstErrors[1].message.size(), 100u);
+}
+
+// The engine fed in pieces of any size gives the bytes RunBatch writes, with or without
+// workers.
+TEST(BatchEngine, PiecesOfAnySizeGiveTheFileOutput) {
+    ScratchDir dir;
+    std::string text =
+        "\xEF\xBB\xBF"
+        "id;drevina;vek;stredna_vyska;pozn\r\n";
+    for (int i = 0; i < 400; ++i)
+        text += std::to_string(i) + ";" + (i % 7 ? "Smrek" : "Buk") + ";" +
+                std::to_string(20 + i % 150) + ";" + std::to_string(8 + i % 25) + ",5;" +
+                (i % 5 ? "x" : "\"two\r\nlines; \"\"q\"\"\"") + "\r\n";
+    WriteFile(dir / "in.csv", text);
+    const std::string expected = RunToString(BuiltInGrids(), dir / "in.csv");
+    ASSERT_EQ(Records(expected, ';').size(), 401u);
+    for (const int threads : {1, 2})
+        for (const std::size_t piece :
+             {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{4096}, text.size()}) {
+            BatchOptions options;
+            options.threads = threads;
+            options.chunkBytes = 1000;
+            BatchEngine engine(BuiltInGrids(), options);
+            std::string out;
+            for (std::size_t at = 0; at < text.size(); at += piece)
+                out += engine.Feed(std::string_view(text).substr(at, piece));
+            const BatchSummary summary = engine.Finish(out);
+            EXPECT_EQ(out, expected) << threads << " threads, pieces of " << piece;
+            EXPECT_EQ(summary.rowsRead, 400u);
+            EXPECT_EQ(summary.assessed + summary.withErrors, 400u);
+            EXPECT_EQ(engine.Progress().bytesDone, text.size());
+            EXPECT_EQ(engine.Progress().rowsDone, 400u);
+        }
+}
+
+// The output of a chunk is bounded by its size, not only by its input: short rows under a
+// wide header come out in pieces of about chunkOutputBytes.
+TEST(BatchEngine, OutputComesInBoundedPieces) {
+    std::string text = "species,age,mean_height" + std::string(900, ',') + "\n";
+    for (int i = 0; i < 20000; ++i) text += "x\n";
+    for (const int threads : {1, 2}) {
+        BatchOptions options;
+        options.threads = threads;
+        options.chunkOutputBytes = 64 * 1024;
+        BatchEngine engine(BuiltInGrids(), options);
+        std::size_t largest = 0, total = 0;
+        const OutputSink sink = [&](std::string_view bytes) {
+            largest = std::max(largest, bytes.size());
+            total += bytes.size();
+        };
+        engine.Feed(text, sink);
+        const BatchSummary summary = engine.Finish(sink);
+        EXPECT_EQ(summary.withErrors, 20000u);
+        EXPECT_GT(total, 20000u * 900);
+        EXPECT_LE(largest, 2 * options.chunkOutputBytes) << threads;
+    }
+}
+
+TEST(BatchEngine, RefusalsAndCancel) {
+    BatchEngine empty(BuiltInGrids());
+    std::string out;
+    EXPECT_THROW(empty.Finish(out), BatchError);
+
+    BatchOptions options;
+    options.threads = 1;
+    BatchEngine cancelled(BuiltInGrids(), options);
+    out = cancelled.Feed("species,age,mean_height\nSmrek,60,20\n");
+    cancelled.Cancel();
+    EXPECT_EQ(cancelled.Feed("Smrek,70,22\n"), "");
+    const BatchSummary summary = cancelled.Finish(out);
+    EXPECT_TRUE(summary.cancelled);
+    EXPECT_EQ(summary.rowsRead, 1u);
 }
 
 TEST(Batch, AFileOutputIsTheStreamOutputAndProgressReachesTheEnd) {
