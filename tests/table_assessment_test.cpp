@@ -244,6 +244,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "age 0 is not a number of years >= 1", "Vek 0 nie je kladný počet rokov."},
         FailureCase{"NegativeHeight", Ascending, Stand(40, -1), ErrorKind::kWrongArgument,
                     "mean height -1 is not a finite number >= 0", "Stredná výška -1"},
+        FailureCase{"HeightAboveAnyStand", Ascending, Stand(40, 150), ErrorKind::kWrongArgument,
+                    "mean height 150 is above 100 m", "Stredná výška 150 je nad 100 m"},
         FailureCase{"BasalAreaNotFinite", Ascending, Stand(40, 14, HeightKind::kMean, std::nan("")),
                     ErrorKind::kWrongArgument, "basal area nan is not a finite number",
                     "Kruhová základňa"}),
