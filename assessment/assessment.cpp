@@ -13,19 +13,6 @@ namespace vovazed::assessment {
 
 namespace {
 
-std::string Number(double value, int decimals, Language language) {
-    return WithDecimalMark(FormatFixed(value, decimals), language == Language::kSlovak
-                                                             ? DecimalMark::kComma
-                                                             : DecimalMark::kPoint);
-}
-
-// A measured figure as given (shortest form), in the language's decimal mark.
-std::string Measured(double value, Language language) {
-    return WithDecimalMark(FormatShortest(value), language == Language::kSlovak
-                                                      ? DecimalMark::kComma
-                                                      : DecimalMark::kPoint);
-}
-
 Error Fail(ErrorKind kind, std::string english, std::string slovak) {
     return Error{kind, std::move(english), std::move(slovak)};
 }
@@ -126,34 +113,30 @@ const char* HeightSlovakLower(HeightKind kind) {
     return kind == HeightKind::kTop ? "hornú výšku" : "strednú výšku";
 }
 
-std::string QuotedTableName(const std::string& name, Language language) {
-    return language == Language::kSlovak ? "„" + EscapedText(name) + "“" : QuotedText(name);
-}
-
 Error SearchFailure(const SiteIndexSearch& search, const TableNaming& table, HeightKind kind,
                     double height, int age) {
     const std::string years = std::to_string(age);
     // "of Smrek" or "of the table "X"", and the Slovak forms of the plural "tabuľky dreviny"
     // or of one table.
     const std::string ofTable =
-        table.catalogue ? table.name
-                        : "the table " + QuotedTableName(table.name, Language::kEnglish);
+        table.catalogue ? table.name : "the table " + QuotedText(table.name, Language::kEnglish);
     const std::string theTable = table.catalogue ? "the table of " + table.name : ofTable;
-    const std::string slovakName = QuotedTableName(table.name, Language::kSlovak);
+    const std::string slovakName = QuotedText(table.name, Language::kSlovak);
     const std::string classWord = table.catalogue ? "site index" : "class";
     if (search.status == SiteIndexSearch::Status::kCrossing)
-        return Fail(ErrorKind::kCrossingCurves,
-                    std::string(HeightEnglish(kind)) + " " + Measured(height, Language::kEnglish) +
-                        " m at age " + years + ": the " + HeightEnglish(kind) + " curves of " +
-                        ofTable + " cross there; the height fits " + classWord + " " +
-                        Number(search.siteIndex, 2, Language::kEnglish) + " and " +
-                        Number(search.otherSiteIndex, 2, Language::kEnglish),
-                    std::string(HeightSlovak(kind)) + " " + Measured(height, Language::kSlovak) +
-                        " m vo veku " + years + " rokov: výškové krivky " +
-                        (table.catalogue ? "dreviny " + table.name : "tabuľky " + slovakName) +
-                        " sa tu krížia; výške zodpovedá bonita " +
-                        Number(search.siteIndex, 2, Language::kSlovak) + " aj " +
-                        Number(search.otherSiteIndex, 2, Language::kSlovak) + ".");
+        return Fail(
+            ErrorKind::kCrossingCurves,
+            std::string(HeightEnglish(kind)) + " " + ShortestText(height, Language::kEnglish) +
+                " m at age " + years + ": the " + HeightEnglish(kind) + " curves of " + ofTable +
+                " cross there; the height fits " + classWord + " " +
+                FixedText(search.siteIndex, 2, Language::kEnglish) + " and " +
+                FixedText(search.otherSiteIndex, 2, Language::kEnglish),
+            std::string(HeightSlovak(kind)) + " " + ShortestText(height, Language::kSlovak) +
+                " m vo veku " + years + " rokov: výškové krivky " +
+                (table.catalogue ? "dreviny " + table.name : "tabuľky " + slovakName) +
+                " sa tu krížia; výške zodpovedá bonita " +
+                FixedText(search.siteIndex, 2, Language::kSlovak) + " aj " +
+                FixedText(search.otherSiteIndex, 2, Language::kSlovak) + ".");
     if (!search.coveredHeights)
         return Fail(
             ErrorKind::kOutsideTable,
@@ -165,16 +148,16 @@ Error SearchFailure(const SiteIndexSearch& search, const TableNaming& table, Hei
     const auto [lowest, highest] = *search.coveredHeights;
     return Fail(
         ErrorKind::kOutsideTable,
-        std::string(HeightEnglish(kind)) + " " + Measured(height, Language::kEnglish) +
+        std::string(HeightEnglish(kind)) + " " + ShortestText(height, Language::kEnglish) +
             " m at age " + years + " is outside " + theTable + ", which covers " +
-            Number(lowest, 2, Language::kEnglish) + " to " +
-            Number(highest, 2, Language::kEnglish) + " m at that age",
-        std::string(HeightSlovak(kind)) + " " + Measured(height, Language::kSlovak) +
+            FixedText(lowest, 2, Language::kEnglish) + " to " +
+            FixedText(highest, 2, Language::kEnglish) + " m at that age",
+        std::string(HeightSlovak(kind)) + " " + ShortestText(height, Language::kSlovak) +
             " m vo veku " + years + " rokov je mimo " +
             (table.catalogue ? "tabuliek dreviny " + table.name + ", ktoré v tomto veku siahajú od "
                              : "tabuľky " + slovakName + ", ktorá v tomto veku siaha od ") +
-            Number(lowest, 2, Language::kSlovak) + " do " + Number(highest, 2, Language::kSlovak) +
-            " m.");
+            FixedText(lowest, 2, Language::kSlovak) + " do " +
+            FixedText(highest, 2, Language::kSlovak) + " m.");
 }
 
 }  // namespace rule
@@ -303,7 +286,7 @@ Outcome<std::optional<double>> InterpolatedValue(const ReferenceGrids& grids, Sp
                     "site index " + FormatShortest(siteIndex) + " is outside the range " +
                         std::to_string(info.minSiteIndex) + " to " +
                         std::to_string(info.maxSiteIndex) + " of " + Name(info),
-                    "Bonita " + Measured(siteIndex, Language::kSlovak) + " je mimo rozsahu " +
+                    "Bonita " + ShortestText(siteIndex, Language::kSlovak) + " je mimo rozsahu " +
                         std::to_string(info.minSiteIndex) + " až " +
                         std::to_string(info.maxSiteIndex) + " dreviny " + Name(info) + ".");
     }
@@ -329,6 +312,18 @@ bool GivesTopHeight(const ReferenceGrids& grids, SpeciesCode species, StockingVa
     if (info == nullptr || CheckSpeciesAndVariant(grids.Table(), species, variant, true))
         return false;
     return AnyValue(grids.CatalogueRange(species, variant), kHH_ZP);
+}
+
+std::string FixedText(double value, int decimals, Language language) {
+    return WithDecimalMark(FormatFixed(value, decimals), language == Language::kSlovak
+                                                             ? DecimalMark::kComma
+                                                             : DecimalMark::kPoint);
+}
+
+std::string ShortestText(double value, Language language) {
+    return WithDecimalMark(FormatShortest(value), language == Language::kSlovak
+                                                      ? DecimalMark::kComma
+                                                      : DecimalMark::kPoint);
 }
 
 }  // namespace vovazed::assessment

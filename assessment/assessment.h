@@ -113,6 +113,11 @@ bool GivesTopHeight(const ReferenceGrids& grids, SpeciesCode species, StockingVa
 // "m³/ha/rok", "rokov" for VEK), empty for the form factor.
 std::string_view FieldUnit(int column);
 
+// A number in a message, in the language's decimal mark: with `decimals` fixed, or in its
+// shortest form (a measured figure as given).
+std::string FixedText(double value, int decimals, Language language);
+std::string ShortestText(double value, Language language);
+
 // The catalogue row of a species given by its name or code. Names match exactly, or else
 // ignoring case and Slovak diacritics when that leaves one species; blanks around are ignored.
 const SpeciesInfo* SpeciesOfText(std::string_view text);

@@ -13,8 +13,10 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 
+#include "assessment/csv_cells.h"
 #include "assessment/stand_row.h"
 #include "assessment/text.h"
 #include "model/message_text.h"
@@ -266,92 +268,6 @@ bool IsUtf8(std::string_view bytes) {
     return validator.Feed(bytes.substr(i)) && validator.Finish();
 }
 
-// The cells of one record, as views into the record or into storage of their own (a quoted
-// cell with doubled quotes or text after its closing quote). Reused from record to record.
-class Cells {
-  public:
-    // False for a quote left open.
-    bool Split(std::string_view line, char sep) {
-        count_ = 0;
-        owned_ = 0;
-        std::size_t i = 0;
-        while (true) {
-            if (i < line.size() && line[i] == '"') {
-                ++i;
-                const std::size_t start = i;
-                std::string* own = nullptr;
-                bool closed = false;
-                while (i < line.size()) {
-                    const std::size_t quote = line.find('"', i);
-                    if (quote == std::string_view::npos) {
-                        if (own) own->append(line.substr(i));
-                        i = line.size();
-                        break;
-                    }
-                    if (quote + 1 < line.size() && line[quote + 1] == '"') {
-                        if (!own)
-                            own = &Own(line.substr(start, quote - start));
-                        else
-                            own->append(line.substr(i, quote - i));
-                        *own += '"';
-                        i = quote + 2;
-                        continue;
-                    }
-                    if (own) own->append(line.substr(i, quote - i));
-                    const std::size_t contentEnd = quote;
-                    i = quote + 1;
-                    closed = true;
-                    // Text after the closing quote is kept as it stands.
-                    const std::size_t end = std::min(line.find(sep, i), line.size());
-                    if (end > i) {
-                        if (!own) own = &Own(line.substr(start, contentEnd - start));
-                        own->append(line.substr(i, end - i));
-                    }
-                    if (!own)
-                        Push(line.substr(start, contentEnd - start));
-                    else
-                        Push(*own);
-                    i = end;
-                    break;
-                }
-                if (!closed) {
-                    if (own)
-                        Push(*own);
-                    else
-                        Push(line.substr(start));
-                    return false;
-                }
-            } else {
-                const std::size_t end = std::min(line.find(sep, i), line.size());
-                Push(line.substr(i, end - i));
-                i = end;
-            }
-            if (i >= line.size()) return true;
-            ++i;  // the separator
-        }
-    }
-
-    std::size_t Count() const { return count_; }
-    std::string_view operator[](std::size_t i) const { return views_[i]; }
-
-  private:
-    std::string& Own(std::string_view start) {
-        if (owned_ == storage_.size()) storage_.emplace_back();
-        std::string& s = storage_[owned_++];
-        s.assign(start);
-        return s;
-    }
-    void Push(std::string_view cell) {
-        if (count_ == views_.size()) views_.emplace_back();
-        views_[count_++] = cell;
-    }
-
-    std::vector<std::string_view> views_;
-    std::deque<std::string> storage_;  // stays where it is as it grows
-    std::size_t count_ = 0;
-    std::size_t owned_ = 0;
-};
-
 void AppendCell(std::string& out, std::string_view text, char sep) {
     bool quote = !text.empty() && (text.front() == ' ' || text.back() == ' ');
     for (const char ch : text)
@@ -371,16 +287,15 @@ void AppendCell(std::string& out, std::string_view text, char sep) {
     out += '"';
 }
 
-void AppendFixed(std::string& out, double value, int decimals, DecimalMark mark) {
-    std::array<char, 400> buffer;
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                         std::chars_format::fixed, decimals);
-    if (ec != std::errc()) {
-        out += '?';
-        return;
+// A number written at p with the mark; "?" for one too long.
+char* PutFixed(char* p, double value, int decimals, DecimalMark mark) {
+    char* end = WriteFixed(p, p + kMaxFixedLength, value, decimals);
+    if (end == nullptr) {
+        *p = '?';
+        return p + 1;
     }
-    if (mark == DecimalMark::kComma) std::replace(buffer.data(), end, '.', ',');
-    out.append(buffer.data(), end);
+    if (mark == DecimalMark::kComma) std::replace(p, end, '.', ',');
+    return end;
 }
 
 // ---- The header ----
@@ -392,18 +307,6 @@ struct Layout {
     std::size_t columns = 0;                       // cells of the header
     std::array<int, kStandFieldCount> position{};  // cell of each known column, -1 = absent
 };
-
-char HeaderSeparator(std::string_view header) {
-    std::size_t commas = 0, semicolons = 0;
-    bool quoted = false;
-    for (const char ch : header) {
-        if (ch == '"') quoted = !quoted;
-        if (quoted) continue;
-        commas += ch == ',';
-        semicolons += ch == ';';
-    }
-    return semicolons > commas ? ';' : ',';
-}
 
 // Reads the header record: the layout of the rows and the output's header line.
 Layout ReadHeader(const Record& record, const BatchOptions& options, std::string& headerOutput) {
@@ -523,9 +426,14 @@ class RowProcessor {
         bool anyCell = false;
         for (std::size_t i = 0; i < count && !anyCell; ++i)
             anyCell = !TrimmedCell(cells_[i]).empty();
-        for (std::size_t i = 0; i < layout_.columns; ++i) {
-            if (i > 0) out += layout_.sep;
-            if (i < count) AppendCell(out, cells_[i], layout_.sep);
+        // A plain line (no quotes, no blanks to keep) passes through as it is.
+        if (count == layout_.columns && line.find_first_of("\" ") == std::string_view::npos) {
+            out.append(line);
+        } else {
+            for (std::size_t i = 0; i < layout_.columns; ++i) {
+                if (i > 0) out += layout_.sep;
+                if (i < count) AppendCell(out, cells_[i], layout_.sep);
+            }
         }
         if (closed && !anyCell) {  // a row of empty cells, as spreadsheets leave them
             out.append(kAddedColumns, layout_.sep);
@@ -575,21 +483,24 @@ class RowProcessor {
     }
 
   private:
-    void AppendResult(const StandAssessment& result, std::string& out) const {
+    // The added cells of an assessed stand, written in one piece.
+    void AppendResult(const StandAssessment& result, std::string& out) {
         const DecimalMark mark = layout_.mark;
         const char sep = layout_.sep;
-        out += sep;
-        AppendFixed(out, result.siteIndex, 2, mark);
-        out += sep;
-        AppendFixed(out, result.siteIndexClass, 0, mark);
-        out += sep;
-        if (result.stocking) AppendFixed(out, *result.stocking, 2, mark);
+        char* p = cellsBuffer_.data();
+        *p++ = sep;
+        p = PutFixed(p, result.siteIndex, 2, mark);
+        *p++ = sep;
+        p = PutFixed(p, result.siteIndexClass, 0, mark);
+        *p++ = sep;
+        if (result.stocking) p = PutFixed(p, *result.stocking, 2, mark);
         for (int c = 0; c < kColumnCount; ++c) {
-            out += sep;
+            *p++ = sep;
             if (const auto& v = result.values[static_cast<std::size_t>(c)])
-                AppendFixed(out, *v, kFields[static_cast<std::size_t>(c)].decimals, mark);
+                p = PutFixed(p, *v, kFields[static_cast<std::size_t>(c)].decimals, mark);
         }
-        out += sep;
+        *p++ = sep;
+        out.append(cellsBuffer_.data(), p);
     }
 
     bool ExtraCellsFilled(std::size_t count) const {
@@ -603,6 +514,7 @@ class RowProcessor {
     const BatchOptions& options_;
     Cells cells_;
     std::string decoded_;
+    std::array<char, (kAddedColumns + 1) * (kMaxFixedLength + 1)> cellsBuffer_;
 };
 
 // ---- Chunks of records for the workers ----
@@ -743,7 +655,9 @@ class BatchEngine::Impl {
         chunk.inputEnd = InputEnd(record);
         // What the record's output may take: its cells quoted, the empty cells of a short
         // row, the added columns. A chunk is bounded by this as much as by its input.
-        chunk.outputEstimate += 2 * record.bytes.size() + layout_->columns + 24 * kAddedColumns;
+        // Added cells are short (the table's figures); an error message is cut to a few
+        // hundred bytes.
+        chunk.outputEstimate += 2 * record.bytes.size() + layout_->columns + 400;
         if (chunk.input.size() >= options_.chunkBytes ||
             chunk.outputEstimate >= options_.chunkOutputBytes)
             Submit(sink);
@@ -778,9 +692,21 @@ class BatchEngine::Impl {
         if (threads_ == 1 || Cancelled()) return;
         if (!out_.empty()) Flush(sink);  // the header first
         if (!current_ || current_->records.empty()) return;
-        if (workers_.empty()) StartWorkers();
         std::shared_ptr<Chunk> chunk = std::move(current_);
         current_.reset();
+        if (workers_.empty() && !StartWorkers()) {
+            // No thread to be had (a build without threads): this chunk and the rest inline.
+            threads_ = 1;
+            rows_.emplace(grids_, *layout_, options_);
+            Assess(*rows_, *chunk);
+            if (chunk->cancelled) return;
+            out_ += chunk->output;
+            Merge(chunk->counts);
+            KeepErrors(chunk->errors);
+            bytesDone_.store(chunk->inputEnd);
+            Flush(sink);
+            return;
+        }
         {
             const std::lock_guard lock(mutex_);
             inOrder_.push_back(chunk);
@@ -826,8 +752,13 @@ class BatchEngine::Impl {
         }
     }
 
-    void StartWorkers() {
-        for (int i = 0; i < threads_; ++i) workers_.emplace_back([this] { Work(); });
+    // False when not one thread could be started.
+    bool StartWorkers() {
+        try {
+            for (int i = 0; i < threads_; ++i) workers_.emplace_back([this] { Work(); });
+        } catch (const std::system_error&) {
+        }
+        return !workers_.empty();
     }
 
     void StopWorkers() {

@@ -78,7 +78,7 @@ struct BatchOptions {
     std::size_t maxLineBytes = 64 * 1024;    // a longer record refuses the file
     std::size_t maxColumns = 1000;           // a header with more refuses the file
     std::size_t chunkBytes = 256 * 1024;     // input handed to one worker at a time, at most
-    std::size_t chunkOutputBytes = 1 << 20;  // output of one chunk, about (also: sink pieces)
+    std::size_t chunkOutputBytes = 4 << 20;  // output of one chunk, about (also: sink pieces)
     std::size_t firstErrorsKept = 10;
 };
 

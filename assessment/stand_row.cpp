@@ -24,26 +24,6 @@ std::string Shown(const FieldValue& value) {
 
 }  // namespace
 
-std::string_view TrimmedCell(std::string_view text) {
-    for (;;) {
-        if (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-            text.remove_prefix(1);
-        else if (text.starts_with(kUtf8Bom))
-            text.remove_prefix(kUtf8Bom.size());
-        else
-            break;
-    }
-    for (;;) {
-        if (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-            text.remove_suffix(1);
-        else if (text.ends_with(kUtf8Bom))
-            text.remove_suffix(kUtf8Bom.size());
-        else
-            break;
-    }
-    return text;
-}
-
 std::optional<StandField> FieldOfColumnName(std::string_view name) {
     const std::string folded = FoldForMatch(TrimmedCell(name));
     for (const StandColumn& column : kStandColumns)

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "assessment/assessment.h"
+#include "assessment/csv_cells.h"
 #include "series/number_format.h"
 
 namespace vovazed::assessment {
@@ -76,8 +77,5 @@ Outcome<SpeciesCode> ReadSpecies(std::string_view text);
 // A number as a row writes it: blanks around, a leading "+", "," for "." with kComma; -0 is
 // 0. Out of range (1e400) is an error of its own; `column` names the field in the messages.
 Outcome<double> ReadNumber(std::string_view text, DecimalMark mark, const StandColumn& column);
-
-// The text without blanks, tabs and byte-order marks around it.
-std::string_view TrimmedCell(std::string_view text);
 
 }  // namespace vovazed::assessment

@@ -11,12 +11,6 @@ namespace vovazed::assessment {
 
 namespace {
 
-std::string Shortest(double value, Language language) {
-    return WithDecimalMark(FormatShortest(value), language == Language::kSlovak
-                                                      ? DecimalMark::kComma
-                                                      : DecimalMark::kPoint);
-}
-
 Error WrongArgument(std::string english, std::string slovak) {
     return Error{ErrorKind::kWrongArgument, std::move(english), std::move(slovak)};
 }
@@ -149,8 +143,8 @@ std::optional<Error> CheckTableStand(const TabulatedTable& table, const StandInp
 
 Outcome<TableAssessment> AssessStand(const TabulatedTable& table, const StandInput& stand) {
     if (auto e = CheckTableStand(table, stand)) return *e;
-    const std::string english = rule::QuotedTableName(table.Name(), Language::kEnglish);
-    const std::string slovak = rule::QuotedTableName(table.Name(), Language::kSlovak);
+    const std::string english = QuotedText(table.Name(), Language::kEnglish);
+    const std::string slovak = QuotedText(table.Name(), Language::kSlovak);
     const std::optional<int> column = table.HeightColumnOf(stand.heightKind);
     if (!column || table.ClassCount() == 0) {
         const HeightKind other =
@@ -193,21 +187,21 @@ Outcome<std::optional<double>> TableValue(const TabulatedTable& table, int colum
                              "Vek " + std::to_string(age) + " nie je kladný počet rokov.");
     if (table.ClassCount() == 0 || !(siteClass >= table.Classes().front()) ||
         !(siteClass <= table.Classes().back())) {
-        const std::string range = table.ClassCount() == 0
-                                      ? std::string()
-                                      : Shortest(table.Classes().front(), Language::kEnglish) +
-                                            " to " +
-                                            Shortest(table.Classes().back(), Language::kEnglish);
+        const std::string range =
+            table.ClassCount() == 0
+                ? std::string()
+                : ShortestText(table.Classes().front(), Language::kEnglish) + " to " +
+                      ShortestText(table.Classes().back(), Language::kEnglish);
         const std::string rangeSlovak =
             table.ClassCount() == 0
                 ? std::string()
-                : Shortest(table.Classes().front(), Language::kSlovak) + " až " +
-                      Shortest(table.Classes().back(), Language::kSlovak);
+                : ShortestText(table.Classes().front(), Language::kSlovak) + " až " +
+                      ShortestText(table.Classes().back(), Language::kSlovak);
         return WrongArgument(
-            "class " + Shortest(siteClass, Language::kEnglish) + " is outside the classes " +
-                range + " of the table " + rule::QuotedTableName(table.Name(), Language::kEnglish),
-            "Bonita " + Shortest(siteClass, Language::kSlovak) + " je mimo bonít " + rangeSlovak +
-                " tabuľky " + rule::QuotedTableName(table.Name(), Language::kSlovak) + ".");
+            "class " + ShortestText(siteClass, Language::kEnglish) + " is outside the classes " +
+                range + " of the table " + QuotedText(table.Name(), Language::kEnglish),
+            "Bonita " + ShortestText(siteClass, Language::kSlovak) + " je mimo bonít " +
+                rangeSlovak + " tabuľky " + QuotedText(table.Name(), Language::kSlovak) + ".");
     }
     if (column == kVEK) return std::optional<double>(age);
     return rule::Corners<TabulatedTable>(table, siteClass, age).Value(column);

@@ -61,31 +61,28 @@ void ForEachLine(std::string_view text, std::string_view file, Each each) {
     if (text.starts_with(kUtf8Bom)) text.remove_prefix(kUtf8Bom.size());
     std::uint64_t number = 0;
     while (!text.empty()) {
-        const std::size_t newline = text.find('\n');
-        std::string_view line = text.substr(0, newline);
-        text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+        const std::string_view line = TakeLine(text);
         ++number;
-        if (line.ends_with('\r')) line.remove_suffix(1);
         if (line.size() > kMaxCollectionLineLength)
             Refuse(
                 file, number,
                 "the line is longer than " + std::to_string(kMaxCollectionLineLength) + " bytes");
-        if (TrimBlanks(line).empty()) continue;
+        if (TrimmedCell(line).empty()) continue;
         each(number, line);
     }
 }
 
 // The position of each named column in a header; -1 where it is missing.
-std::map<std::string, int> HeaderColumns(const std::vector<std::string>& cells) {
+std::map<std::string, int> HeaderColumns(const Cells& cells) {
     std::map<std::string, int> at;
-    for (std::size_t i = 0; i < cells.size(); ++i)
-        at.emplace(std::string(TrimBlanks(cells[i])), static_cast<int>(i));
+    for (std::size_t i = 0; i < cells.Count(); ++i)
+        at.emplace(std::string(TrimmedCell(cells[i])), static_cast<int>(i));
     return at;
 }
 
-std::string Cell(const std::vector<std::string>& cells, int at) {
-    if (at < 0 || static_cast<std::size_t>(at) >= cells.size()) return {};
-    return std::string(TrimBlanks(cells[static_cast<std::size_t>(at)]));
+std::string Cell(const Cells& cells, int at) {
+    if (at < 0 || static_cast<std::size_t>(at) >= cells.Count()) return {};
+    return std::string(TrimmedCell(cells[static_cast<std::size_t>(at)]));
 }
 
 struct MetaRow {
@@ -258,7 +255,7 @@ CollectionImport ImportCollection(std::string_view data, std::string_view dataNa
                                   std::string_view meta, std::string_view metaName,
                                   std::string_view licence) {
     CollectionImport result;
-    std::vector<std::string> cells;
+    Cells cells;
 
     // The metadata rows by id.
     std::map<std::string, MetaRow> metaRows;
@@ -268,7 +265,7 @@ CollectionImport ImportCollection(std::string_view data, std::string_view dataNa
         ForEachLine(meta, metaName, [&](std::uint64_t number, std::string_view line) {
             if (at.empty()) {
                 sep = HeaderSeparator(line);
-                SplitCsvLine(line, sep, cells);
+                cells.Split(line, sep);
                 at = HeaderColumns(cells);
                 for (const char* required : {"id", "title", "type"})
                     if (!at.contains(required))
@@ -276,7 +273,7 @@ CollectionImport ImportCollection(std::string_view data, std::string_view dataNa
                                std::string("the header has no column \"") + required + "\"");
                 return;
             }
-            if (!SplitCsvLine(line, sep, cells)) {
+            if (!cells.Split(line, sep)) {
                 result.notes.push_back(Where(metaName, number) +
                                        "a quote is not closed; the row is not read");
                 return;
@@ -309,7 +306,7 @@ CollectionImport ImportCollection(std::string_view data, std::string_view dataNa
         ForEachLine(data, dataName, [&](std::uint64_t number, std::string_view line) {
             if (at.empty()) {
                 sep = HeaderSeparator(line);
-                SplitCsvLine(line, sep, cells);
+                cells.Split(line, sep);
                 at = HeaderColumns(cells);
                 for (const char* required : {"id", "yield_class", "age"})
                     if (!at.contains(required))
@@ -334,7 +331,7 @@ CollectionImport ImportCollection(std::string_view data, std::string_view dataNa
                 }
                 return;
             }
-            if (!SplitCsvLine(line, sep, cells)) {
+            if (!cells.Split(line, sep)) {
                 result.notes.push_back(Where(dataName, number) +
                                        "a quote is not closed; the row is not read");
                 return;

@@ -161,8 +161,8 @@ InstalledCopy InstallTable(const std::filesystem::path& file, const std::string&
         throw TableInstallError("the table name " + QuotedText(name) +
                                     " is not fit for a file: give 1 to 100 characters without "
                                     "\"/\" and not starting with \".\"",
-                                "názov tabuľky „" + EscapedText(name) +
-                                    "“ sa nehodí pre súbor: 1 až 100 znakov bez „/“, "
+                                "názov tabuľky " + QuotedText(name, Language::kSlovak) +
+                                    " sa nehodí pre súbor: 1 až 100 znakov bez „/“, "
                                     "nezačínajúcich „.“");
     if (userFolder.empty())
         throw TableInstallError(
@@ -194,9 +194,9 @@ InstalledCopy InstallTable(const std::filesystem::path& file, const std::string&
         if (!replace)
             throw TableInstallError(copy.path.string() + ": a table named " + QuotedText(name) +
                                         " is installed already; give --replace to replace it",
-                                    copy.path.string() + ": tabuľka s názvom „" +
-                                        EscapedText(name) +
-                                        "“ už je nainštalovaná; nahradí sa s --replace");
+                                    copy.path.string() + ": tabuľka s názvom " +
+                                        QuotedText(name, Language::kSlovak) +
+                                        " už je nainštalovaná; nahradí sa s --replace");
         copy.replaced = true;
     }
     try {

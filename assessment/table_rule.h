@@ -167,9 +167,6 @@ const char* HeightEnglish(HeightKind kind);      // "mean height"
 const char* HeightSlovak(HeightKind kind);       // "Stredná výška"
 const char* HeightSlovakLower(HeightKind kind);  // "strednú výšku"
 
-// A table's name in quotes: "X" in English, „X“ in Slovak, escaped.
-std::string QuotedTableName(const std::string& name, Language language);
-
 // The errors of a search that found no class, in both languages.
 Error SearchFailure(const SiteIndexSearch& search, const TableNaming& table, HeightKind kind,
                     double height, int age);

@@ -15,22 +15,12 @@
 #include "assessment/table_assessment.h"
 #include "assessment/text.h"
 #include "model/message_text.h"
+#include "series/file_io.h"
 #include "series/number_format.h"
 
 namespace vovazed::assessment {
 
 namespace {
-
-std::string Shortest(double value, Language language) {
-    return WithDecimalMark(FormatShortest(value), language == Language::kSlovak
-                                                      ? DecimalMark::kComma
-                                                      : DecimalMark::kPoint);
-}
-
-// A text taken from the file, for a message: quoted, cut and escaped.
-std::string Quoted(std::string_view text, Language language) {
-    return language == Language::kSlovak ? "„" + EscapedText(text) + "“" : QuotedText(text);
-}
 
 std::string ColumnName(int column) {
     if (column == kClassColumn) return "BONITA";
@@ -117,7 +107,7 @@ bool MetadataLine(std::string_view line, std::string& key, std::string& value) {
     line.remove_prefix(1);  // '#'
     const std::size_t colon = line.find(':');
     if (colon == std::string_view::npos) return false;
-    const std::string_view k = TrimBlanks(line.substr(0, colon));
+    const std::string_view k = TrimmedCell(line.substr(0, colon));
     if (k.empty() || k.size() > 64) return false;
     for (const char ch : k)
         if (!((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
@@ -125,7 +115,7 @@ bool MetadataLine(std::string_view line, std::string& key, std::string& value) {
             return false;
     key = LowerAscii(k);
     if (key == "license") key = "licence";
-    value = std::string(TrimBlanks(line.substr(colon + 1)));
+    value = std::string(TrimmedCell(line.substr(colon + 1)));
     return true;
 }
 
@@ -172,7 +162,7 @@ bool YieldTable::HasColumn(int column) const {
 }
 
 CellRead ReadNumberCell(std::string_view text, bool commaAllowed, double& value) {
-    text = TrimBlanks(text);
+    text = TrimmedCell(text);
     if (text.empty()) return CellRead::kEmpty;
     std::string buffer;
     if (commaAllowed && text.find(',') != std::string_view::npos) {
@@ -197,39 +187,39 @@ std::optional<TableText> CellFault(int column, double value) {
         return TableText{name + " " + FormatShortest(value) + " is not a number",
                          name + " " + FormatShortest(value) + " nie je číslo"};
     if (value < 0)
-        return TableText{name + " " + Shortest(value, Language::kEnglish) + " is negative",
-                         name + " " + Shortest(value, Language::kSlovak) + " je záporné číslo"};
+        return TableText{name + " " + ShortestText(value, Language::kEnglish) + " is negative",
+                         name + " " + ShortestText(value, Language::kSlovak) + " je záporné číslo"};
     const Plausible p = PlausibleRange(column);
     if (column == kVEK) {
         if (value >= p.low && value <= p.high && value == std::floor(value)) return std::nullopt;
-        return TableText{"VEK " + Shortest(value, Language::kEnglish) +
+        return TableText{"VEK " + ShortestText(value, Language::kEnglish) +
                              " is not a whole number of years from 1 to " +
                              std::to_string(kMaxTableAge),
-                         "VEK " + Shortest(value, Language::kSlovak) +
+                         "VEK " + ShortestText(value, Language::kSlovak) +
                              " nie je celý počet rokov od 1 do " + std::to_string(kMaxTableAge)};
     }
     if ((p.lowIncluded ? value >= p.low : value > p.low) && value <= p.high) return std::nullopt;
     const std::string unit = UnitSuffix(column);
-    return TableText{name + " " + Shortest(value, Language::kEnglish) + unit +
-                         " lies far outside the plausible values " +
-                         (p.lowIncluded ? "" : "above ") + Shortest(p.low, Language::kEnglish) +
-                         (p.lowIncluded ? " to " : " up to ") +
-                         Shortest(p.high, Language::kEnglish) + unit,
-                     name + " " + Shortest(value, Language::kSlovak) + unit +
-                         " je ďaleko mimo prípustných hodnôt " + (p.lowIncluded ? "" : "nad ") +
-                         Shortest(p.low, Language::kSlovak) + (p.lowIncluded ? " až " : " do ") +
-                         Shortest(p.high, Language::kSlovak) + unit};
+    return TableText{
+        name + " " + ShortestText(value, Language::kEnglish) + unit +
+            " lies far outside the plausible values " + (p.lowIncluded ? "" : "above ") +
+            ShortestText(p.low, Language::kEnglish) + (p.lowIncluded ? " to " : " up to ") +
+            ShortestText(p.high, Language::kEnglish) + unit,
+        name + " " + ShortestText(value, Language::kSlovak) + unit +
+            " je ďaleko mimo prípustných hodnôt " + (p.lowIncluded ? "" : "nad ") +
+            ShortestText(p.low, Language::kSlovak) + (p.lowIncluded ? " až " : " do ") +
+            ShortestText(p.high, Language::kSlovak) + unit};
 }
 
 std::optional<int> ColumnOfTitle(std::string_view title, std::optional<TableText>& fault) {
     fault.reset();
-    std::string_view base = TrimBlanks(title);
+    std::string_view base = TrimmedCell(title);
     std::optional<std::string_view> unit;
     if (base.ends_with(']')) {
         const std::size_t open = base.rfind('[');
         if (open != std::string_view::npos) {
-            unit = TrimBlanks(base.substr(open + 1, base.size() - open - 2));
-            base = TrimBlanks(base.substr(0, open));
+            unit = TrimmedCell(base.substr(open + 1, base.size() - open - 2));
+            base = TrimmedCell(base.substr(0, open));
         }
     }
     const std::string folded = FoldForMatch(base);
@@ -237,8 +227,9 @@ std::optional<int> ColumnOfTitle(std::string_view title, std::optional<TableText
     if (folded == "bonita") return kClassColumn;  // the class system's unit is its own
     if (folded == "vek") {
         if (unit && *unit != "roky" && *unit != "rokov")
-            fault = TableText{"VEK is in years (roky), not in " + QuotedText(*unit),
-                              "VEK je v rokoch (roky), nie v " + Quoted(*unit, Language::kSlovak)};
+            fault =
+                TableText{"VEK is in years (roky), not in " + QuotedText(*unit),
+                          "VEK je v rokoch (roky), nie v " + QuotedText(*unit, Language::kSlovak)};
         return kVEK;
     }
     for (int c = 1; c < kColumnCount; ++c) {
@@ -246,14 +237,13 @@ std::optional<int> ColumnOfTitle(std::string_view title, std::optional<TableText
         if (folded != FoldForMatch(f.name) && folded != FoldForMatch(f.label)) continue;
         if (unit && PlainUnit(*unit) != PlainUnit(f.unit)) {
             const std::string name(f.name);
-            fault =
-                f.unit.empty()
-                    ? TableText{name + " has no unit, not " + QuotedText(*unit),
-                                name + " nemá jednotku, nie " + Quoted(*unit, Language::kSlovak)}
-                    : TableText{
-                          name + " is in " + std::string(f.unit) + ", not in " + QuotedText(*unit),
-                          name + " je v " + std::string(f.unit) + ", nie v " +
-                              Quoted(*unit, Language::kSlovak)};
+            fault = f.unit.empty() ? TableText{name + " has no unit, not " + QuotedText(*unit),
+                                               name + " nemá jednotku, nie " +
+                                                   QuotedText(*unit, Language::kSlovak)}
+                                   : TableText{name + " is in " + std::string(f.unit) +
+                                                   ", not in " + QuotedText(*unit),
+                                               name + " je v " + std::string(f.unit) + ", nie v " +
+                                                   QuotedText(*unit, Language::kSlovak)};
         }
         return c;
     }
@@ -316,9 +306,9 @@ std::vector<TableProblem> CheckYieldTable(const YieldTable& table) {
     for (const TableRow& row : table.rows) {
         const auto [at, inserted] = first.try_emplace({row.siteClass, row.age}, &row);
         if (inserted || at->second->values == row.values) continue;
-        const std::string english = "class " + Shortest(row.siteClass, Language::kEnglish) +
+        const std::string english = "class " + ShortestText(row.siteClass, Language::kEnglish) +
                                     " and age " + std::to_string(row.age);
-        const std::string slovak = "bonita " + Shortest(row.siteClass, Language::kSlovak) +
+        const std::string slovak = "bonita " + ShortestText(row.siteClass, Language::kSlovak) +
                                    " a vek " + std::to_string(row.age);
         const std::uint64_t earlier = at->second->line;
         problems.push_back(
@@ -358,10 +348,10 @@ std::vector<TableProblem> CheckYieldTable(const YieldTable& table) {
                         const std::string word =
                             language == Language::kSlovak ? "bonita " : "class ";
                         const std::string has = language == Language::kSlovak ? " má " : " has ";
-                        return word + Shortest(tabulated.ClassValue(previousClass), language) +
-                               has + Shortest(*previous, language) + " m, " + word +
-                               Shortest(tabulated.ClassValue(i), language) + has +
-                               Shortest(*h, language) + " m";
+                        return word + ShortestText(tabulated.ClassValue(previousClass), language) +
+                               has + ShortestText(*previous, language) + " m, " + word +
+                               ShortestText(tabulated.ClassValue(i), language) + has +
+                               ShortestText(*h, language) + " m";
                     };
                     problems.push_back(
                         {TableFault::kCrossingHeights,
@@ -393,7 +383,7 @@ std::vector<TableProblem> CheckYieldTable(const YieldTable& table) {
                 if (!tabulated.Cell(i, static_cast<int>(k), column, h)) continue;
                 if (previous && h < *previous - 1.0) {
                     const auto text = [&](Language language) {
-                        return Shortest(*previous, language) +
+                        return ShortestText(*previous, language) +
                                (language == Language::kSlovak ? " m vo veku " : " m at age ") +
                                std::to_string(previousAge);
                     };
@@ -404,13 +394,14 @@ std::vector<TableProblem> CheckYieldTable(const YieldTable& table) {
                          tabulated.ClassValue(i),
                          own[k],
                          {name + " of class " +
-                              Shortest(tabulated.ClassValue(i), Language::kEnglish) +
+                              ShortestText(tabulated.ClassValue(i), Language::kEnglish) +
                               " falls from " + text(Language::kEnglish) + " to " +
-                              Shortest(h, Language::kEnglish) + " m at age " +
+                              ShortestText(h, Language::kEnglish) + " m at age " +
                               std::to_string(own[k]),
-                          name + " bonity " + Shortest(tabulated.ClassValue(i), Language::kSlovak) +
+                          name + " bonity " +
+                              ShortestText(tabulated.ClassValue(i), Language::kSlovak) +
                               " klesá: " + text(Language::kSlovak) + " rokov, " +
-                              Shortest(h, Language::kSlovak) + " m vo veku " +
+                              ShortestText(h, Language::kSlovak) + " m vo veku " +
                               std::to_string(own[k]) + " rokov"}});
                     reported = true;
                     break;
@@ -437,14 +428,11 @@ YieldTable ParseYieldTable(std::string_view text, std::string_view fileName, std
     bool headerSeen = false;
     char sep = ',';
     std::vector<int> slots;  // per header cell: kClassColumn, kVEK, a field, or kUntitled
-    std::vector<std::string> cells;
+    Cells cells;
     std::uint64_t lineNumber = 0;
     while (!text.empty()) {
-        const std::size_t newline = text.find('\n');
-        std::string_view raw = text.substr(0, newline);
-        text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+        const std::string_view raw = TakeLine(text);
         ++lineNumber;
-        if (raw.ends_with('\r')) raw.remove_suffix(1);
         if (raw.size() > kMaxTableLineLength)
             Refuse(fileName, lineNumber,
                    "the line is longer than " + std::to_string(kMaxTableLineLength) + " bytes",
@@ -457,7 +445,7 @@ YieldTable ParseYieldTable(std::string_view text, std::string_view fileName, std
         if (HoldsControlCharacter(raw))
             Refuse(fileName, lineNumber, "the line holds a control character",
                    "riadok obsahuje riadiaci znak");
-        const std::string_view line = TrimBlanks(raw);
+        const std::string_view line = TrimmedCell(raw);
         if (line.empty()) continue;
         if (line.front() == '#') {
             std::string key, value;
@@ -476,16 +464,17 @@ YieldTable ParseYieldTable(std::string_view text, std::string_view fileName, std
                                ": ...\"",
                            std::string("metadáta pred hlavičkou nemajú riadok „# ") + key + ": …“");
             sep = HeaderSeparator(line);
-            if (!SplitCsvLine(line, sep, cells))
+            if (!cells.Split(line, sep))
                 Refuse(fileName, lineNumber, "a quote in the header is not closed",
                        "úvodzovky v hlavičke nie sú uzavreté");
             std::optional<TableText> fault;
-            for (std::size_t i = 0; i < cells.size(); ++i) {
+            for (std::size_t i = 0; i < cells.Count(); ++i) {
                 const std::optional<int> column = ColumnOfTitle(cells[i], fault);
                 if (fault)
-                    Refuse(fileName, lineNumber,
-                           "column " + QuotedText(cells[i]) + ": " + fault->english,
-                           "stĺpec " + Quoted(cells[i], Language::kSlovak) + ": " + fault->slovak);
+                    Refuse(
+                        fileName, lineNumber,
+                        "column " + QuotedText(cells[i]) + ": " + fault->english,
+                        "stĺpec " + QuotedText(cells[i], Language::kSlovak) + ": " + fault->slovak);
                 const int expected = i == 0 ? kClassColumn : i == 1 ? kVEK : 0;
                 if (i < 2 && column != expected) {
                     const std::string want = i == 0 ? "BONITA" : "VEK";
@@ -493,9 +482,9 @@ YieldTable ParseYieldTable(std::string_view text, std::string_view fileName, std
                            std::string(i == 0 ? "the first" : "the second") + " column must be " +
                                want + ", not " + QuotedText(cells[i]),
                            std::string(i == 0 ? "prvý" : "druhý") + " stĺpec musí byť " + want +
-                               ", nie " + Quoted(cells[i], Language::kSlovak));
+                               ", nie " + QuotedText(cells[i], Language::kSlovak));
                 }
-                if (TrimBlanks(cells[i]).empty()) {
+                if (TrimmedCell(cells[i]).empty()) {
                     slots.push_back(kUntitled);
                     continue;
                 }
@@ -504,14 +493,14 @@ YieldTable ParseYieldTable(std::string_view text, std::string_view fileName, std
                            "unknown column " + QuotedText(cells[i]) +
                                "; give a field of the result table by its name (HH_ZP, HS_ZP, "
                                "...) or its title",
-                           "neznámy stĺpec " + Quoted(cells[i], Language::kSlovak) +
+                           "neznámy stĺpec " + QuotedText(cells[i], Language::kSlovak) +
                                "; uveďte pole výsledkovej tabuľky názvom (HH_ZP, HS_ZP, …) "
                                "alebo jeho titulkom");
                 if (std::find(slots.begin(), slots.end(), *column) != slots.end())
                     Refuse(fileName, lineNumber,
                            "column " + QuotedText(cells[i]) + " names " + ColumnName(*column) +
                                " a second time",
-                           "stĺpec " + Quoted(cells[i], Language::kSlovak) + " uvádza " +
+                           "stĺpec " + QuotedText(cells[i], Language::kSlovak) + " uvádza " +
                                ColumnName(*column) + " druhý raz");
                 slots.push_back(*column);
                 if (*column > kVEK) table.columns.push_back(*column);
@@ -523,14 +512,14 @@ YieldTable ParseYieldTable(std::string_view text, std::string_view fileName, std
             continue;
         }
 
-        if (!SplitCsvLine(line, sep, cells))
+        if (!cells.Split(line, sep))
             Refuse(fileName, lineNumber, "a quote is not closed", "úvodzovky nie sú uzavreté");
-        for (std::size_t i = slots.size(); i < cells.size(); ++i)
-            if (!TrimBlanks(cells[i]).empty())
+        for (std::size_t i = slots.size(); i < cells.Count(); ++i)
+            if (!TrimmedCell(cells[i]).empty())
                 Refuse(fileName, lineNumber,
-                       std::to_string(cells.size()) + " cells, but the header has " +
+                       std::to_string(cells.Count()) + " cells, but the header has " +
                            std::to_string(slots.size()) + " columns",
-                       std::to_string(cells.size()) + " buniek, ale hlavička má " +
+                       std::to_string(cells.Count()) + " buniek, ale hlavička má " +
                            std::to_string(slots.size()) + " stĺpcov");
         if (table.rows.size() == kMaxTableRows)
             Refuse(
@@ -540,10 +529,10 @@ YieldTable ParseYieldTable(std::string_view text, std::string_view fileName, std
         TableRow row;
         row.line = lineNumber;
         for (std::size_t i = 0; i < slots.size(); ++i) {
-            const std::string_view cell = i < cells.size() ? std::string_view(cells[i]) : "";
+            const std::string_view cell = i < cells.Count() ? std::string_view(cells[i]) : "";
             const int column = slots[i];
             if (column == kUntitled) {
-                if (!TrimBlanks(cell).empty())
+                if (!TrimmedCell(cell).empty())
                     Refuse(fileName, lineNumber,
                            "a value in column " + std::to_string(i + 1) + ", which has no title",
                            "hodnota v stĺpci " + std::to_string(i + 1) + ", ktorý nemá názov");
@@ -560,7 +549,7 @@ YieldTable ParseYieldTable(std::string_view text, std::string_view fileName, std
                 case CellRead::kNotNumber:
                     Refuse(fileName, lineNumber,
                            ColumnName(column) + " " + QuotedText(cell) + " is not a number",
-                           ColumnName(column) + " " + Quoted(cell, Language::kSlovak) +
+                           ColumnName(column) + " " + QuotedText(cell, Language::kSlovak) +
                                " nie je číslo");
                 case CellRead::kNumber:
                     break;
@@ -588,29 +577,15 @@ YieldTable ParseYieldTable(std::string_view text, std::string_view fileName, std
 
 std::string ReadTableFileBytes(const std::filesystem::path& path, std::uint64_t maxSize) {
     const std::string file = path.string();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        if (error == ENOENT) Refuse(file, 0, "no such file", "súbor neexistuje");
-        if (error == EACCES || error == EPERM)
-            Refuse(file, 0, "cannot be read: permission denied",
-                   "nedá sa čítať: prístup odmietnutý");
-        Refuse(file, 0, std::string("cannot be opened for reading: ") + std::strerror(error),
-               std::string("nedá sa otvoriť na čítanie: ") + std::strerror(error));
-    }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
+    const auto fail = [&](int error) {
+        Refuse(file, 0, SystemErrorText(error, Language::kEnglish, FileRole::kRead),
+               SystemErrorText(error, Language::kSlovak, FileRole::kRead));
+    };
+    int error = 0;
+    const io::FileHandle handle(io::OpenRegularFile(path, O_RDONLY, error));
+    if (!handle.IsOpen()) fail(error);
     struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        Refuse(file, 0, std::string("cannot be read: ") + std::strerror(errno),
-               std::string("nedá sa čítať: ") + std::strerror(errno));
-    if (S_ISDIR(st.st_mode))
-        Refuse(file, 0, "is a folder, not a table file", "je priečinok, nie súbor tabuľky");
-    if (!S_ISREG(st.st_mode))
-        Refuse(file, 0, "is not a regular file (a pipe, socket or device)",
-               "nie je obyčajný súbor (je to rúra, soket alebo zariadenie)");
+    if (::fstat(handle.Get(), &st) != 0) fail(errno);
     const auto tooLarge = [&] {
         const std::string size = SizeText(maxSize);
         if (maxSize == kMaxTableFileSize)
@@ -623,17 +598,14 @@ std::string ReadTableFileBytes(const std::filesystem::path& path, std::uint64_t 
     std::string content(static_cast<std::size_t>(st.st_size) + 1, '\0');
     std::size_t got = 0;
     for (;;) {
-        if (got == content.size()) {
-            if (content.size() > maxSize) tooLarge();
-            content.resize(std::min<std::size_t>(content.size() * 2, maxSize + 1));
-        }
-        const ssize_t n = ::read(fd, content.data() + got, content.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0)
-            Refuse(file, 0, std::string("read error: ") + std::strerror(errno),
-                   std::string("chyba čítania: ") + std::strerror(errno));
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
+        std::size_t n = 0;
+        if (const int readError = io::ReadAt(handle.Get(), content.data() + got,
+                                             content.size() - got, static_cast<off_t>(got), n))
+            fail(readError);
+        got += n;
+        if (got < content.size()) break;
+        if (content.size() > maxSize) tooLarge();
+        content.resize(std::min<std::size_t>(content.size() * 2, maxSize + 1));
     }
     content.resize(got);
     return content;

@@ -2,12 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "model/message_text.h"
+#include "series/atomic_file.h"
 
 namespace vovazed::cli {
 
@@ -18,13 +19,19 @@ bool SameFile(const std::string& a, const std::string& b) {
     struct stat sb {};
     if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
         return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-    std::error_code ec1, ec2;
-    const auto pa = std::filesystem::weakly_canonical(a, ec1);
-    const auto pb = std::filesystem::weakly_canonical(b, ec2);
-    if (ec1 || ec2)
-        return std::filesystem::absolute(a).lexically_normal() ==
-               std::filesystem::absolute(b).lexically_normal();
+    // Not both there yet: the same place once made absolute, with links and "." resolved.
+    std::error_code ec1, ec2, ec3, ec4;
+    const auto absoluteA = std::filesystem::absolute(a, ec1);
+    const auto absoluteB = std::filesystem::absolute(b, ec2);
+    if (ec1 || ec2) return false;
+    const auto pa = std::filesystem::weakly_canonical(absoluteA, ec3);
+    const auto pb = std::filesystem::weakly_canonical(absoluteB, ec4);
+    if (ec3 || ec4) return absoluteA.lexically_normal() == absoluteB.lexically_normal();
     return pa == pb;
+}
+
+bool IsHelp(std::string_view arg) {
+    return arg == "--help" || arg == "-h";
 }
 
 }  // namespace
@@ -33,17 +40,87 @@ std::string ArgumentText(std::string_view argument) {
     return QuotedText(argument);
 }
 
-void OnceOnly::Take(const std::string& option) {
-    if (!seen_.insert(option).second)
-        throw UsageError(option + ": given more than once; give it once");
+bool Arguments::Has(std::string_view option) const {
+    return std::any_of(given_.begin(), given_.end(),
+                       [&](const auto& g) { return g.first == option; });
 }
 
-const std::string& FileNameValue(const std::string& option, const std::string& value) {
-    if (value.empty()) throw UsageError(option + ": missing file name");
-    if (value.starts_with("--"))
-        throw UsageError(option + ": missing file name before " + ArgumentText(value) +
-                         "; a file name cannot start with \"--\"");
-    return value;
+std::optional<std::string> Arguments::Value(std::string_view option) const {
+    for (const auto& [name, value] : given_)
+        if (name == option) return value;
+    return std::nullopt;
+}
+
+std::optional<std::size_t> Arguments::Choice(
+    std::string_view option, std::initializer_list<std::string_view> choices) const {
+    const std::optional<std::string> value = Value(option);
+    if (!value) return std::nullopt;
+    std::size_t i = 0;
+    std::string list;
+    for (std::string_view choice : choices) {
+        if (*value == choice) return i;
+        list += (i++ ? ", " : "") + std::string(choice);
+    }
+    throw UsageError(std::string(option) + ": " + ArgumentText(*value) + " is not one of " + list);
+}
+
+Arguments ParseArguments(std::span<const OptionSpec> options, const std::vector<std::string>& args,
+                         std::string_view helpName) {
+    Arguments parsed;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (IsHelp(arg)) {
+            parsed.help_ = true;
+            return parsed;
+        }
+        auto spec = std::find_if(options.begin(), options.end(), [&](const OptionSpec& o) {
+            return o.name.starts_with("--") && o.name == arg;
+        });
+        if (spec == options.end() && !arg.starts_with("--")) {
+            // The next operand not yet given.
+            spec = std::find_if(options.begin(), options.end(), [&](const OptionSpec& o) {
+                return !o.name.starts_with("--") && !parsed.Has(o.name);
+            });
+            if (spec != options.end()) {
+                if (spec->kind != ValueKind::kText && arg.empty())
+                    throw UsageError(std::string(spec->name) + ": missing file name");
+                if (spec->kind == ValueKind::kInputFile)
+                    parsed.inputs_.push_back({std::string(spec->name), arg});
+                if (spec->kind == ValueKind::kOutputFile)
+                    parsed.outputs_.push_back({std::string(spec->name), arg});
+                parsed.given_.emplace_back(spec->name, arg);
+                continue;
+            }
+        }
+        if (spec == options.end())
+            throw UsageError(ArgumentText(arg) + ": unknown argument; see " +
+                             std::string(helpName));
+        if (arg == "--version") {
+            parsed.version_ = true;
+            return parsed;
+        }
+        if (parsed.Has(arg)) throw UsageError(arg + ": given more than once; give it once");
+        std::string value;
+        if (spec->kind != ValueKind::kFlag) {
+            if (i + 1 >= args.size()) throw UsageError(arg + ": missing value");
+            value = args[++i];
+            const bool file = spec->kind != ValueKind::kText;
+            // The next option, taken as the value of one whose value was forgotten.
+            if (value.starts_with("--"))
+                throw UsageError(
+                    arg + (file ? ": missing file name before " : ": missing value before ") +
+                    ArgumentText(value) +
+                    (file ? "; a file name cannot start with \"--\" (write ./" +
+                                EscapedText(value) + " for such a file)"
+                          : ""));
+            if (file && value.empty()) throw UsageError(arg + ": missing file name");
+            if (spec->kind == ValueKind::kInputFile) parsed.inputs_.push_back({arg, value});
+            if (spec->kind == ValueKind::kOutputFile) parsed.outputs_.push_back({arg, value});
+        }
+        parsed.given_.emplace_back(arg, std::move(value));
+    }
+    RefuseSameFile(parsed.inputs_, parsed.outputs_);
+    return parsed;
 }
 
 void RefuseSameFile(const std::vector<NamedFile>& inputs, const std::vector<NamedFile>& outputs) {
@@ -61,15 +138,47 @@ void RefuseSameFile(const std::vector<NamedFile>& inputs, const std::vector<Name
     }
 }
 
+void Call::Error(std::string_view message) const {
+    err << program << ": " << message << '\n';
+}
+
+int RunSubcommand(const Subcommand& command, const std::vector<std::string>& args,
+                  std::ostream& out, std::ostream& err) {
+    const std::string program =
+        "vovazed-ider-cli" + (command.name.empty() ? "" : " " + std::string(command.name));
+    const std::string helpName =
+        (command.name.empty() ? "" : std::string(command.name) + " ") + "--help";
+    try {
+        const Arguments arguments = ParseArguments(command.options, args, helpName);
+        const Call call{arguments, out, err, program};
+        if (arguments.Help()) {
+            out << command.help();
+            return FinishOutput(call);
+        }
+        if (arguments.Version()) {
+            out << "vovazed-ider-cli " << VOVAZED_VERSION << '\n';
+            return FinishOutput(call);
+        }
+        return command.run(call);
+    } catch (const UsageError& e) {
+        err << program << ": " << e.what() << '\n';
+        return 2;
+    }
+}
+
 int FinishOutput(std::ostream& out, std::ostream& err, std::string_view program) {
-    errno = 0;
+    if (out) errno = 0;  // a write that failed before left its reason
     out.flush();
     if (out) return 0;
     const int error = errno;
     err << program << ": cannot write the standard output";
-    if (error != 0) err << ": " << std::strerror(error);
+    if (error != 0) err << ": " << io::ErrorText(error);
     err << '\n';
     return 1;
+}
+
+int FinishOutput(const Call& call) {
+    return FinishOutput(call.out, call.err, call.program);
 }
 
 }  // namespace vovazed::cli

@@ -1,9 +1,32 @@
-// Checks every subcommand of the command line applies to its arguments and its output, so
-// that all of them refuse the same mistakes with the same messages.
+// The one option layer of the command line: every subcommand declares its options in a table
+// and gets the same parsing, the same messages, the same --help and the same checks of its
+// files and its output.
+//
+// A new subcommand (say `tables`) is a table of OptionSpec, a help text and a body:
+//
+//     constexpr OptionSpec kTablesOptions[] = {
+//         {"--species"}, {"--coefficients", ValueKind::kInputFile},
+//         {"--csv", ValueKind::kOutputFile}, {"--decimal-comma", ValueKind::kFlag}};
+//     int RunTablesBody(const Call& call) {
+//         // 1. every check of the arguments, throwing UsageError (exit status 2);
+//         // 2. only then read files (exit status 1 when one cannot be read);
+//         // 3. the work; the printed output ends with return FinishOutput(call).
+//     }
+//     const Subcommand kTables{"tables", kTablesOptions, TablesHelpText, RunTablesBody};
+//
+// and an entry in Subcommands() (cli.cpp). A name of several words ("tables show") is a
+// subcommand of its own, chosen over the shorter name ("tables") it starts with. An entry
+// whose name does not start with "--" ({"FILE", ValueKind::kInputFile}) is an operand: the
+// arguments that are not options fill the operands in their order; the body says which are
+// required. RunSubcommand then refuses unknown and repeated
+// options, a missing value, an option taken as the value of another, an empty file name, an
+// output that is an input or another output (paths, links, "./" alike), all with exit status 2
+// before the body runs; it prints --help and checks that it was written.
 #pragma once
 
+#include <optional>
 #include <ostream>
-#include <set>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,31 +41,85 @@ class UsageError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Options that may be given once only: Take() refuses the second one.
-class OnceOnly {
-  public:
-    void Take(const std::string& option);
-
-  private:
-    std::set<std::string> seen_;
+enum class ValueKind {
+    kFlag,        // no value
+    kText,        // a value
+    kInputFile,   // a file read
+    kOutputFile,  // a file written: never one of the inputs or of the other outputs
 };
 
-// The value of an option that names a file: neither empty nor starting with "--", which is
-// the next option taken as the value of one whose value was forgotten.
-const std::string& FileNameValue(const std::string& option, const std::string& value);
+struct OptionSpec {
+    std::string_view name;  // "--species"; or an operand ("FILE")
+    ValueKind kind = ValueKind::kText;
+};
 
-// A file named by an option, for RefuseSameFile.
+// A file named by an option.
 struct NamedFile {
     std::string option;  // "--dbf"
     std::string path;
 };
 
+// The options of one call, each given at most once.
+class Arguments {
+  public:
+    bool Has(std::string_view option) const;
+    // The value of an option that takes one, or of an operand; nothing when it was not given.
+    std::optional<std::string> Value(std::string_view option) const;
+    // The value of an option that must be one of `choices`: its index, or nothing when the
+    // option was not given; another value is a UsageError listing the choices.
+    std::optional<std::size_t> Choice(std::string_view option,
+                                      std::initializer_list<std::string_view> choices) const;
+
+    const std::vector<NamedFile>& Inputs() const { return inputs_; }
+    const std::vector<NamedFile>& Outputs() const { return outputs_; }
+    bool Help() const { return help_; }
+    bool Version() const { return version_; }
+
+  private:
+    friend Arguments ParseArguments(std::span<const OptionSpec>, const std::vector<std::string>&,
+                                    std::string_view);
+    std::vector<std::pair<std::string, std::string>> given_;  // option, value ("" for a flag)
+    std::vector<NamedFile> inputs_, outputs_;
+    bool help_ = false;
+    bool version_ = false;
+};
+
+// Parses `args` against `options` (see the top of this file); `helpName` is how the help is
+// asked for in messages ("--help", "book --help"). "--help" and "-h" ask for the help, and
+// "--version" for the version where `options` lists it.
+Arguments ParseArguments(std::span<const OptionSpec> options, const std::vector<std::string>& args,
+                         std::string_view helpName = "--help");
+
 // Refuses an output that is an input or another output: the same existing file under any
 // spelling (links included), or the same path once made absolute.
 void RefuseSameFile(const std::vector<NamedFile>& inputs, const std::vector<NamedFile>& outputs);
 
-// Flushes what was printed to `out`; when that fails, says so on `err` and returns 1,
+// What a subcommand's body works with.
+struct Call {
+    const Arguments& args;
+    std::ostream& out;
+    std::ostream& err;
+    std::string program;  // "vovazed-ider-cli book": the start of every message
+
+    // One line on the error output: "<program>: <message>".
+    void Error(std::string_view message) const;
+};
+
+struct Subcommand {
+    std::string_view name;  // the word after the program; empty for the series command
+    std::span<const OptionSpec> options;
+    std::string (*help)();
+    // Checks its arguments first (UsageError: exit status 2), then works; returns the status.
+    int (*run)(const Call& call);
+};
+
+// Parses, prints --help, runs the body; a UsageError is one line and exit status 2.
+int RunSubcommand(const Subcommand& command, const std::vector<std::string>& args,
+                  std::ostream& out, std::ostream& err);
+
+// Flushes what was printed to the call's output; when that fails, says so and returns 1,
 // otherwise 0. The output's own failure must not pass for success.
+int FinishOutput(const Call& call);
 int FinishOutput(std::ostream& out, std::ostream& err, std::string_view program);
 
 // Printable form of an argument for a message: quoted, cut and escaped.

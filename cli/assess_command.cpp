@@ -1,15 +1,18 @@
 #include "cli/assess_command.h"
 
-#include <charconv>
-#include <csignal>
-#include <filesystem>
+#include <array>
+#include <cstdlib>
 #include <optional>
-#include <set>
 #include <stdexcept>
+#include <string_view>
 
 #include "assessment/assessment.h"
 #include "assessment/batch.h"
+#include "assessment/stand_row.h"
+#include "cli/args.h"
+#include "cli/interrupt.h"
 #include "model/coefficient_file.h"
+#include "model/message_text.h"
 #include "series/number_format.h"
 
 namespace vovazed::cli {
@@ -18,130 +21,31 @@ namespace {
 
 using namespace assessment;
 
-constexpr const char* kProgram = "vovazed-ider-cli assess: ";
-
-class AssessUsageError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
+constexpr OptionSpec kAssessOptions[] = {
+    {"--species"},
+    {"--age"},
+    {"--mean-height"},
+    {"--top-height"},
+    {"--basal-area"},
+    {"--level"},
+    {"--coefficients", ValueKind::kInputFile},
+    {"--input", ValueKind::kInputFile},
+    {"--output", ValueKind::kOutputFile},
+    {"--format"},
+    {"--language"},
 };
 
-enum class AssessFormat { kTable, kJson };
-
-struct AssessOptions {
-    bool help = false;
-    std::optional<std::string> species;
-    std::optional<int> age;
-    std::optional<double> meanHeight;
-    std::optional<double> topHeight;
-    std::optional<double> basalArea;
-    std::optional<int> level;
-    std::optional<std::string> coefficients;
-    std::optional<std::string> input;
-    std::optional<std::string> output;
-    std::optional<AssessFormat> format;
+// The options of one stand, by the field of the stand row they fill.
+constexpr std::pair<StandField, std::string_view> kStandOptions[] = {
+    {StandField::kSpecies, "--species"},        {StandField::kAge, "--age"},
+    {StandField::kMeanHeight, "--mean-height"}, {StandField::kTopHeight, "--top-height"},
+    {StandField::kBasalArea, "--basal-area"},   {StandField::kLevel, "--level"},
 };
 
-template <class T>
-bool ParseWhole(const std::string& text, T& value) {
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return !text.empty() && ec == std::errc() && ptr == end;
-}
-
-std::string FileName(const std::string& option, const std::string& value) {
-    if (value.empty()) throw AssessUsageError(option + ": missing file name");
-    if (value.rfind("--", 0) == 0)
-        throw AssessUsageError(option + ": \"" + value +
-                               "\" is not a file name (it starts with --); write ./" + value +
-                               " for a file of that name");
-    return value;
-}
-
-double Measure(const std::string& option, const std::string& value) {
-    double x = 0;
-    if (!ParseWhole(value, x))
-        throw AssessUsageError(option + ": \"" + value + "\" is not a number");
-    return x;  // range and finiteness are checked with the stand, in its words
-}
-
-AssessOptions Parse(const std::vector<std::string>& args) {
-    AssessOptions o;
-    std::set<std::string> seen;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            o.help = true;
-            return o;
-        }
-        if (arg.rfind("--", 0) != 0)
-            throw AssessUsageError(arg + ": unknown argument; see assess --help");
-        if (!seen.insert(arg).second) throw AssessUsageError(arg + ": given more than once");
-        const auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) throw AssessUsageError(arg + ": missing value");
-            return args[++i];
-        };
-        if (arg == "--species") {
-            o.species = value();
-        } else if (arg == "--age") {
-            const std::string& v = value();
-            int age = 0;
-            if (!ParseWhole(v, age))
-                throw AssessUsageError("--age: \"" + v + "\" is not a whole number of years");
-            o.age = age;
-        } else if (arg == "--mean-height") {
-            o.meanHeight = Measure(arg, value());
-        } else if (arg == "--top-height") {
-            o.topHeight = Measure(arg, value());
-        } else if (arg == "--basal-area") {
-            o.basalArea = Measure(arg, value());
-        } else if (arg == "--level") {
-            const std::string& v = value();
-            int level = 0;
-            if (!ParseWhole(v, level) || level < 1 || level > 3)
-                throw AssessUsageError("--level: \"" + v + "\" is not one of 1, 2, 3");
-            o.level = level;
-        } else if (arg == "--coefficients") {
-            o.coefficients = FileName(arg, value());
-        } else if (arg == "--input") {
-            o.input = FileName(arg, value());
-        } else if (arg == "--output") {
-            o.output = FileName(arg, value());
-        } else if (arg == "--format") {
-            const std::string& v = value();
-            if (v == "table")
-                o.format = AssessFormat::kTable;
-            else if (v == "json")
-                o.format = AssessFormat::kJson;
-            else
-                throw AssessUsageError("--format: \"" + v + "\" is not one of table, json");
-        } else {
-            throw AssessUsageError(arg + ": unknown argument; see assess --help");
-        }
-    }
-    if (o.input) {
-        for (const char* single : {"--species", "--age", "--mean-height", "--top-height",
-                                   "--basal-area", "--level", "--format"})
-            if (seen.count(single))
-                throw AssessUsageError(std::string(single) +
-                                       ": not with --input; the file gives every stand");
-        if (o.output) {
-            std::error_code ec;
-            const std::filesystem::path in(*o.input), out(*o.output);
-            if (std::filesystem::equivalent(in, out, ec) ||
-                in.lexically_normal() == out.lexically_normal())
-                throw AssessUsageError("--output: \"" + *o.output +
-                                       "\" is the input file; give another file");
-        }
-        return o;
-    }
-    if (o.output) throw AssessUsageError("--output: only with --input FILE");
-    if (!o.species) throw AssessUsageError("--species: missing; give a species name or code");
-    if (!o.age) throw AssessUsageError("--age: missing; give the stand's age in years");
-    if (o.meanHeight && o.topHeight)
-        throw AssessUsageError("--mean-height: cannot be combined with --top-height; give one");
-    if (!o.meanHeight && !o.topHeight)
-        throw AssessUsageError("--mean-height or --top-height: missing; give the stand's height");
-    return o;
+std::string_view OptionOf(StandField field) {
+    for (const auto& [f, option] : kStandOptions)
+        if (f == field) return option;
+    return "--species";
 }
 
 int ExitStatus(ErrorKind kind) {
@@ -221,53 +125,124 @@ void PrintTable(std::ostream& out, const SpeciesInfo& species, const StandInput&
     }
 }
 
-std::atomic<bool> interrupted{false};
-
-extern "C" void OnInterrupt(int) {
-    interrupted.store(true);
+Language LanguageOf(const Arguments& a) {
+    if (const auto choice = a.Choice("--language", {"en", "sk"}))
+        return *choice == 1 ? Language::kSlovak : Language::kEnglish;
+    return LocaleLanguage();
 }
 
-// Ctrl+C or a termination request cancels the batch cleanly for as long as it lives.
-class InterruptGuard {
-  public:
-    InterruptGuard() {
-        interrupted.store(false);
-        previousInt_ = std::signal(SIGINT, OnInterrupt);
-        previousTerm_ = std::signal(SIGTERM, OnInterrupt);
-    }
-    ~InterruptGuard() {
-        std::signal(SIGINT, previousInt_);
-        std::signal(SIGTERM, previousTerm_);
-    }
-
-  private:
-    void (*previousInt_)(int);
-    void (*previousTerm_)(int);
-};
-
-int RunBatchCommand(const AssessOptions& o, const ReferenceGrids& grids, std::ostream& out,
-                    std::ostream& err) {
-    InterruptGuard guard;
+int RunBatchCommand(const Call& call, const ReferenceGrids& grids, Language language) {
+    const std::string input = *call.args.Value("--input");
+    const std::optional<std::string> output = call.args.Value("--output");
+    const InterruptGuard interrupt;
+    BatchOptions options;
+    options.language = language;
     BatchSummary summary;
     try {
-        if (o.output)
-            summary = RunBatch(grids, *o.input, *o.output, {}, {}, &interrupted);
+        if (output)
+            summary = RunBatch(grids, input, *output, options, {}, &InterruptGuard::Flag());
         else
-            summary = RunBatch(grids, *o.input, out, {}, {}, &interrupted);
+            summary = RunBatch(grids, input, call.out, options, {}, &InterruptGuard::Flag());
     } catch (const BatchError& e) {
-        err << kProgram << e.what() << '\n';
+        call.Error(e.Message(language));
         return 1;
     }
-    err << kProgram << SummaryText(summary, Language::kEnglish);
+    call.err << call.program << ": " << SummaryText(summary, language);
     if (summary.cancelled) {
-        err << kProgram << "interrupted; "
-            << (o.output ? *o.output + " was not written" : "output incomplete") << '\n';
-        return 130;
+        call.Error(language == Language::kSlovak
+                       ? "prerušené; " + (output ? PathText(*output) + " sa nezapísal"
+                                                 : std::string("výstup je neúplný"))
+                       : "interrupted; " + (output ? PathText(*output) + " was not written"
+                                                   : std::string("output incomplete")));
+        return InterruptGuard::ExitStatus();
     }
     return summary.withErrors > 0 ? 4 : 0;
 }
 
+int RunAssessBody(const Call& call) {
+    const Arguments& a = call.args;
+    const Language language = LanguageOf(a);
+    const std::optional<std::size_t> format = a.Choice("--format", {"table", "json"});
+    if (a.Has("--input")) {
+        for (const auto& [field, option] : kStandOptions)
+            if (a.Has(option))
+                throw UsageError(std::string(option) +
+                                 ": not with --input; the file gives every stand");
+        if (format) throw UsageError("--format: not with --input; the output is a CSV file");
+    } else {
+        if (a.Has("--output")) throw UsageError("--output: only with --input FILE");
+        if (!a.Has("--species"))
+            throw UsageError("--species: missing; give a species name or code");
+        if (!a.Has("--age")) throw UsageError("--age: missing; give the stand's age in years");
+        if (a.Has("--mean-height") && a.Has("--top-height"))
+            throw UsageError("--mean-height: cannot be combined with --top-height; give one");
+        if (!a.Has("--mean-height") && !a.Has("--top-height"))
+            throw UsageError("--mean-height or --top-height: missing; give the stand's height");
+    }
+    a.Choice("--level", {"1", "2", "3"});
+
+    // Every argument is checked before a file is read.
+    std::optional<StandInput> stand;
+    if (!a.Has("--input")) {
+        std::array<std::string, kStandFieldCount> texts;
+        StandRow row;
+        for (const auto& [field, option] : kStandOptions)
+            if (const auto value = a.Value(option)) {
+                texts[static_cast<std::size_t>(field)] = *value;
+                row[field].text = texts[static_cast<std::size_t>(field)];
+            }
+        StandField failed = StandField::kCount;
+        const Outcome<StandInput> read = ReadStand(row, &failed);
+        if (!read) {
+            std::string message =
+                std::string(OptionOf(failed)) + ": " + read.Failure().Message(language);
+            if (failed == StandField::kSpecies)
+                message += "; give a name as listed or its code: " + SpeciesChoices();
+            throw UsageError(message);
+        }
+        stand = read.Value();
+    }
+
+    CoefficientTable table;
+    if (const auto coefficients = a.Value("--coefficients")) {
+        try {
+            table = LoadCoefficientFile(*coefficients);
+        } catch (const CoefficientFileError& e) {
+            call.Error(e.what());
+            return 1;
+        }
+    }
+    const ReferenceGrids grids(table);
+    if (!stand) return RunBatchCommand(call, grids, language);
+
+    const Outcome<StandAssessment> outcome = AssessStand(grids, *stand);
+    if (!outcome) {
+        call.Error(outcome.Failure().Message(language));
+        return ExitStatus(outcome.Failure().kind);
+    }
+    if (format.value_or(0) == 1)
+        PrintJson(call.out, outcome.Value());
+    else
+        PrintTable(call.out, *FindSpecies(stand->species), *stand, outcome.Value());
+    return FinishOutput(call);
+}
+
 }  // namespace
+
+Language LocaleLanguage() {
+    // The first of these that is set decides, as for every program's messages.
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value == nullptr || *value == '\0') continue;
+        return std::string_view(value).starts_with("sk") ? Language::kSlovak : Language::kEnglish;
+    }
+    return Language::kEnglish;
+}
+
+const Subcommand& AssessSubcommand() {
+    static const Subcommand assess{"assess", kAssessOptions, AssessHelpText, RunAssessBody};
+    return assess;
+}
 
 std::string AssessHelpText() {
     return R"(Usage: vovazed-ider-cli assess --species NAME|CODE --age A
@@ -297,75 +272,33 @@ A whole inventory:
                          species, age, mean_height or top_height (per row whichever is
                          filled), optional basal_area and level; or drevina, vek,
                          stredna_vyska, horna_vyska, kruhova_zakladna, zasobova_uroven
-                         (with or without diacritics). Separator "," or ";" (then also
-                         a decimal comma); UTF-8, otherwise read as Windows-1250.
+                         (with or without diacritics); at most 1000 columns. Separator
+                         "," or ";" (then also a decimal comma); lines end with LF,
+                         CR LF or CR; a quoted cell may span lines. Each line UTF-8,
+                         or Windows-1250 where it is not valid UTF-8.
   --output FILE          where to write the result (default: standard output): every
                          input column, then site_index, site_index_class, stocking, the
                          24 fields and error; replaced only once written completely
 
+  --language en|sk       language of the stands' errors (the error column) and of the
+                         summary; default: the locale's (sk for LANG=sk_SK...)
   --coefficients FILE    coefficient blocks to install (CSV "code,k,value")
   --help                 this text
 
+Heights above 100 m and basal areas above 200 m²/ha are refused as slips. Each option
+may be given once; a file name never starts with "--"; an output that is an input is
+refused.
+
 Exit status: 0 success, 1 a file not read or written, 2 wrong or missing argument (an
-age outside 5 to 175 included), 3 species whose coefficients are not installed, 4 a stand
-outside the table or where the height curves cross (batch: some rows carry an error),
-130 batch interrupted (Ctrl+C; the output file was not written).
+age outside 5 to 175 included; checked before any file is read), 3 species whose
+coefficients are not installed, 4 a stand outside the table or where the height curves
+cross (batch: some rows carry an error), 128 + N batch ended by signal N (Ctrl+C: 130;
+the output file was not written).
 )";
 }
 
 int RunAssess(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    AssessOptions o;
-    try {
-        o = Parse(args);
-    } catch (const AssessUsageError& e) {
-        err << kProgram << e.what() << '\n';
-        return 2;
-    }
-    if (o.help) {
-        out << AssessHelpText();
-        out.flush();
-        return out ? 0 : 1;
-    }
-    CoefficientTable table;
-    if (o.coefficients) {
-        try {
-            table = LoadCoefficientFile(*o.coefficients);
-        } catch (const CoefficientFileError& e) {
-            err << kProgram << e.what() << '\n';
-            return 1;
-        }
-    }
-    const ReferenceGrids grids(table);
-    if (o.input) return RunBatchCommand(o, grids, out, err);
-
-    const SpeciesInfo* species = SpeciesOfText(*o.species);
-    if (species == nullptr) {
-        err << kProgram << "--species: unknown species \"" << *o.species
-            << "\"; give a name as listed or its code: " << SpeciesChoices() << '\n';
-        return 2;
-    }
-    StandInput stand;
-    stand.species = species->code;
-    stand.variant.level = o.level.value_or(0);
-    stand.age = *o.age;
-    stand.heightKind = o.topHeight ? HeightKind::kTop : HeightKind::kMean;
-    stand.height = o.topHeight ? *o.topHeight : *o.meanHeight;
-    stand.basalArea = o.basalArea;
-    const Outcome<StandAssessment> outcome = AssessStand(grids, stand);
-    if (!outcome) {
-        err << kProgram << outcome.Failure().english << '\n';
-        return ExitStatus(outcome.Failure().kind);
-    }
-    if (o.format.value_or(AssessFormat::kTable) == AssessFormat::kJson)
-        PrintJson(out, outcome.Value());
-    else
-        PrintTable(out, *species, stand, outcome.Value());
-    out.flush();
-    if (!out) {
-        err << kProgram << "the standard output could not be written\n";
-        return 1;
-    }
-    return 0;
+    return RunSubcommand(AssessSubcommand(), args, out, err);
 }
 
 }  // namespace vovazed::cli

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <ostream>
+
 #include <string>
 #include <vector>
+#include "cli/args.h"
+#include "model/message_text.h"
 
 namespace vovazed::cli {
 
@@ -13,5 +16,10 @@ namespace vovazed::cli {
 int RunAssess(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 std::string AssessHelpText();
+
+const Subcommand& AssessSubcommand();
+
+// The language of the locale's messages (LC_ALL, LC_MESSAGES, LANG): Slovak for "sk...".
+Language LocaleLanguage();
 
 }  // namespace vovazed::cli

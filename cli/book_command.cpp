@@ -1,8 +1,10 @@
 #include "cli/book_command.h"
 
 #include "cli/cli.h"
+#include "cli/interrupt.h"
 #include "cli/pdf_output.h"
 #include "model/coefficient_file.h"
+#include "model/message_text.h"
 #include "series/atomic_file.h"
 #include "series/csv_export.h"
 #include "series/series_report.h"
@@ -34,63 +36,61 @@ range, start age 5, 35 periods) and writes them into one file.
   --decimal-comma        numbers with a decimal comma (csv separated by ";")
   --help                 this text
 
-FILE is replaced only once written completely. Exit status: 0 success, 1 failure, 2 wrong
-or missing argument, 3 species whose coefficients are not installed.
+Each option may be given once; a file name never starts with "--"; an output that is the
+coefficient file is refused. FILE is replaced only once written completely. Exit status:
+0 success, 1 failure, 2 wrong or missing argument (checked before any file is read),
+3 species whose coefficients are not installed, 128 + N ended by signal N (Ctrl+C: 130).
 )";
 }
 
-BookOptions ParseBookOptions(const std::vector<std::string>& args) {
+namespace {
+
+constexpr OptionSpec kBookOptions[] = {
+    {"--species"},
+    {"--level"},
+    {"--coefficients", ValueKind::kInputFile},
+    {"--csv", ValueKind::kOutputFile},
+    {"--pdf", ValueKind::kOutputFile},
+    {"--decimal-comma", ValueKind::kFlag},
+};
+
+BookOptions BookOptionsOf(const Arguments& a) {
     BookOptions o;
-    bool haveSpecies = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            o.help = true;
-            return o;
-        }
-        const auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) throw UsageError(arg + ": missing value");
-            return args[++i];
-        };
-        const auto file = [&](std::optional<std::string>& target) {
-            if (target) throw UsageError(arg + ": given twice");
-            const std::string& name = value();
-            if (name.empty()) throw UsageError(arg + ": missing file name");
-            target = name;
-        };
-        if (arg == "--species") {
-            if (haveSpecies) throw UsageError("--species: given twice");
-            const SpeciesInfo& s = ParseSpecies(value());
-            o.species = s.code;
-            o.speciesName = s.name;
-            haveSpecies = true;
-        } else if (arg == "--level") {
-            if (o.level) throw UsageError("--level: given twice");
-            const std::string& v = value();
-            if (v != "1" && v != "2" && v != "3")
-                throw UsageError("--level: \"" + v + "\" is not one of 1, 2, 3");
-            o.level = v[0] - '0';
-        } else if (arg == "--coefficients") {
-            file(o.coefficients);
-        } else if (arg == "--csv") {
-            file(o.csv);
-        } else if (arg == "--pdf") {
-            file(o.pdf);
-            if (!CanWritePdf()) throw UsageError("--pdf: this build has no PDF output");
-        } else if (arg == "--decimal-comma") {
-            o.decimalMark = DecimalMark::kComma;
-        } else {
-            throw UsageError(arg + ": unknown argument; see book --help");
-        }
-    }
-    if (!haveSpecies) throw UsageError("--species: missing; give a species name or code");
+    const std::optional<std::string> species = a.Value("--species");
+    if (!species) throw UsageError("--species: missing; give a species name or code");
+    const SpeciesInfo& s = ParseSpecies(*species);
+    o.species = s.code;
+    o.speciesName = s.name;
+    if (const auto level = a.Choice("--level", {"1", "2", "3"}))
+        o.level = static_cast<int>(*level) + 1;
+    o.coefficients = a.Value("--coefficients");
+    o.csv = a.Value("--csv");
+    o.pdf = a.Value("--pdf");
+    if (o.pdf && !CanWritePdf()) throw UsageError("--pdf: this build has no PDF output");
+    if (a.Has("--decimal-comma")) o.decimalMark = DecimalMark::kComma;
     if (o.csv.has_value() == o.pdf.has_value())
         throw UsageError("--csv or --pdf: give exactly one output file");
-    if (o.level && !FindSpecies(o.species)->differentiatedTables)
-        throw UsageError("--level: " + o.speciesName +
-                         " has no differentiated tables; only Smrek, Jedľa, Borovica, Dub and "
-                         "Buk accept --level");
+    CheckLevel(s, o.level.has_value());
     return o;
+}
+
+int RunBookBody(const Call& call);
+
+}  // namespace
+
+BookOptions ParseBookOptions(const std::vector<std::string>& args) {
+    const Arguments a = ParseArguments(kBookOptions, args, "book --help");
+    if (a.Help()) {
+        BookOptions o;
+        o.help = true;
+        return o;
+    }
+    return BookOptionsOf(a);
+}
+
+const Subcommand& BookSubcommand() {
+    static const Subcommand book{"book", kBookOptions, BookHelpText, RunBookBody};
+    return book;
 }
 
 std::vector<RunRequest> BookRequests(const BookOptions& o) {
@@ -151,31 +151,22 @@ std::string BookCsv(const std::vector<PdfSeries>& book, DecimalMark mark) {
     return csv;
 }
 
-int RunBook(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    constexpr const char* kName = "vovazed-ider-cli book: ";
-    BookOptions options;
-    try {
-        options = ParseBookOptions(args);
-    } catch (const UsageError& e) {
-        err << kName << e.what() << '\n';
-        return 2;
-    }
-    if (options.help) {
-        out << BookHelpText();
-        return 0;
-    }
+namespace {
+
+int RunBookBody(const Call& call) {
+    const BookOptions options = BookOptionsOf(call.args);
     CoefficientTable table;
     if (options.coefficients) {
         try {
             table = LoadCoefficientFile(*options.coefficients);
         } catch (const CoefficientFileError& e) {
-            err << kName << e.what() << '\n';
+            call.Error(e.what());
             return 1;
         }
     }
     if (!table.CanCompute(options.species)) {
-        err << kName << "the coefficients of " << options.speciesName
-            << " are not installed; give them with --coefficients FILE\n";
+        call.Error("the coefficients of " + options.speciesName +
+                   " are not installed; give them with --coefficients FILE");
         return 3;
     }
     const GrowthModel model(table);
@@ -184,19 +175,33 @@ int RunBook(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
     const std::string option = options.csv ? "--csv" : "--pdf";
     const std::string& path = options.csv ? *options.csv : *options.pdf;
+    const InterruptGuard interrupt;
     try {
+        io::AtomicFile file(path);
         if (options.csv)
-            io::WriteFileAtomically(*options.csv, BookCsv(book, options.decimalMark));
+            file.Write(BookCsv(book, options.decimalMark));
         else
-            WriteBookPdfFile(*options.pdf, book, options.decimalMark);
+            file.Write(DrawPdf(PdfJob{PdfJob::Kind::kBook, options.decimalMark, book},
+                               &InterruptGuard::Flag()));
+        if (InterruptGuard::Flag().load()) throw Interrupted();
+        file.Commit();
+    } catch (const Interrupted&) {
+        call.Error("interrupted; " + option + " " + PathText(path) + " was not written");
+        return InterruptGuard::ExitStatus();
     } catch (const io::FileWriteError& e) {
-        err << kName << option << ' ' << path << ": " << e.Reason() << '\n';
+        call.Error(option + " " + PathText(path) + ": " + e.Reason());
         return 1;
     } catch (const std::exception& e) {
-        err << kName << option << ' ' << path << ": " << e.what() << '\n';
+        call.Error(option + " " + PathText(path) + ": " + e.what());
         return 1;
     }
     return 0;
+}
+
+}  // namespace
+
+int RunBook(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return RunSubcommand(BookSubcommand(), args, out, err);
 }
 
 }  // namespace vovazed::cli

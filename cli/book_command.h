@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/args.h"
 #include "cli/pdf_job.h"
 #include "series/number_format.h"
 #include "series/series.h"
@@ -39,6 +40,8 @@ std::vector<RunRequest> BookRequests(const BookOptions& options);
 std::string BookCsv(const std::vector<PdfSeries>& book, DecimalMark mark);
 
 std::string BookHelpText();
+
+const Subcommand& BookSubcommand();
 
 // The whole subcommand; exit statuses as the series command's.
 int RunBook(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

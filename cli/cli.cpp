@@ -7,8 +7,10 @@
 
 #include "cli/assess_command.h"
 #include "cli/book_command.h"
+#include "cli/interrupt.h"
 #include "cli/tables_command.h"
 #include "model/coefficient_file.h"
+#include "model/message_text.h"
 #include "series/atomic_file.h"
 #include "series/csv_export.h"
 #include "series/number_format.h"
@@ -53,6 +55,7 @@ std::string HelpText() {
     return R"(Usage: vovazed-ider-cli --species NAME|CODE --site-index N [options]
        vovazed-ider-cli book --species NAME|CODE (--csv FILE | --pdf FILE) [options]
          (every offered site index in one file; see book --help)
+       vovazed-ider-cli assess ... (a measured stand or a file of them; see assess --help)
        vovazed-ider-cli tables list|show|install|import ...
          (yield tables read from files; see tables --help)
 
@@ -101,90 +104,74 @@ Data and output:
   --help                 this text
   --version              the program's version
 
-Each option may be given once. --dbf and --pdf files are replaced only once both
-are written completely; an output that is the coefficient file is refused.
+Each option may be given once; a file name never starts with "--". --dbf and --pdf
+files are replaced only once both are written completely and on the disk; an
+output that is the coefficient file or the other output is refused. The PDF helper
+is ended when it takes longer than 30 s and 5 s per series.
 
 Exit status: 0 success, 1 failure (unreadable or invalid coefficient file, table
 or PDF file not written, standard output not written), 2 wrong or missing
-argument, 3 species whose coefficients are not installed.
+argument (checked before any file is read), 3 species whose coefficients are not
+installed, 128 + N ended by signal N (Ctrl+C: 130; no file was written).
 )";
 }
 
-Options ParseOptions(const std::vector<std::string>& args) {
+namespace {
+
+constexpr OptionSpec kSeriesOptions[] = {
+    {"--species"},
+    {"--site-index"},
+    {"--level"},
+    {"--stocking-level"},
+    {"--start-age"},
+    {"--periods"},
+    {"--coefficients", ValueKind::kInputFile},
+    {"--dbf", ValueKind::kOutputFile},
+    {"--format"},
+    {"--decimal-comma", ValueKind::kFlag},
+    {"--pdf", ValueKind::kOutputFile},
+    {"--version", ValueKind::kFlag},
+};
+
+Options SeriesOptions(const Arguments& a) {
     Options o;
-    bool haveSpecies = false, haveSiteIndex = false;
-    OnceOnly once;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            o.help = true;
-            return o;
-        }
-        if (arg.starts_with("--")) once.Take(arg);
-        const auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) throw UsageError(arg + ": missing value");
-            return args[++i];
-        };
-        if (arg == "--species") {
-            const SpeciesInfo& s = ParseSpecies(value());
-            o.species = s.code;
-            o.speciesName = s.name;
-            haveSpecies = true;
-        } else if (arg == "--site-index") {
-            const std::string& v = value();
-            if (!ParseNumber(v, o.siteIndex))
-                throw UsageError("--site-index: " + ArgumentText(v) + " is not an integer");
-            haveSiteIndex = true;
-        } else if (arg == "--level") {
-            const std::string& v = value();
-            int level = 0;
-            if (!ParseNumber(v, level) || level < 1 || level > 3)
-                throw UsageError("--level: " + ArgumentText(v) + " is not one of 1, 2, 3");
-            o.level = level;
-        } else if (arg == "--stocking-level") {
-            const std::string& v = value();
-            double level = 0;
-            if (!ParseNumber(v, level) || !std::isfinite(level) || level < 0)
-                throw UsageError("--stocking-level: " + ArgumentText(v) +
-                                 " is not a real number >= 0");
-            o.stockingLevel = level;
-        } else if (arg == "--start-age") {
-            const std::string& v = value();
-            if (!ParseNumber(v, o.startAge) || o.startAge < kMinStartAge ||
-                o.startAge > kMaxStartAge || o.startAge % 5 != 0)
-                throw UsageError("--start-age: " + ArgumentText(v) +
-                                 " is not one of 5, 10, ..., 100");
-        } else if (arg == "--periods") {
-            const std::string& v = value();
-            if (!ParseNumber(v, o.periods) || o.periods < 1 || o.periods > kMaxPeriods)
-                throw UsageError("--periods: " + ArgumentText(v) +
-                                 " is not an integer from 1 to 35");
-        } else if (arg == "--coefficients") {
-            o.coefficients = FileNameValue(arg, value());
-        } else if (arg == "--dbf") {
-            o.dbf = FileNameValue(arg, value());
-        } else if (arg == "--format") {
-            const std::string& v = value();
-            if (v == "table")
-                o.format = Format::kTable;
-            else if (v == "csv")
-                o.format = Format::kCsv;
-            else if (v == "json")
-                o.format = Format::kJson;
-            else
-                throw UsageError("--format: " + ArgumentText(v) +
-                                 " is not one of table, csv, json");
-        } else if (arg == "--decimal-comma") {
-            o.decimalMark = DecimalMark::kComma;
-        } else if (arg == "--pdf") {
-            o.pdf = FileNameValue(arg, value());
-            if (!CanWritePdf()) throw UsageError("--pdf: this build has no PDF output");
-        } else {
-            throw UsageError(ArgumentText(arg) + ": unknown argument; see --help");
-        }
+    if (const auto v = a.Value("--species")) {
+        const SpeciesInfo& s = ParseSpecies(*v);
+        o.species = s.code;
+        o.speciesName = s.name;
+    } else {
+        throw UsageError("--species: missing; give a species name or code");
     }
-    if (!haveSpecies) throw UsageError("--species: missing; give a species name or code");
-    if (!haveSiteIndex) throw UsageError("--site-index: missing; give an integer site index");
+    if (const auto v = a.Value("--site-index")) {
+        if (!ParseNumber(*v, o.siteIndex))
+            throw UsageError("--site-index: " + ArgumentText(*v) + " is not an integer");
+    } else {
+        throw UsageError("--site-index: missing; give an integer site index");
+    }
+    if (const auto level = a.Choice("--level", {"1", "2", "3"}))
+        o.level = static_cast<int>(*level) + 1;
+    if (const auto v = a.Value("--stocking-level")) {
+        double level = 0;
+        if (!ParseNumber(*v, level) || !std::isfinite(level) || level < 0)
+            throw UsageError("--stocking-level: " + ArgumentText(*v) +
+                             " is not a real number >= 0");
+        o.stockingLevel = level;
+    }
+    if (const auto v = a.Value("--start-age"))
+        if (!ParseNumber(*v, o.startAge) || o.startAge < kMinStartAge ||
+            o.startAge > kMaxStartAge || o.startAge % 5 != 0)
+            throw UsageError("--start-age: " + ArgumentText(*v) + " is not one of 5, 10, ..., 100");
+    if (const auto v = a.Value("--periods"))
+        if (!ParseNumber(*v, o.periods) || o.periods < 1 || o.periods > kMaxPeriods)
+            throw UsageError("--periods: " + ArgumentText(*v) + " is not an integer from 1 to 35");
+    o.coefficients = a.Value("--coefficients");
+    o.dbf = a.Value("--dbf");
+    if (const auto format = a.Choice("--format", {"table", "csv", "json"}))
+        o.format = static_cast<Format>(*format);
+    if (a.Has("--decimal-comma")) o.decimalMark = DecimalMark::kComma;
+    o.pdf = a.Value("--pdf");
+    if (o.pdf && !CanWritePdf()) throw UsageError("--pdf: this build has no PDF output");
+
     const SpeciesInfo& info = *FindSpecies(o.species);
     if (o.siteIndex < info.minSiteIndex || o.siteIndex > info.maxSiteIndex)
         throw UsageError("--site-index: " + std::to_string(o.siteIndex) + " is outside the range " +
@@ -194,16 +181,27 @@ Options ParseOptions(const std::vector<std::string>& args) {
         throw UsageError("--decimal-comma: only for --format csv and --pdf");
     if (o.level && o.stockingLevel)
         throw UsageError("--level: cannot be combined with --stocking-level");
-    std::vector<NamedFile> inputs, outputs;
-    if (o.coefficients) inputs.push_back({"--coefficients", *o.coefficients});
-    if (o.dbf) outputs.push_back({"--dbf", *o.dbf});
-    if (o.pdf) outputs.push_back({"--pdf", *o.pdf});
-    RefuseSameFile(inputs, outputs);
-    if (o.level && !info.differentiatedTables)
-        throw UsageError("--level: " + o.speciesName +
+    CheckLevel(info, o.level.has_value());
+    return o;
+}
+
+}  // namespace
+
+void CheckLevel(const SpeciesInfo& species, bool differentiated) {
+    if (differentiated && !species.differentiatedTables)
+        throw UsageError("--level: " + std::string(species.name) +
                          " has no differentiated tables; only Smrek, Jedľa, Borovica, Dub and "
                          "Buk accept --level");
-    return o;
+}
+
+Options ParseOptions(const std::vector<std::string>& args) {
+    const Arguments a = ParseArguments(kSeriesOptions, args);
+    if (a.Help()) {
+        Options o;
+        o.help = true;
+        return o;
+    }
+    return SeriesOptions(a);
 }
 
 RunRequest MakeRequest(const Options& o) {
@@ -274,101 +272,113 @@ void PrintSeries(std::ostream& out, const RunRequest& request, const SeriesGrid&
 
 namespace {
 
-constexpr std::string_view kProgram = "vovazed-ider-cli";
-
 // "--dbf FILE: reason" of a file that could not be written.
 std::string FileFailure(const char* option, const std::string& path, const std::string& reason) {
-    return std::string(option) + " " + path + ": " + reason;
+    return std::string(option) + " " + PathText(path) + ": " + reason;
 }
 
-}  // namespace
-
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (std::find(args.begin(), args.end(), "--version") != args.end()) {
-        out << "vovazed-ider-cli " << VOVAZED_VERSION << '\n';
-        return 0;
-    }
-    if (!args.empty() && args.front() == "book")
-        return RunBook({args.begin() + 1, args.end()}, out, err);
-    if (!args.empty() && args.front() == "assess")
-        return RunAssess(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
-    if (!args.empty() && args.front() == "tables")
-        return RunTables(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
-    Options options;
-    try {
-        options = ParseOptions(args);
-    } catch (const UsageError& e) {
-        err << kProgram << ": " << e.what() << '\n';
-        return 2;
-    }
-    if (options.help) {
-        out << HelpText();
-        return FinishOutput(out, err, kProgram);
-    }
+int RunSeries(const Call& call) {
+    const Options options = SeriesOptions(call.args);
     CoefficientTable table;
     if (options.coefficients) {
         try {
             table = LoadCoefficientFile(*options.coefficients);
         } catch (const CoefficientFileError& e) {
-            err << kProgram << ": " << e.what() << '\n';
+            call.Error(e.what());
             return 1;
         }
     }
     if (!table.CanCompute(options.species)) {
-        err << kProgram << ": the coefficients of " << options.speciesName
-            << " are not installed; give them with --coefficients FILE\n";
+        call.Error("the coefficients of " + options.speciesName +
+                   " are not installed; give them with --coefficients FILE");
         return 3;
     }
     const GrowthModel model(table);
     const RunRequest request = MakeRequest(options);
     const SeriesGrid grid = ComputeSeries(model, request);
 
-    // Every file complete in its temporary before any replaces its target.
+    // Every file complete and on the disk in its temporary before any replaces its target;
+    // an interruption meanwhile leaves the old files and no temporary.
+    const InterruptGuard interrupt;
     std::optional<ResultTableWriter> tableFile;
     std::optional<io::AtomicFile> pdfFile;
-    try {
-        if (options.dbf) {
-            try {
-                tableFile.emplace(*options.dbf, grid, request.periodCount);
-            } catch (const io::FileWriteError& e) {
-                throw std::runtime_error(FileFailure("--dbf", *options.dbf, e.Reason()));
-            } catch (const dbf::TableError& e) {
-                throw std::runtime_error(FileFailure("--dbf", *options.dbf, e.what()));
-            }
+    const auto step = [&](const char* option, const std::string& path, const auto& work) {
+        try {
+            work();
+        } catch (const io::FileWriteError& e) {
+            throw std::runtime_error(FileFailure(option, path, e.Reason()));
+        } catch (const Interrupted&) {
+            throw;
+        } catch (const std::exception& e) {
+            throw std::runtime_error(FileFailure(option, path, e.what()));
         }
+        if (InterruptGuard::Flag().load()) throw Interrupted();
+    };
+    try {
+        if (options.dbf)
+            step("--dbf", *options.dbf,
+                 [&] { tableFile.emplace(*options.dbf, grid, request.periodCount); });
 #ifdef VOVAZED_CLI_PDF
-        if (options.pdf) {
-            try {
+        if (options.pdf)
+            step("--pdf", *options.pdf, [&] {
                 pdfFile.emplace(*options.pdf);
                 pdfFile->Write(
-                    DrawPdf(PdfJob{PdfJob::Kind::kSeries, options.decimalMark, {{request, grid}}}));
-            } catch (const io::FileWriteError& e) {
-                throw std::runtime_error(FileFailure("--pdf", *options.pdf, e.Reason()));
-            } catch (const std::exception& e) {
-                throw std::runtime_error(FileFailure("--pdf", *options.pdf, e.what()));
-            }
-        }
+                    DrawPdf(PdfJob{PdfJob::Kind::kSeries, options.decimalMark, {{request, grid}}},
+                            &InterruptGuard::Flag()));
+            });
 #endif
-        if (tableFile) {
-            try {
-                tableFile->Commit();
-            } catch (const io::FileWriteError& e) {
-                throw std::runtime_error(FileFailure("--dbf", *options.dbf, e.Reason()));
-            }
-        }
-        if (pdfFile) {
-            try {
-                pdfFile->Commit();
-            } catch (const io::FileWriteError& e) {
-                throw std::runtime_error(FileFailure("--pdf", *options.pdf, e.Reason()));
-            }
-        }
+        if (tableFile) step("--dbf", *options.dbf, [&] { tableFile->Sync(); });
+        if (pdfFile) step("--pdf", *options.pdf, [&] { pdfFile->Sync(); });
+        if (tableFile) step("--dbf", *options.dbf, [&] { tableFile->Commit(); });
+        if (pdfFile) step("--pdf", *options.pdf, [&] { pdfFile->Commit(); });
+    } catch (const Interrupted&) {
+        call.Error("interrupted; no file was written");
+        return InterruptGuard::ExitStatus();
     } catch (const std::runtime_error& e) {
-        err << kProgram << ": " << e.what() << '\n';
+        call.Error(e.what());
         return 1;
     }
-    PrintSeries(out, request, grid, options.format, options.decimalMark);
-    return FinishOutput(out, err, kProgram);
+    PrintSeries(call.out, request, grid, options.format, options.decimalMark);
+    return FinishOutput(call);
+}
+
+const Subcommand kSeries{"", kSeriesOptions, HelpText, RunSeries};
+
+}  // namespace
+
+const std::vector<const Subcommand*>& Subcommands() {
+    static const std::vector<const Subcommand*> all = [] {
+        std::vector<const Subcommand*> list{&kSeries, &BookSubcommand(), &AssessSubcommand()};
+        for (const Subcommand& tables : TablesSubcommands()) list.push_back(&tables);
+        return list;
+    }();
+    return all;
+}
+
+std::pair<const Subcommand*, std::size_t> FindSubcommand(const std::vector<std::string>& args) {
+    const Subcommand* found = &kSeries;
+    std::size_t used = 0;
+    for (const Subcommand* command : Subcommands()) {
+        // The words of its name, each one argument.
+        std::size_t words = 0;
+        bool matches = !command->name.empty();
+        for (std::string_view rest = command->name; matches && !rest.empty(); ++words) {
+            const std::size_t space = rest.find(' ');
+            matches = words < args.size() && args[words] == rest.substr(0, space);
+            rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
+        }
+        if (matches && words > used) {
+            found = command;
+            used = words;
+        }
+    }
+    return {found, used};
+}
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const auto [command, used] = FindSubcommand(args);
+    return RunSubcommand(*command, {args.begin() + static_cast<std::ptrdiff_t>(used), args.end()},
+                         out, err);
 }
 
 }  // namespace vovazed::cli

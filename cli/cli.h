@@ -31,7 +31,11 @@ struct Options {
     std::optional<std::string> pdf;                 // --pdf FILE: also write the printable table
 };
 
+// The series command's options; throws UsageError.
 Options ParseOptions(const std::vector<std::string>& args);
+
+// Refuses --level for a species without differentiated tables (UsageError).
+void CheckLevel(const SpeciesInfo& species, bool differentiated);
 
 // A species by its name exactly as listed or by its code; throws UsageError naming the choices.
 const SpeciesInfo& ParseSpecies(const std::string& text);
@@ -48,6 +52,13 @@ void PrintSeries(std::ostream& out, const RunRequest& request, const SeriesGrid&
 bool CanWritePdf();
 
 std::string HelpText();
+
+// Every subcommand of the tool: the series command (no name), book, assess, tables and the
+// tables' own (tables list, ...).
+const std::vector<const Subcommand*>& Subcommands();
+
+// The subcommand that `args` call, and how many of its words name it (0: the series command).
+std::pair<const Subcommand*, std::size_t> FindSubcommand(const std::vector<std::string>& args);
 
 // The whole tool: returns the exit status (0 ok, 1 failure, 2 usage, 3 not computable).
 // The table and PDF files are written all or nothing: both complete in temporary files before

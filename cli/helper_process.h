@@ -2,6 +2,9 @@
 // standard output and error collected.
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -15,13 +18,28 @@ struct HelperResult {
     std::string errors;
 };
 
-// Starts `program` without arguments, writes `input` to it and waits for its end. Throws
-// std::runtime_error when the program cannot be started or its pipes fail.
-HelperResult RunHelper(const std::filesystem::path& program, const std::string& input);
+// What a helper may take: a helper that never ends, or writes without end, must not hold the
+// command line for ever nor fill its memory.
+struct HelperLimits {
+    std::chrono::milliseconds deadline{60000};
+    std::size_t maxOutput = std::size_t{128} << 20;
+    std::size_t maxErrors = 64 << 10;  // of its error output only the end is kept
+};
+
+// Starts `program` without arguments in a process group of its own, writes `input` to it
+// and waits for its end; children it leaves behind are ended with it. Throws
+// std::runtime_error with the reason when the program cannot be started, its pipes fail, it
+// passes a limit (it is ended then), and Interrupted when `cancel` is raised.
+HelperResult RunHelper(const std::filesystem::path& program, const std::string& input,
+                       const HelperLimits& limits = {}, const std::atomic<bool>* cancel = nullptr);
 
 // Where a helper of the project lies for the running program: beside it (the build tree), or
 // in the library folder of the installation, `fromBinDir` relative to the folder of the
-// program. Empty when neither exists.
+// program. Throws std::runtime_error saying why when there is none to run: none installed, or
+// one without the permission to run it.
 std::filesystem::path FindHelper(const std::string& name, const std::filesystem::path& fromBinDir);
+
+// The same check of a helper named directly.
+void CheckHelper(const std::filesystem::path& program);
 
 }  // namespace vovazed::cli

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <iostream>
 
 #include "cli/cli.h"
@@ -17,6 +18,9 @@ int main(int argc, char** argv) {
         const int held = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
         if (held != fd) return 1;
     }
+    // Past a file-size limit a write fails with EFBIG, which is reported, and the temporary
+    // file goes, instead of the signal ending the program silently halfway.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     const int status = vovazed::cli::Run(args, std::cout, std::cerr);
     if (outputClosed && status == 0) {

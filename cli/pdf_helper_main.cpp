@@ -15,6 +15,7 @@
 
 #include "cli/pdf_document.h"
 #include "cli/pdf_job.h"
+#include "model/message_text.h"
 
 namespace {
 
@@ -56,7 +57,8 @@ int main(int argc, char**) {
         const QGuiApplication app(qtArgc, qtArgv);
         const QByteArray pdf = vovazed::cli::DrawPdfJob(job);
         if (!WriteAll(STDOUT_FILENO, pdf.constData(), static_cast<std::size_t>(pdf.size()))) {
-            std::cerr << "vovazed-ider-pdf: cannot write the PDF: " << std::strerror(errno) << '\n';
+            std::cerr << "vovazed-ider-pdf: cannot write the PDF: "
+                      << vovazed::SystemErrorText(errno) << '\n';
             return 1;
         }
     } catch (const std::exception& e) {

@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "cli/helper_process.h"
+#include "cli/interrupt.h"
+#include "model/message_text.h"
 #include "series/atomic_file.h"
 
 #ifndef VOVAZED_HELPER_FROM_BINDIR
@@ -15,53 +17,52 @@ namespace vovazed::cli {
 namespace {
 
 std::filesystem::path PdfHelper() {
-    if (const char* named = std::getenv("VOVAZED_IDER_PDF_HELPER"); named && *named) return named;
-    std::filesystem::path helper = FindHelper(kPdfHelperName, VOVAZED_HELPER_FROM_BINDIR);
-    if (helper.empty())
-        throw std::runtime_error(std::string("the PDF helper ") + kPdfHelperName +
-                                 " is not installed beside the program");
-    return helper;
+    if (const char* named = std::getenv("VOVAZED_IDER_PDF_HELPER"); named && *named) {
+        CheckHelper(named);
+        return named;
+    }
+    return FindHelper(kPdfHelperName, VOVAZED_HELPER_FROM_BINDIR);
 }
 
-// The helper's reason is its last line (Qt may print notes before it).
+// The helper's reason is its last line (Qt may print notes before it), shown as text.
 std::string LastLine(const std::string& text) {
     std::size_t end = text.find_last_not_of("\r\n ");
     if (end == std::string::npos) return {};
     const std::size_t start = text.rfind('\n', end);
-    return text.substr(start == std::string::npos ? 0 : start + 1,
-                       end + 1 - (start == std::string::npos ? 0 : start + 1));
+    const std::size_t from = start == std::string::npos ? 0 : start + 1;
+    return EscapedText(std::string_view(text).substr(from, end + 1 - from), 200);
+}
+
+// A PDF ends with its end-of-file mark, perhaps followed by a line end.
+bool CompletePdf(const std::string& bytes) {
+    if (!bytes.starts_with("%PDF-")) return false;
+    const std::size_t tail = bytes.size() > 1024 ? bytes.size() - 1024 : 0;
+    return bytes.find("%%EOF", tail) != std::string::npos;
 }
 
 }  // namespace
 
-std::string DrawPdf(const PdfJob& job) {
+std::string DrawPdf(const PdfJob& job, const std::atomic<bool>* cancel) {
     const std::filesystem::path helper = PdfHelper();
-    HelperResult result = RunHelper(helper, EncodePdfJob(job));
-    if (result.exitStatus == 0 && result.output.starts_with("%PDF-"))
-        return std::move(result.output);
-    std::string reason = LastLine(result.errors);
-    if (reason.empty())
-        reason = result.signal != 0 ? "ended by signal " + std::to_string(result.signal)
-                                    : "exit status " + std::to_string(result.exitStatus);
-    throw std::runtime_error("the PDF helper " + helper.string() + " failed: " + reason);
-}
-
-namespace {
-
-void WritePdf(const std::string& path, const PdfJob& job) {
-    const std::string pdf = DrawPdf(job);
+    HelperLimits limits;
+    // Drawing a series takes well under a second; a slow machine gets plenty more.
+    limits.deadline = std::chrono::seconds(30 + 5 * static_cast<int>(job.series.size()));
+    std::string reason;
     try {
-        io::WriteFileAtomically(path, pdf);
-    } catch (const io::FileWriteError& e) {
-        throw std::runtime_error(e.Reason());  // the caller names the file
+        HelperResult result = RunHelper(helper, EncodePdfJob(job), limits, cancel);
+        if (result.exitStatus == 0 && CompletePdf(result.output)) return std::move(result.output);
+        reason = LastLine(result.errors);
+        if (reason.empty())
+            reason = result.signal != 0 ? "ended by signal " + std::to_string(result.signal)
+                     : result.exitStatus != 0
+                         ? "exit status " + std::to_string(result.exitStatus)
+                         : "its output is no complete PDF (its end is missing)";
+    } catch (const Interrupted&) {
+        throw;
+    } catch (const std::runtime_error& e) {
+        reason = e.what();
     }
-}
-
-}  // namespace
-
-void WriteBookPdfFile(const std::string& path, const std::vector<PdfSeries>& series,
-                      DecimalMark mark) {
-    WritePdf(path, PdfJob{PdfJob::Kind::kBook, mark, series});
+    throw std::runtime_error("the PDF helper " + PathText(helper.string()) + " failed: " + reason);
 }
 
 }  // namespace vovazed::cli

@@ -2,6 +2,7 @@
 // command line that loads Qt, and only when a PDF is written.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -16,14 +17,10 @@ namespace vovazed::cli {
 // another one (for tests run from elsewhere).
 inline constexpr const char* kPdfHelperName = "vovazed-ider-pdf";
 
-// Writes the book of several series: a contents page with a line per series, then the pages of
-// each series titled as its printout. Throws std::runtime_error with the reason of a failure;
-// an existing file is then left as it was.
-void WriteBookPdfFile(const std::string& path, const std::vector<PdfSeries>& series,
-                      DecimalMark mark);
-
-// The PDF bytes the helper draws for a job. Throws std::runtime_error naming the helper and
-// its reason when it is missing or fails.
-std::string DrawPdf(const PdfJob& job);
+// The PDF bytes the helper draws for a job: complete (its end-of-file mark present), within a
+// deadline that grows with the job's series, of at most 128 MiB. Throws std::runtime_error
+// naming the helper and its reason when it is missing, fails or passes a limit (it is ended
+// then), and Interrupted when `cancel` is raised.
+std::string DrawPdf(const PdfJob& job, const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace vovazed::cli

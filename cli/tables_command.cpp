@@ -16,7 +16,6 @@ namespace {
 
 using namespace assessment;
 
-constexpr std::string_view kProgram = "vovazed-ider-cli tables";
 // A licence file is a page of text.
 constexpr std::uint64_t kMaxLicenceSize = 64 * 1024;
 constexpr std::uint64_t kMaxCollectionSize = 64u << 20;
@@ -59,58 +58,17 @@ std::string ColumnNames(const std::vector<int>& columns) {
     return names;
 }
 
-// The arguments of a subcommand: its words, and its options with their values.
-struct Words {
-    std::vector<std::string> positional;
-    std::optional<std::string> output, licence, name, format;
-    bool replace = false;
-};
-
-Words ParseWords(const std::vector<std::string>& args, const std::vector<std::string>& allowed) {
-    Words w;
-    OnceOnly once;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (!arg.starts_with("--")) {
-            w.positional.push_back(arg);
-            continue;
-        }
-        if (std::find(allowed.begin(), allowed.end(), arg) == allowed.end())
-            throw UsageError(ArgumentText(arg) + ": unknown argument; see tables --help");
-        once.Take(arg);
-        if (arg == "--replace") {
-            w.replace = true;
-            continue;
-        }
-        if (i + 1 >= args.size()) throw UsageError(arg + ": missing value");
-        const std::string& value = args[++i];
-        if (arg == "--output")
-            w.output = FileNameValue(arg, value);
-        else if (arg == "--licence")
-            w.licence = FileNameValue(arg, value);
-        else if (arg == "--name")
-            w.name = value;
-        else if (arg == "--format")
-            w.format = value;
-    }
-    return w;
-}
-
-void ExpectWords(const Words& w, std::size_t count, const char* what) {
-    if (w.positional.size() != count) throw UsageError(std::string(what) + "; see tables --help");
-}
-
-int List(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const Words w = ParseWords(args, {});
-    ExpectWords(w, 0, "list takes no further arguments");
+int List(const Call& call) {
+    std::ostream& out = call.out;
+    std::ostream& err = call.err;
     const std::vector<std::filesystem::path> folders = TableFolders(RunningProgramFolder());
     const TableList list = ListTables(folders);
     for (const TableFileError& e : list.unreadable)
-        err << kProgram << ": not a valid table, left out: " << e.what() << '\n';
+        err << call.program << ": not a valid table, left out: " << e.what() << '\n';
     if (list.tables.empty()) {
         out << "No tables are installed. Folders searched:\n";
         for (const auto& folder : folders) out << "  " << folder.string() << '\n';
-        return FinishOutput(out, err, kProgram);
+        return FinishOutput(call);
     }
     std::vector<std::vector<std::string>> rows{
         {"NAME", "SPECIES", "COUNTRY", "COLUMNS", "CLASS SYSTEM"}};
@@ -118,24 +76,25 @@ int List(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         rows.push_back({t.name + (t.user ? " (user)" : ""), t.species.empty() ? "-" : t.species,
                         t.origin.empty() ? "-" : t.origin, ColumnNames(t.columns), t.classSystem});
     out << Aligned(rows, false);
-    return FinishOutput(out, err, kProgram);
+    return FinishOutput(call);
 }
 
-int Show(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const Words w = ParseWords(args, {"--format"});
-    ExpectWords(w, 1, "show takes one table: its name or its file");
-    if (w.format && *w.format != "table" && *w.format != "csv")
-        throw UsageError("--format: " + ArgumentText(*w.format) + " is not one of table, csv");
+int Show(const Call& call) {
+    std::ostream& out = call.out;
+    std::ostream& err = call.err;
+    const std::optional<std::string> name = call.args.Value("TABLE");
+    if (!name) throw UsageError("show: give one table, its name or its file; see tables --help");
+    const bool csv = call.args.Choice("--format", {"table", "csv"}).value_or(0) == 1;
     YieldTable table;
     try {
-        table = LoadTable(w.positional.front(), TableFolders(RunningProgramFolder()));
+        table = LoadTable(*name, TableFolders(RunningProgramFolder()));
     } catch (const TableFileError& e) {
-        err << kProgram << ": " << e.what() << '\n';
+        err << call.program << ": " << e.what() << '\n';
         return 1;
     }
-    if (w.format == "csv") {
+    if (csv) {
         out << YieldTableCsv(table);
-        return FinishOutput(out, err, kProgram);
+        return FinishOutput(call);
     }
     out << "name: " << table.name << '\n';
     for (const auto& [key, value] : table.metadata) out << key << ": " << value << '\n';
@@ -157,27 +116,30 @@ int Show(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         rows.push_back(std::move(row));
     }
     out << Aligned(rows, true);
-    return FinishOutput(out, err, kProgram);
+    return FinishOutput(call);
 }
 
-int Install(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const Words w = ParseWords(args, {"--name", "--replace"});
-    ExpectWords(w, 1, "install takes one table file");
-    const std::filesystem::path file = FileNameValue("install", w.positional.front());
-    const std::string name = w.name ? *w.name : TableNameOfFile(file);
+int Install(const Call& call) {
+    std::ostream& out = call.out;
+    std::ostream& err = call.err;
+    const std::optional<std::string> given = call.args.Value("FILE");
+    if (!given) throw UsageError("install: give one table file; see tables --help");
+    const std::filesystem::path file(*given);
+    const std::optional<std::string> asked = call.args.Value("--name");
+    const std::string name = asked ? *asked : TableNameOfFile(file);
     if (!ValidTableName(name))
-        throw UsageError((w.name ? "--name: " : "install: ") + ArgumentText(name) +
+        throw UsageError((asked ? "--name: " : "FILE: ") + ArgumentText(name) +
                          " is not fit for a table name: give 1 to 100 characters without \"/\" "
                          "and not starting with \".\"");
     const std::filesystem::path userFolder = UserTableFolder();
     InstalledCopy copy;
     try {
-        copy = InstallTable(file, name, userFolder, w.replace);
+        copy = InstallTable(file, name, userFolder, call.args.Has("--replace"));
     } catch (const TableFileError& e) {
-        err << kProgram << ": " << e.what() << "; nothing installed\n";
+        err << call.program << ": " << e.what() << "; nothing installed\n";
         return 1;
     } catch (const TableInstallError& e) {
-        err << kProgram << ": " << e.what() << "; nothing installed\n";
+        err << call.program << ": " << e.what() << "; nothing installed\n";
         return 1;
     }
     if (copy.unchanged)
@@ -196,40 +158,48 @@ int Install(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         out << "It takes the place of the table of the same name in " << folder.string() << '\n';
         break;
     }
-    return FinishOutput(out, err, kProgram);
+    return FinishOutput(call);
 }
 
-int Import(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const Words w = ParseWords(args, {"--output", "--licence"});
-    ExpectWords(w, 2, "import takes the data file and the metadata file of the collection");
-    if (!w.output) throw UsageError("--output: missing; give the folder to write the tables to");
-    const std::filesystem::path dataFile = FileNameValue("import", w.positional[0]);
-    const std::filesystem::path metaFile = FileNameValue("import", w.positional[1]);
+int Import(const Call& call) {
+    std::ostream& out = call.out;
+    std::ostream& err = call.err;
+    const Arguments& a = call.args;
+    if (!a.Has("META"))
+        throw UsageError(
+            "import: give the data file and the metadata file of the collection; see tables "
+            "--help");
+    const std::optional<std::string> output = a.Value("--output");
+    if (!output) throw UsageError("--output: missing; give the folder to write the tables to");
+    const std::filesystem::path dataFile(*a.Value("DATA"));
+    const std::filesystem::path metaFile(*a.Value("META"));
+    const std::optional<std::string> licence = a.Value("--licence");
     const std::filesystem::path licenceFile =
-        w.licence ? std::filesystem::path(*w.licence) : metaFile.parent_path() / "LICENSE";
-    const std::filesystem::path folder(*w.output);
+        licence ? std::filesystem::path(*licence) : metaFile.parent_path() / "LICENSE";
+    const std::filesystem::path folder(*output);
 
     CollectionImport imported;
     try {
         const std::string data = ReadTableFileBytes(dataFile, kMaxCollectionSize);
         const std::string meta = ReadTableFileBytes(metaFile, kMaxCollectionSize);
-        std::string licence;
+        std::string licenceText;
         try {
-            licence = ReadTableFileBytes(licenceFile, kMaxLicenceSize);
+            licenceText = ReadTableFileBytes(licenceFile, kMaxLicenceSize);
         } catch (const TableFileError& e) {
-            err << kProgram << ": the collection's licence travels with its tables: " << e.what()
+            err << call.program
+                << ": the collection's licence travels with its tables: " << e.what()
                 << "; give it with --licence FILE\n";
             return 1;
         }
-        imported = ImportCollection(data, dataFile.string(), meta, metaFile.string(), licence);
+        imported = ImportCollection(data, dataFile.string(), meta, metaFile.string(), licenceText);
     } catch (const TableFileError& e) {
-        err << kProgram << ": " << e.what() << '\n';
+        err << call.program << ": " << e.what() << '\n';
         return 1;
     }
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
-        err << kProgram << ": --output " << folder.string()
+        err << call.program << ": --output " << folder.string()
             << ": the folder cannot be created: " << error.message() << '\n';
         return 1;
     }
@@ -242,18 +212,18 @@ int Import(const std::vector<std::string>& args, std::ostream& out, std::ostream
             ParseYieldTable(csv, target.string(), c.table.name);
             io::WriteFileAtomically(target, csv);
         } catch (const TableFileError& e) {
-            err << kProgram << ": " << e.what() << "; not written\n";
+            err << call.program << ": " << e.what() << "; not written\n";
             ++failed;
         } catch (const io::FileWriteError& e) {
-            err << kProgram << ": " << target.string() << ": " << e.Reason() << '\n';
+            err << call.program << ": " << target.string() << ": " << e.Reason() << '\n';
             ++failed;
         }
     }
     out << imported.Report();
     if (failed > 0)
-        err << kProgram << ": " << failed << " of " << imported.converted.size()
+        err << call.program << ": " << failed << " of " << imported.converted.size()
             << " tables were not written\n";
-    const int status = FinishOutput(out, err, kProgram);
+    const int status = FinishOutput(call);
     return failed > 0 ? 1 : status;
 }
 
@@ -293,32 +263,32 @@ Exit status: 0 success, 1 a file not read, refused or not written, 2 wrong argum
 )TEXT";
 }
 
-int RunTables(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.empty() || args.front() == "--help" || args.front() == "-h") {
-        if (args.empty()) {
-            err << kProgram << ": give list, show, install or import; see tables --help\n";
-            return 2;
-        }
-        out << TablesHelpText();
-        return FinishOutput(out, err, kProgram);
-    }
-    const std::string& command = args.front();
-    const std::vector<std::string> rest(args.begin() + 1, args.end());
-    if (std::find(rest.begin(), rest.end(), "--help") != rest.end()) {
-        out << TablesHelpText();
-        return FinishOutput(out, err, kProgram);
-    }
-    try {
-        if (command == "list") return List(rest, out, err);
-        if (command == "show") return Show(rest, out, err);
-        if (command == "install") return Install(rest, out, err);
-        if (command == "import") return Import(rest, out, err);
-        throw UsageError(ArgumentText(command) +
-                         ": unknown; give list, show, install or import; see tables --help");
-    } catch (const UsageError& e) {
-        err << kProgram << ": " << e.what() << '\n';
-        return 2;
-    }
+namespace {
+
+// "tables" alone, or with a word that is not one of its own.
+int TablesWithoutCommand(const Call&) {
+    throw UsageError("give list, show, install or import; see tables --help");
+}
+
+constexpr OptionSpec kShowOptions[] = {{"TABLE"}, {"--format"}};
+constexpr OptionSpec kInstallOptions[] = {
+    {"FILE", ValueKind::kInputFile}, {"--name"}, {"--replace", ValueKind::kFlag}};
+constexpr OptionSpec kImportOptions[] = {{"DATA", ValueKind::kInputFile},
+                                         {"META", ValueKind::kInputFile},
+                                         {"--output", ValueKind::kOutputFile},
+                                         {"--licence", ValueKind::kInputFile}};
+
+}  // namespace
+
+std::span<const Subcommand> TablesSubcommands() {
+    static const Subcommand all[] = {
+        {"tables", std::span<const OptionSpec>(), TablesHelpText, TablesWithoutCommand},
+        {"tables list", std::span<const OptionSpec>(), TablesHelpText, List},
+        {"tables show", kShowOptions, TablesHelpText, Show},
+        {"tables install", kInstallOptions, TablesHelpText, Install},
+        {"tables import", kImportOptions, TablesHelpText, Import},
+    };
+    return all;
 }
 
 }  // namespace vovazed::cli

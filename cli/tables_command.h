@@ -3,16 +3,17 @@
 // yield tables into table files (import).
 #pragma once
 
-#include <filesystem>
-#include <ostream>
+#include <span>
 #include <string>
-#include <vector>
+
+#include "cli/args.h"
 
 namespace vovazed::cli {
 
-// args are the arguments after the word "tables". Returns the exit status: 0 success,
-// 1 a file not read, refused or not written, 2 wrong argument.
-int RunTables(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// "tables" alone (a usage error naming the four), "tables list", "tables show",
+// "tables install" and "tables import". Exit status: 0 success, 1 a file not read, refused or
+// not written, 2 wrong argument.
+std::span<const Subcommand> TablesSubcommands();
 
 std::string TablesHelpText();
 

@@ -228,7 +228,8 @@ CoefficientTable LoadCoefficientFile(const std::string& path, const CoefficientT
         if (error == ENOENT) FailFile(path, Kind::kNoSuchFile, "no such file");
         if (error == ENAMETOOLONG) FailFile(path, Kind::kUnreadable, "the file name is too long");
         FailFile(path, Kind::kUnreadable,
-                 std::string("cannot be opened for reading: ") + std::strerror(error));
+                 "cannot be opened for reading: " +
+                     SystemErrorText(error, Language::kEnglish, FileRole::kRead));
     }
     struct Closer {
         int fd;
@@ -236,7 +237,8 @@ CoefficientTable LoadCoefficientFile(const std::string& path, const CoefficientT
     } closer{fd};
     struct stat st {};
     if (::fstat(fd, &st) != 0)
-        FailFile(path, Kind::kReadError, std::string("cannot be read: ") + std::strerror(errno));
+        FailFile(path, Kind::kReadError,
+                 "cannot be read: " + SystemErrorText(errno, Language::kEnglish, FileRole::kRead));
     if (S_ISDIR(st.st_mode)) FailFile(path, Kind::kFolder, "is a folder, not a coefficient file");
     if (!S_ISREG(st.st_mode))
         FailFile(path, Kind::kNotRegularFile,
@@ -258,7 +260,8 @@ CoefficientTable LoadCoefficientFile(const std::string& path, const CoefficientT
         const ssize_t n = ::read(fd, content.data() + got, content.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0)
-            FailFile(path, Kind::kReadError, std::string("read error: ") + std::strerror(errno));
+            FailFile(path, Kind::kReadError,
+                     "read error: " + SystemErrorText(errno, Language::kEnglish, FileRole::kRead));
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
     }

@@ -1,6 +1,8 @@
 #include "model/message_text.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 
 namespace vovazed {
 
@@ -69,8 +71,60 @@ void AppendCodePointEscape(std::string& out, std::uint32_t c) {
 
 }  // namespace
 
+namespace {
+
+struct ErrorWords {
+    int error;
+    FileRole role;  // kRead: only for a file read; kWritten: for both unless a kRead row matched
+    std::string_view english;
+    std::string_view slovak;
+};
+
+constexpr ErrorWords kErrorWords[] = {
+    {kErrorNotRegularFile, FileRole::kWritten,
+     "not a regular file (a link, folder, pipe or device)",
+     "nie je obyčajný súbor (je to odkaz, priečinok, rúra alebo zariadenie)"},
+    {kErrorFileBusy, FileRole::kWritten, "another program is writing this file; try again later",
+     "súbor práve zapisuje iný program; skúste to neskôr"},
+    {ENOENT, FileRole::kRead, "the file does not exist", "súbor neexistuje"},
+    {ENOENT, FileRole::kWritten, "the folder does not exist", "priečinok neexistuje"},
+    {ENOSPC, FileRole::kWritten, "no space left on the device", "na disku nie je miesto"},
+    {EDQUOT, FileRole::kWritten, "the disk quota is used up", "kvóta disku je vyčerpaná"},
+    {EFBIG, FileRole::kWritten, "the file is larger than allowed",
+     "súbor je väčší, ako je dovolené"},
+    {ENAMETOOLONG, FileRole::kWritten, "the file name is too long", "názov súboru je príliš dlhý"},
+    {ENOTDIR, FileRole::kWritten, "a part of the path is not a folder",
+     "časť cesty nie je priečinok"},
+    {EACCES, FileRole::kWritten, "permission denied", "prístup odmietnutý"},
+    {EPERM, FileRole::kWritten, "permission denied", "prístup odmietnutý"},
+    {EROFS, FileRole::kWritten, "the file system is read-only",
+     "súborový systém je len na čítanie"},
+    {EISDIR, FileRole::kWritten, "it is a folder", "je to priečinok"},
+    {EIO, FileRole::kWritten, "input/output error of the device",
+     "chyba vstupu/výstupu zariadenia"},
+};
+
+}  // namespace
+
+std::string SystemErrorText(int error, Language language, FileRole role) {
+    const ErrorWords* found = nullptr;
+    for (const ErrorWords& w : kErrorWords) {
+        if (w.error != error || (w.role == FileRole::kRead && role != FileRole::kRead)) continue;
+        found = &w;
+        break;
+    }
+    if (found != nullptr)
+        return std::string(language == Language::kSlovak ? found->slovak : found->english);
+    const std::string system = std::strerror(error);
+    return language == Language::kSlovak ? "systémová chyba: " + system : system;
+}
+
 std::string QuotedText(std::string_view text, std::size_t maxCharacters) {
     return '"' + EscapedText(text, maxCharacters) + '"';
+}
+
+std::string QuotedText(std::string_view text, Language language) {
+    return language == Language::kSlovak ? "„" + EscapedText(text) + "“" : QuotedText(text);
 }
 
 std::string EscapedText(std::string_view text, std::size_t maxCharacters) {

@@ -12,6 +12,19 @@ namespace vovazed {
 // module, Slovak for the windows (and the command line when asked).
 enum class Language { kEnglish, kSlovak };
 
+// Whether a file failed as something read or as something written: ENOENT is a missing file
+// for the one and a missing folder for the other.
+enum class FileRole { kRead, kWritten };
+
+// Reasons of this program's own beside the errno values.
+inline constexpr int kErrorNotRegularFile = -1;  // a link, folder, pipe or device
+inline constexpr int kErrorFileBusy = -2;        // another writer holds the file
+
+// The reason of an errno (or of the two above) in plain words: the one table for every
+// message of the program, in both languages.
+std::string SystemErrorText(int error, Language language = Language::kEnglish,
+                            FileRole role = FileRole::kWritten);
+
 // How many characters of quoted input a message shows before it cuts with "…".
 inline constexpr std::size_t kQuotedTextLength = 60;
 
@@ -24,5 +37,13 @@ std::string QuotedText(std::string_view text, std::size_t maxCharacters = kQuote
 
 // The same without the quotes, for messages that quote in their own language's marks.
 std::string EscapedText(std::string_view text, std::size_t maxCharacters = kQuotedTextLength);
+
+// The same in the marks of the message's language: "…" in English, „…“ in Slovak.
+std::string QuotedText(std::string_view text, Language language);
+
+// A file name for a message: escaped as above, cut only past the longest path a system takes.
+inline std::string PathText(std::string_view path) {
+    return EscapedText(path, 4096);
+}
 
 }  // namespace vovazed

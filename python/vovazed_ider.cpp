@@ -22,8 +22,10 @@
 
 #include "assessment/assessment.h"
 #include "assessment/reference_grids.h"
+#include "assessment/stand_row.h"
 #include "model/coefficient_file.h"
 #include "model/growth_model.h"
+#include "model/message_text.h"
 #include "series/fields.h"
 #include "series/number_format.h"
 #include "series/series.h"
@@ -56,14 +58,21 @@ std::string TypeName(py::handle value) {
     return py::str(py::type::handle_of(value).attr("__name__"));
 }
 
+// A value's repr for a message, cut and escaped as every quoted text.
 std::string Repr(py::handle value) {
-    std::string text = py::repr(value);
-    if (text.size() > 60) {
-        std::size_t end = 57;  // on a character boundary of the UTF-8 text
-        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-        text = text.substr(0, end) + "...";
+    return EscapedText(std::string(py::repr(value)));
+}
+
+// The UTF-8 text of a str argument; a str that has no UTF-8 form (a lone surrogate) is a
+// ValueError naming the argument, not the encoder's own error.
+std::string TextArg(py::handle value, const std::string& name) {
+    Py_ssize_t size = 0;
+    const char* text = PyUnicode_AsUTF8AndSize(value.ptr(), &size);
+    if (text == nullptr) {
+        PyErr_Clear();
+        throw py::value_error(name + ": the text is not valid Unicode (it holds a lone surrogate)");
     }
-    return text;
+    return std::string(text, static_cast<std::size_t>(size));
 }
 
 // An integer argument (Python int or NumPy integer; no bool, no float).
@@ -102,9 +111,9 @@ std::string SpeciesChoices() {
 // in `error` when the value names no species, a TypeError when it is neither str nor int.
 const SpeciesInfo* FindSpeciesArg(py::handle value, std::string& error) {
     if (py::isinstance<py::str>(value)) {
-        const std::string name = value.cast<std::string>();
+        const std::string name = TextArg(value, "species");
         if (const SpeciesInfo* s = FindSpecies(name)) return s;
-        error = "unknown species \"" + name + "\"";
+        error = "unknown species " + QuotedText(name);
         return nullptr;
     }
     if (!PyBool_Check(value.ptr()) && PyIndex_Check(value.ptr())) {
@@ -261,10 +270,16 @@ void LoadCoefficients(py::handle path) {
         throw py::type_error("path: expected a file name (str, bytes or os.PathLike), got " +
                              TypeName(path) + " " + Repr(path));
     }
+    if (file.find('\0') != std::string::npos)
+        throw py::value_error("path: " + QuotedText(file) +
+                              " holds a NUL character; no file name does");
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
-        PyErr_SetObject(PyExc_FileNotFoundError,
-                        py::make_tuple(ENOENT, std::strerror(ENOENT), path).ptr());
+        PyErr_SetObject(
+            PyExc_FileNotFoundError,
+            py::make_tuple(ENOENT, SystemErrorText(ENOENT, Language::kEnglish, FileRole::kRead),
+                           path)
+                .ptr());
         throw py::error_already_set();
     }
     std::shared_ptr<const assessment::ReferenceGrids> grids;
@@ -380,9 +395,9 @@ struct StandSpecies {
 };
 
 StandSpecies OneStandSpecies(const std::string& text) {
-    if (const SpeciesInfo* s = assessment::SpeciesOfText(text)) return {s->code, {}};
-    if (text.find_first_not_of(" \t") == std::string::npos) return {0, "no species"};
-    return {0, "unknown species \"" + text + "\""};
+    const assessment::Outcome<SpeciesCode> code = assessment::ReadSpecies(text);
+    if (code) return {code.Value(), {}};
+    return {0, code.Failure().english};
 }
 
 // Numbers as the batch's error messages show them.
@@ -496,8 +511,9 @@ void ReadSpecies(const py::object& flat, Stands& stands) {
         const py::handle item = items[i];
         if (item.is_none() || (PyFloat_Check(item.ptr()) && std::isnan(item.cast<double>())))
             continue;  // "no species"
-        const std::string text =
-            py::isinstance<py::str>(item) ? item.cast<std::string>() : std::string(py::str(item));
+        const std::string text = py::isinstance<py::str>(item)
+                                     ? TextArg(item, "species (at index " + std::to_string(i) + ")")
+                                     : std::string(py::str(item));
         auto it = seen.find(text);
         if (it == seen.end()) {
             it = seen.emplace(text, static_cast<std::uint32_t>(stands.distinct.size())).first;
@@ -511,7 +527,8 @@ void ReadSpecies(const py::object& flat, Stands& stands) {
 // diacritics) or a code; ValueError or TypeError naming the argument otherwise.
 const SpeciesInfo& StandSpeciesArg(py::handle value) {
     if (py::isinstance<py::str>(value))
-        if (const SpeciesInfo* s = assessment::SpeciesOfText(value.cast<std::string>())) return *s;
+        if (const auto code = assessment::ReadSpecies(TextArg(value, "species")))
+            return *FindSpecies(code.Value());
     return SpeciesArg(value);
 }
 
@@ -571,8 +588,12 @@ py::object Assess(const AssessArgs& args, bool asFrame) {
         commonSpecies = s.code;
         if (!grids->Table().CanCompute(s.code)) ThrowNotInstalled(s);
     }
-    const py::object levelArray =
+    py::object levelArray =
         args.level.is_none() ? py::object(py::none()) : NumericArray(args.level, "level");
+    // A scalar NaN is "not given", as in an array: the undifferentiated tables.
+    if (!levelArray.is_none() && levelArray.attr("ndim").cast<int>() == 0 &&
+        std::isnan(levelArray.attr("item")().cast<double>()))
+        levelArray = py::none();
     if (!levelArray.is_none() && levelArray.attr("ndim").cast<int>() == 0) {
         const double level = levelArray.attr("item")().cast<double>();
         if (!(level == 1 || level == 2 || level == 3))
@@ -624,30 +645,21 @@ py::object Assess(const AssessArgs& args, bool asFrame) {
         const StandSpecies& species =
             stands.distinct[stands.speciesOf[stands.speciesOf.size() == 1 ? 0 : i]];
         if (!species.error.empty()) return species.error;
-        assessment::StandInput stand;
-        stand.species = species.code;
-        // The batch's checks of a row, in its order and words, on the typed values.
-        const double a = age.At(i);
-        if (std::isnan(a)) return "no age";
-        if (!(a >= assessment::kMinAge && a <= assessment::kMaxAge))
-            return "age " + Shown(a) + " is outside 5 to 175 years";
-        if (a != std::floor(a)) return "age " + Shown(a) + " is not a whole number of years";
-        stand.age = static_cast<int>(a);
-        const bool hasMean = mean.values != nullptr && !std::isnan(mean.At(i));
-        const bool hasTop = top.values != nullptr && !std::isnan(top.At(i));
-        if (hasMean && hasTop)
-            return "both mean_height and top_height are filled; give one of them";
-        if (!hasMean && !hasTop) return "no height: fill mean_height or top_height";
-        stand.heightKind = hasMean ? assessment::HeightKind::kMean : assessment::HeightKind::kTop;
-        stand.height = hasMean ? mean.At(i) : top.At(i);
-        if (basal.values != nullptr && !std::isnan(basal.At(i))) stand.basalArea = basal.At(i);
-        if (level.values != nullptr && !std::isnan(level.At(i))) {
-            const double l = level.At(i);
-            if (!(l == 1 || l == 2 || l == 3))
-                return "level \"" + Shown(l) +
-                       "\" is not one of 1, 2, 3 (empty: undifferentiated tables)";
-            stand.variant.level = static_cast<int>(l);
-        }
+        // The batch's reading of a row, on the typed values.
+        assessment::StandRow row;
+        row[assessment::StandField::kSpecies].number = species.code;
+        const auto put = [&](assessment::StandField field, const Stands::Column& column) {
+            row[field].number =
+                column.values != nullptr ? column.At(i) : std::numeric_limits<double>::quiet_NaN();
+        };
+        put(assessment::StandField::kAge, age);
+        put(assessment::StandField::kMeanHeight, mean);
+        put(assessment::StandField::kTopHeight, top);
+        put(assessment::StandField::kBasalArea, basal);
+        put(assessment::StandField::kLevel, level);
+        const assessment::Outcome<assessment::StandInput> read = assessment::ReadStand(row);
+        if (!read) return read.Failure().english;
+        const assessment::StandInput& stand = read.Value();
         const assessment::Outcome<assessment::StandAssessment> outcome =
             assessment::AssessStand(*grids, stand);
         if (!outcome) return outcome.Failure().english;
@@ -687,14 +699,17 @@ py::object Height(py::handle speciesArg, py::handle siteIndexArg, py::handle age
     if (!py::isinstance<py::str>(kindArg))
         throw py::type_error("kind: expected \"mean\" or \"top\", got " + TypeName(kindArg) + " " +
                              Repr(kindArg));
-    const std::string kindText = kindArg.cast<std::string>();
+    const std::string kindText = TextArg(kindArg, "kind");
     if (kindText != "mean" && kindText != "top")
-        throw py::value_error("kind: \"" + kindText + "\" is not \"mean\" or \"top\"");
+        throw py::value_error("kind: " + QuotedText(kindText) + " is not \"mean\" or \"top\"");
     const auto kind =
         kindText == "top" ? assessment::HeightKind::kTop : assessment::HeightKind::kMean;
     const SpeciesInfo& species = StandSpeciesArg(speciesArg);
     assessment::StockingVariant variant;
-    if (!levelArg.is_none()) {
+    // NaN, as in assess(), is "not given".
+    const bool noLevel = levelArg.is_none() || (PyFloat_Check(levelArg.ptr()) &&
+                                                std::isnan(PyFloat_AsDouble(levelArg.ptr())));
+    if (!noLevel) {
         LevelArg(species, levelArg);  // raises for a wrong level
         variant.level = static_cast<int>(IntegerArg(levelArg, "level"));
     }

@@ -43,51 +43,8 @@ std::optional<pid_t> WriterOfTemporary(std::string_view name) {
 
 }  // namespace
 
-namespace {
-
-struct ErrorWords {
-    int error;
-    FileRole role;  // kRead: only for a file read; kWritten: for both unless a kRead row matched
-    std::string_view english;
-    std::string_view slovak;
-};
-
-constexpr ErrorWords kErrorWords[] = {
-    {kNotRegularFile, FileRole::kWritten, "not a regular file (a link, folder, pipe or device)",
-     "nie je obyčajný súbor (je to odkaz, priečinok, rúra alebo zariadenie)"},
-    {kFileBusy, FileRole::kWritten, "another program is writing this file; try again later",
-     "súbor práve zapisuje iný program; skúste to neskôr"},
-    {ENOENT, FileRole::kRead, "the file does not exist", "súbor neexistuje"},
-    {ENOENT, FileRole::kWritten, "the folder does not exist", "priečinok neexistuje"},
-    {ENOSPC, FileRole::kWritten, "no space left on the device", "na disku nie je miesto"},
-    {EDQUOT, FileRole::kWritten, "the disk quota is used up", "kvóta disku je vyčerpaná"},
-    {EFBIG, FileRole::kWritten, "the file is larger than allowed",
-     "súbor je väčší, ako je dovolené"},
-    {ENAMETOOLONG, FileRole::kWritten, "the file name is too long", "názov súboru je príliš dlhý"},
-    {ENOTDIR, FileRole::kWritten, "a part of the path is not a folder",
-     "časť cesty nie je priečinok"},
-    {EACCES, FileRole::kWritten, "permission denied", "prístup odmietnutý"},
-    {EPERM, FileRole::kWritten, "permission denied", "prístup odmietnutý"},
-    {EROFS, FileRole::kWritten, "the file system is read-only",
-     "súborový systém je len na čítanie"},
-    {EISDIR, FileRole::kWritten, "it is a folder", "je to priečinok"},
-    {EIO, FileRole::kWritten, "input/output error of the device",
-     "chyba vstupu/výstupu zariadenia"},
-};
-
-}  // namespace
-
 std::string ErrorText(int error, Language language, FileRole role) {
-    const ErrorWords* found = nullptr;
-    for (const ErrorWords& w : kErrorWords) {
-        if (w.error != error || (w.role == FileRole::kRead && role != FileRole::kRead)) continue;
-        found = &w;
-        break;
-    }
-    if (found != nullptr)
-        return std::string(language == Language::kSlovak ? found->slovak : found->english);
-    const std::string system = std::strerror(error);
-    return language == Language::kSlovak ? "systémová chyba: " + system : system;
+    return SystemErrorText(error, language, role);
 }
 
 FileWriteError::FileWriteError(const std::filesystem::path& path, const std::string& reason,
@@ -215,11 +172,18 @@ void AtomicFile::Write(std::string_view bytes) {
     buffer_.append(bytes);
 }
 
-void AtomicFile::Commit() {
+void AtomicFile::Sync() {
+    if (synced_) return;
     if (committed_ || !file_.IsOpen()) throw FileWriteError(target_, "the file is closed");
     FlushBuffer();
     if (::fsync(file_.Get()) != 0) Fail(errno);
     if (const int error = file_.Close()) Fail(error);
+    synced_ = true;
+}
+
+void AtomicFile::Commit() {
+    if (committed_) throw FileWriteError(target_, "the file is closed");
+    Sync();
     // The target may have become a link or a folder since it was checked; never replace one.
     struct stat st {};
     if (::lstat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) Fail(kNotRegularFile);

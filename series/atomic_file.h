@@ -15,7 +15,7 @@
 namespace vovazed::io {
 
 // Marks a target that another writer held locked for longer than the wait allowed.
-inline constexpr int kFileBusy = -2;
+inline constexpr int kFileBusy = kErrorFileBusy;
 
 // A write that failed; what() names the file and the reason. Error() is the errno behind it,
 // kNotRegularFile, kFileBusy, or 0 when there is none.
@@ -60,7 +60,11 @@ class AtomicFile {
 
     // Appends bytes; throws FileWriteError on any failure.
     void Write(std::string_view bytes);
-    // Flush, fsync, rename over the target, fsync the folder; throws FileWriteError.
+    // Flush and fsync: every byte is on the disk in the temporary file, nothing is renamed
+    // yet. Several files replaced together are all synced before the first is committed, so
+    // that a full disk leaves every one of them as it was. Throws FileWriteError.
+    void Sync();
+    // Sync unless done, rename over the target, fsync the folder; throws FileWriteError.
     void Commit();
 
     // A read-only descriptor of the new contents, for keeping what was written at hand after
@@ -83,18 +87,16 @@ class AtomicFile {
     FileHandle file_;
     FileHandle lock_;  // the existing target, locked while this object lives
     std::string buffer_;
+    bool synced_ = false;
     bool committed_ = false;
 };
 
 // The whole of `contents` as the new `target`, through AtomicFile.
 void WriteFileAtomically(const std::filesystem::path& target, std::string_view contents);
 
-// Whether a file failed as something read or as something written: ENOENT is a missing file
-// for the one and a missing folder for the other.
-enum class FileRole { kRead, kWritten };
+using vovazed::FileRole;
 
-// The reason of an errno (or of kNotRegularFile, kFileBusy) in plain words: one table for
-// every message of the program, in both languages.
+// The reason of an errno (or of kNotRegularFile, kFileBusy): SystemErrorText.
 std::string ErrorText(int error, Language language = Language::kEnglish,
                       FileRole role = FileRole::kWritten);
 

@@ -1,5 +1,7 @@
 #include "series/dbf_table.h"
 
+#include "series/atomic_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,7 +99,7 @@ struct Table::Impl {
 
     [[noreturn]] void Fail(const std::string& what, int error = 0) const {
         std::string message = path.string() + ": " + what;
-        if (error != 0) message += ": " + std::string(std::strerror(error));
+        if (error != 0) message += ": " + io::ErrorText(error);
         throw TableError(message);
     }
 

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <filesystem>
 
+#include "model/message_text.h"
+
 namespace vovazed::io {
 
 // Owns one file descriptor; the destructor closes it, Close() closes it and reports failure.
@@ -38,7 +40,7 @@ int WriteAll(int fd, const void* data, std::size_t size, off_t offset = -1);
 int ReadAt(int fd, void* data, std::size_t size, off_t offset, std::size_t& got);
 
 // Marks a path that names a symbolic link or something other than a regular file.
-inline constexpr int kNotRegularFile = -1;
+inline constexpr int kNotRegularFile = kErrorNotRegularFile;
 
 // Opens a regular file (flags as for open(); with O_NOFOLLOW a symbolic link is refused)
 // without blocking on a pipe or device. Returns the descriptor, or -1 with `error` set to the

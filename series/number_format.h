@@ -1,12 +1,18 @@
 // Locale-independent number text: always "." whatever the C library's locale says.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace vovazed {
 
 // Fixed notation with exactly `decimals` digits after the point (none when 0).
 std::string FormatFixed(double value, int decimals);
+
+// The same text written at `first` (as std::to_chars writes it, byte for byte); returns its
+// end, or nullptr when [first, last) is too short (kMaxFixedLength is always enough).
+inline constexpr std::size_t kMaxFixedLength = 400;
+char* WriteFixed(char* first, char* last, double value, int decimals);
 
 // The shortest text that reads back as the same double.
 std::string FormatShortest(double value);

@@ -169,9 +169,9 @@ void AppendSeriesRecords(dbf::Table& table, const SeriesGrid& grid, int count) {
 std::string ResultTableBytes(const SeriesGrid& grid, int count, const std::filesystem::path& name) {
     io::FileHandle memory(::memfd_create("vovazed-ider-table", MFD_CLOEXEC));
     if (!memory.IsOpen())
-        throw dbf::TableError(std::string("cannot build the table: ") + std::strerror(errno));
+        throw dbf::TableError("cannot build the table: " + SystemErrorText(errno));
     if (const int e = io::WriteAll(memory.Get(), kTemplate.data(), kTemplate.size(), 0))
-        throw dbf::TableError(std::string("cannot build the table: ") + std::strerror(e));
+        throw dbf::TableError("cannot build the table: " + SystemErrorText(e));
     const int fd = memory.Get();
     dbf::Table table;
     table.SetExpectedLayout(ResultTableLayout());

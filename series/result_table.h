@@ -80,6 +80,7 @@ class ResultTableWriter {
     // A read-only descriptor of the table written, which stays that table after Commit();
     // only before Commit().
     io::FileHandle OpenForReading() { return file_.OpenForReading(); }
+    void Sync() { file_.Sync(); }
     void Commit() { file_.Commit(); }
 
   private:

@@ -114,35 +114,12 @@ std::vector<std::string> With(std::vector<std::string> more) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AssessStatus,
     ::testing::Values(
-        StatusCase{With({"--age", "4"}), 2, "age 4 is outside 5 to 175"},
-        StatusCase{With({"--age", "176"}), 2, "age 176 is outside 5 to 175"},
-        StatusCase{With({"--age", "40.5"}), 2, "--age: \"40.5\" is not a whole number"},
-        StatusCase{With({"--age", "40", "--basal-area", "-2"}), 2, "basal area -2"},
-        StatusCase{With({"--age", "40", "--top-height", "20"}), 2, "cannot be combined"},
-        StatusCase{With({"--age", "40", "--age", "41"}), 2, "--age: given more than once"},
-        StatusCase{With({"--age", "40", "--level", "4"}), 2, "not one of 1, 2, 3"},
-        StatusCase{With({"--age", "40", "--format", "csv"}), 2, "not one of table, json"},
-        StatusCase{With({"--age", "40", "--output", "x.csv"}), 2, "only with --input"},
-        StatusCase{With({"--age", "40", "--coefficients", "--x"}), 2, "is not a file name"},
-        StatusCase{{"--species", "Smrek", "--age", "40"}, 2, "--mean-height or --top-height"},
-        StatusCase{{"--age", "40", "--mean-height", "20"}, 2, "--species: missing"},
-        StatusCase{{"--species", "Smrekovec", "--age", "40", "--mean-height", "20"},
-                   2,
-                   "unknown species \"Smrekovec\""},
         StatusCase{{"--species", "Agát", "--age", "40", "--top-height", "20"}, 2, "no top height"},
-        StatusCase{{"--species", "Agát", "--age", "40", "--mean-height", "20", "--level", "1"},
-                   2,
-                   "no differentiated tables"},
-        StatusCase{{"--input", "a.csv", "--species", "Smrek"}, 2, "--species: not with --input"},
-        StatusCase{{"--input", "a.csv", "--output", "./a.csv"}, 2, "is the input file"},
-        StatusCase{{"--input", "--output"}, 2, "is not a file name"},
-        StatusCase{{"--frobnicate"}, 2, "unknown argument"},
         StatusCase{{"--species", "Buk", "--age", "40", "--mean-height", "20"},
                    3,
                    "coefficients of Buk are not installed"},
         StatusCase{With({"--age", "40", "--coefficients", "/nonexistent/blocks.csv"}), 1,
                    "/nonexistent/blocks.csv"},
-        StatusCase{With({"--age", "40", "--mean-height", "20"}), 2, "given more than once"},
         StatusCase{{"--species", "Smrek", "--age", "60", "--mean-height", "60"},
                    4,
                    "outside the table of Smrek"},
@@ -156,7 +133,7 @@ TEST(AssessCommand, AFailedStandardOutputIsStatusOne) {
     EXPECT_EQ(
         cli::Run({"assess", "--species", "Smrek", "--age", "60", "--mean-height", "20"}, out, err),
         1);
-    EXPECT_THAT(err.str(), HasSubstr("standard output could not be written"));
+    EXPECT_THAT(err.str(), HasSubstr("cannot write the standard output"));
 }
 
 TEST(AssessCommand, BatchStatusesAndSummary) {

@@ -419,6 +419,9 @@ TEST(Batch, NonRegularInputsAreRefusedWithoutWaiting) {
         } catch (const BatchError& e) {
             EXPECT_THAT(e.what(), HasSubstr(name));
             EXPECT_THAT(e.Message(Language::kSlovak), HasSubstr(slovak));
+            // A missing input is a missing file, not a missing folder.
+            if (std::string_view(name) == "missing.csv")
+                EXPECT_THAT(e.what(), HasSubstr("missing.csv: the file does not exist"));
         }
         EXPECT_EQ(out.str(), "");
     }

@@ -115,41 +115,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "# class: bonita: stredná výška ZP vo veku 50 rokov [m]", "# species: Agát",
                   "# source: Vovazed ider " VOVAZED_EXPECTED_VERSION ", rastový model"}}));
 
-struct UsageCase {
-    std::vector<std::string> args;
-    std::string message;
-};
-
-class BookUsage : public ::testing::TestWithParam<UsageCase> {};
-
-TEST_P(BookUsage, WrongArgumentsGetOneLineAndStatusTwo) {
-    std::vector<std::string> args = {"book"};
-    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
-    std::ostringstream out, err;
-    EXPECT_EQ(cli::Run(args, out, err), 2);
-    EXPECT_EQ(out.str(), "");
-    EXPECT_EQ(err.str(), "vovazed-ider-cli book: " + GetParam().message + "\n");
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BookUsage,
-    ::testing::Values(
-        UsageCase{{"--csv", "a.csv"}, "--species: missing; give a species name or code"},
-        UsageCase{{"--species", "Smrek"}, "--csv or --pdf: give exactly one output file"},
-        UsageCase{{"--species", "Smrek", "--csv", "a.csv", "--pdf", "a.pdf"},
-                  "--csv or --pdf: give exactly one output file"},
-        UsageCase{{"--species", "Smrek", "--csv", "a.csv", "--csv", "b.csv"}, "--csv: given twice"},
-        UsageCase{{"--species", "Smrek", "--csv", ""}, "--csv: missing file name"},
-        UsageCase{{"--species", "Smrek", "--csv"}, "--csv: missing value"},
-        UsageCase{{"--species", "Agát", "--level", "1", "--csv", "a.csv"},
-                  "--level: Agát has no differentiated tables; only Smrek, Jedľa, Borovica, "
-                  "Dub and Buk accept --level"},
-        UsageCase{{"--species", "Smrek", "--level", "4", "--csv", "a.csv"},
-                  "--level: \"4\" is not one of 1, 2, 3"},
-        UsageCase{{"--species", "Smrek", "--site-index", "30", "--csv", "a.csv"},
-                  "--site-index: unknown argument; see book --help"}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
-
 TEST(Book, SpeciesWithoutInstalledCoefficientsIsRefused) {
     test::ScratchDir dir;
     std::ostringstream out, err;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "cli/cli.h"
+#include "cli/helper_process.h"
 #include "cli/pdf_job.h"
 #include "file_test_support.h"
 
@@ -58,6 +59,72 @@ TEST(CliProgram, LinksNoQtLibrary) {
     ASSERT_EQ(loaded.status, 0);
     ASSERT_THAT(loaded.output, HasSubstr("libc.so"));
     EXPECT_THAT(loaded.output, Not(HasSubstr("libQt")));
+}
+
+// An executable script in the folder.
+std::string Script(const test::ScratchDir& dir, const std::string& name, const std::string& body) {
+    const std::string path = (dir / name).string();
+    test::WriteFile(path, "#!/bin/sh\n" + body);
+    EXPECT_EQ(Shell("chmod +x '" + path + "'").status, 0);
+    return path;
+}
+
+// Nothing the tool prints may be lost silently: a full device is exit status 1 with a reason.
+TEST(CliProgram, OutputOnAFullDeviceIsAFailure) {
+    for (const char* args : {"--version", "--help", "book --help", "assess --help",
+                             "--species Smrek --site-index 30"}) {
+        const Command run = Shell(Cli() + " " + args + " 2>&1 >/dev/full");
+        EXPECT_EQ(run.status, 1) << args;
+        EXPECT_THAT(run.output, HasSubstr("cannot write the standard output: no space left"))
+            << args;
+    }
+}
+
+// Past the file-size limit the write fails, is reported, and its temporary goes; the signal
+// does not end the tool silently with the temporary left behind.
+TEST(CliProgram, AFileSizeLimitIsAReportedFailure) {
+    test::ScratchDir dir;
+    const std::string table = (dir / "t.dbf").string();
+    test::WriteFile(table, "the old table");
+    for (const std::string& args :
+         {"--species Smrek --site-index 30 --dbf '" + table + "'",
+          "book --species Smrek --csv '" + (dir / "b.csv").string() + "'"}) {
+        const Command run = Shell("ulimit -f 2; " + Cli() + " " + args + " 2>&1 >/dev/null");
+        EXPECT_EQ(run.status, 1) << args;
+        EXPECT_THAT(run.output, HasSubstr("the file is larger than allowed")) << args;
+    }
+    EXPECT_EQ(test::ReadFile(table), "the old table");
+    EXPECT_EQ(test::DirectoryEntries(dir.Path()), std::vector<std::string>{"t.dbf"});
+}
+
+// The helper is bounded: in time, in the bytes it may write, and children it leaves holding
+// its output do not keep the caller waiting.
+TEST(HelperProcess, LimitsEndAHelperThatWouldHoldTheCommandLine) {
+    test::ScratchDir dir;
+    struct Case {
+        const char* body;
+        const char* reason;  // nullptr: ends normally
+    };
+    for (const Case& c : {Case{"sleep 30\n", "did not finish within 1 s and was ended"},
+                          Case{"exec yes x\n", "wrote more than 1 MiB and was ended"},
+                          Case{"(sleep 30) &\nprintf 'drawn'\nexit 0\n", nullptr}}) {
+        const std::string helper = Script(dir, "helper", c.body);
+        HelperLimits limits;
+        limits.deadline = std::chrono::milliseconds(c.reason ? 500 : 20000);
+        limits.maxOutput = 1 << 20;
+        if (c.reason) {
+            try {
+                RunHelper(helper, "job", limits);
+                ADD_FAILURE() << c.body;
+            } catch (const std::runtime_error& e) {
+                EXPECT_THAT(e.what(), HasSubstr(c.reason));
+            }
+        } else {
+            const HelperResult result = RunHelper(helper, "job", limits);
+            EXPECT_EQ(result.exitStatus, 0);
+            EXPECT_EQ(result.output, "drawn");
+        }
+    }
 }
 
 TEST(CliProgram, SaysItsVersion) {
@@ -128,7 +195,7 @@ TEST(CliPdfHelper, MissingOrFailingHelperKeepsTheOldFile) {
         std::string helper;
         std::string reason;
     };
-    for (const Case& c : {Case{(dir / "none").string(), "cannot start"},
+    for (const Case& c : {Case{(dir / "none").string(), "does not exist"},
                           Case{(dir / "failing").string(), "failed: cannot draw today"}}) {
         setenv("VOVAZED_IDER_PDF_HELPER", c.helper.c_str(), 1);
         std::ostringstream out, err;
@@ -141,6 +208,56 @@ TEST(CliPdfHelper, MissingOrFailingHelperKeepsTheOldFile) {
     setenv("VOVAZED_IDER_PDF_HELPER", VOVAZED_PDF_HELPER, 1);
     EXPECT_EQ(test::DirectoryEntries(dir.Path()),
               (std::vector<std::string>{"failing", "smrek.pdf"}));
+}
+
+// What a helper gives is taken only when it is a whole PDF; what it says reaches the terminal
+// escaped; a helper that may not be run says so.
+TEST(CliPdfHelper, OnlyAWholePdfIsTakenAndItsWordsAreEscaped) {
+    test::ScratchDir dir;
+    const std::string path = (dir / "smrek.pdf").string();
+    test::WriteFile(path, "the old table");
+    test::WriteFile(dir / "plain", "#!/bin/sh\nexit 0\n");  // no execute permission
+    struct Case {
+        std::string helper;
+        std::string reason;
+    };
+    for (const Case& c :
+         {Case{Script(dir, "cut", "cat >/dev/null; printf '%%PDF-1.4 and then nothing'\n"),
+               "its output is no complete PDF"},
+          Case{Script(dir, "rude", "cat >/dev/null; printf 'bad \\033[2J\\007 day' >&2; exit 1\n"),
+               "failed: bad \\x1B[2J\\x07 day"},
+          Case{(dir / "plain").string(), "may not be run"}}) {
+        setenv("VOVAZED_IDER_PDF_HELPER", c.helper.c_str(), 1);
+        std::ostringstream out, err;
+        EXPECT_EQ(cli::Run({"--species", "Smrek", "--site-index", "30", "--pdf", path}, out, err),
+                  1);
+        EXPECT_THAT(err.str(), HasSubstr(c.reason));
+        EXPECT_EQ(err.str().find('\x1B'), std::string::npos);
+        EXPECT_EQ(test::ReadFile(path), "the old table");
+    }
+    setenv("VOVAZED_IDER_PDF_HELPER", VOVAZED_PDF_HELPER, 1);
+}
+
+// A termination request while the PDF is drawn leaves both old files and no temporary.
+TEST(CliPdfHelper, ATerminationLeavesTheOldFilesAndNoTemporary) {
+    test::ScratchDir dir;
+    const std::string slow = Script(dir, "slow", "cat >/dev/null; sleep 30\n");
+    const auto out = dir / "out";
+    std::filesystem::create_directory(out);
+    test::WriteFile(out / "t.dbf", "the old table");
+    test::WriteFile(out / "t.pdf", "the old pdf");
+    for (const char* signal : {"TERM", "INT", "HUP"}) {
+        const Command run =
+            Shell("VOVAZED_IDER_PDF_HELPER='" + slow + "' " + Cli() +
+                  " --species Smrek --site-index 30 --dbf '" + (out / "t.dbf").string() +
+                  "' --pdf '" + (out / "t.pdf").string() + "' >/dev/null 2>&1 & pid=$!; " +
+                  "while ! ls -a '" + out.string() + "' | grep -q tmp; do sleep 0.05; done; " +
+                  "kill -" + signal + " $pid; wait $pid; echo $?");
+        EXPECT_THAT(run.output, ::testing::AnyOf("143\n", "130\n", "129\n")) << signal;
+        EXPECT_EQ(test::ReadFile(out / "t.dbf"), "the old table");
+        EXPECT_EQ(test::ReadFile(out / "t.pdf"), "the old pdf");
+        EXPECT_EQ(test::DirectoryEntries(out), (std::vector<std::string>{"t.dbf", "t.pdf"}));
+    }
 }
 
 #endif

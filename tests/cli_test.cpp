@@ -24,72 +24,6 @@ namespace {
 
 using ::testing::HasSubstr;
 
-struct UsageCase {
-    std::vector<std::string> args;
-    std::string message;  // names the argument and what it accepts
-};
-
-class CliUsage : public ::testing::TestWithParam<UsageCase> {};
-
-TEST_P(CliUsage, WrongArgumentsGetOneLineAndStatusTwo) {
-    std::ostringstream out, err;
-    EXPECT_EQ(cli::Run(GetParam().args, out, err), 2);
-    EXPECT_EQ(out.str(), "");
-    const std::string message = err.str();
-    EXPECT_THAT(message, HasSubstr(GetParam().message));
-    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CliUsage,
-    ::testing::Values(
-        UsageCase{{}, "--species: missing"},
-        UsageCase{{"--species", "Smrek"}, "--site-index: missing"},
-        UsageCase{{"--species", "smrek", "--site-index", "30"}, "--species: unknown species"},
-        UsageCase{{"--species", "2", "--site-index", "30"}, "--species: unknown species"},
-        UsageCase{{"--species", "Smrek", "--site-index", "44"}, "outside the range 12 to 42"},
-        UsageCase{{"--species", "Smrek", "--site-index", "3x"}, "--site-index: \"3x\""},
-        UsageCase{{"--species", "Agát", "--site-index", "20", "--level", "2"},
-                  "--level: Agát has no differentiated tables"},
-        UsageCase{{"--species", "Smrek", "--site-index", "30", "--level", "4"},
-                  "not one of 1, 2, 3"},
-        UsageCase{{"--species", "Smrek", "--site-index", "30", "--stocking-level", "-1"},
-                  "real number >= 0"},
-        UsageCase{{"--species", "Smrek", "--site-index", "30", "--start-age", "12"},
-                  "5, 10, ..., 100"},
-        UsageCase{{"--species", "Smrek", "--site-index", "30", "--start-age", "105"},
-                  "5, 10, ..., 100"},
-        UsageCase{{"--species", "Smrek", "--site-index", "30", "--periods", "36"}, "from 1 to 35"},
-        UsageCase{{"--species", "Smrek", "--site-index", "30", "--format", "xml"},
-                  "table, csv, json"},
-        UsageCase{{"--species", "Smrek", "--site-index"}, "--site-index: missing value"},
-        UsageCase{{"--species", "Smrek", "--site-index", "30", "--decimal-comma"},
-                  "--decimal-comma: only for --format csv and --pdf"},
-        UsageCase{
-            {"--species", "Smrek", "--site-index", "30", "--format", "json", "--decimal-comma"},
-            "--decimal-comma: only for --format csv and --pdf"},
-        UsageCase{{"--species", "Smrek", "--site-index", "30", "--pdf"}, "--pdf: missing value"},
-        UsageCase{{"--bogus"}, "\"--bogus\": unknown argument"},
-        // Repeated options are refused, not silently overridden by the last one.
-        UsageCase{{"--species", "Smrek", "--site-index", "30", "--site-index", "99"},
-                  "--site-index: given more than once"},
-        UsageCase{{"--species", "Smrek", "--site-index", "30", "--format", "csv", "--decimal-comma",
-                   "--decimal-comma"},
-                  "--decimal-comma: given more than once"},
-        // A forgotten file name is not taken from the next option.
-        UsageCase{{"--species", "Smrek", "--site-index", "30", "--dbf", "--help"},
-                  "--dbf: missing file name before \"--help\""},
-        UsageCase{{"--species", "Smrek", "--site-index", "30", "--dbf", ""},
-                  "--dbf: missing file name"},
-        UsageCase{{"--species", "Smrek", "--site-index", "30", "--coefficients", "--dbf"},
-                  "--coefficients: missing file name"},
-        // Quoted arguments reach the terminal cut and escaped.
-        UsageCase{{"--species", "Smrek", "--site-index", "3\x1B]0;X\x07"},
-                  "--site-index: \"3\\x1B]0;X\\x07\" is not an integer"},
-        UsageCase{{"--species", "Smrek", "--site-index", std::string(100000, '9')},
-                  "--site-index: \"" + std::string(60, '9') + "…\" is not an integer"}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
-
 TEST(Cli, OptionsBuildTheRunRequest) {
     const Options o = ParseOptions({"--species", "Jedľa", "--site-index", "20", "--level", "3",
                                     "--start-age", "100", "--periods", "1"});
@@ -278,6 +212,25 @@ TEST(CliPdf, NonRegularTargetsAreRefused) {
     EXPECT_TRUE(std::filesystem::is_symlink(dangling));
     EXPECT_FALSE(std::filesystem::exists(dir / "made.pdf"));
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+}
+
+// Both files are on the disk in their temporaries before either is renamed: a full disk
+// while the PDF is written leaves the old table too.
+TEST(CliPdf, AFullDiskKeepsBothOldFiles) {
+    test::ScratchDir dir;
+    const std::string dbf = (dir / "t.dbf").string(), pdf = (dir / "t.pdf").string();
+    test::WriteFile(dbf, "the old table");
+    test::WriteFile(pdf, "the old pdf");
+    const test::ChildResult result = test::WithFileSizeLimit(8192, [&] {
+        std::ostringstream out, err;
+        if (cli::Run({"--species", "Smrek", "--site-index", "30", "--dbf", dbf, "--pdf", pdf}, out,
+                     err) != 0)
+            throw std::runtime_error(err.str());
+    });
+    EXPECT_THAT(result.message, ::testing::StartsWith("vovazed-ider-cli: --pdf " + pdf + ": "));
+    EXPECT_EQ(test::ReadFile(dbf), "the old table");
+    EXPECT_EQ(test::ReadFile(pdf), "the old pdf");
+    EXPECT_EQ(test::DirectoryEntries(dir.Path()), (std::vector<std::string>{"t.dbf", "t.pdf"}));
 }
 
 TEST(CliPdf, TableAndPdfOfTheSameFileAreRefused) {

@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "series/number_format.h"
+
 namespace vovazed {
 namespace {
 
@@ -29,6 +37,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "2J",
                   "\"a\\x9B2J\""},
         QuoteCase{"InvalidUtf8", "a\xFF\xC3", "\"a\\xFF\\xC3\""},
+        // Characters that show nothing are named, so that "Smrek" is not blamed for a mark.
+        QuoteCase{"ByteOrderMark", "\xEF\xBB\xBFSmrek", "\"\\u{FEFF}Smrek\""},
+        QuoteCase{"DirectionOverride",
+                  "a\xE2\x80\xAE"
+                  "b",
+                  "\"a\\u{202E}b\""},
         QuoteCase{"SixtyCharactersStayWhole", std::string(60, 'x'),
                   "\"" + std::string(60, 'x') + "\""},
         QuoteCase{"LongerIsCut", std::string(61, '9'), "\"" + std::string(60, '9') + "…\""},
@@ -49,6 +63,33 @@ INSTANTIATE_TEST_SUITE_P(
 // above: every parameter is copied at each test program's start.
 TEST(Quoted, HugeValueIsCut) {
     EXPECT_EQ(QuotedText(std::string(50 * 1024 * 1024, '9')), "\"" + std::string(60, '9') + "…\"");
+}
+
+// Fixed notation as every table writes it: the same bytes as std::to_chars, also for the
+// values next to a half and the ones far from the usual.
+TEST(WriteFixed, WritesWhatToCharsWrites) {
+    std::vector<double> values{0,     -0.0,   0.125,  2.675,    1.005,       0.5,    1.5,
+                               2.5,   1e-7,   0.04,   0.049999, 999999999.4, 1e9,    4.35e8,
+                               1e300, -2.675, 12.345, 0.000001, 0.0000005,   7e-310, 123456.789};
+    std::uint64_t state = 88172645463325252ULL;
+    for (int i = 0; i < 200000; ++i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        const double unit = static_cast<double>(state >> 11) / 9007199254740992.0;
+        values.push_back(i % 2 ? unit * 500 : std::round(unit * 1e6) / 1000 + 0.0005);
+    }
+    for (const double v : values)
+        for (int decimals = 0; decimals <= 7; ++decimals) {
+            std::array<char, kMaxFixedLength> expected, got;
+            const auto [end, ec] = std::to_chars(expected.data(), expected.data() + expected.size(),
+                                                 v, std::chars_format::fixed, decimals);
+            ASSERT_EQ(ec, std::errc());
+            const char* gotEnd = WriteFixed(got.data(), got.data() + got.size(), v, decimals);
+            ASSERT_NE(gotEnd, nullptr);
+            ASSERT_EQ(std::string_view(got.data(), gotEnd), std::string_view(expected.data(), end))
+                << v << " with " << decimals;
+        }
 }
 
 }  // namespace

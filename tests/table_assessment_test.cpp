@@ -365,15 +365,15 @@ TEST_P(BookAsTable, GivesTheBooksValuesAtItsRowsAndARowsHeightGivesItsClass) {
     // Every cell the book wrote, read from its text, at the row's class and age.
     std::istringstream lines(csv);
     std::string line;
-    std::vector<std::string> cells;
+    Cells cells;
     const char sep = CsvSeparator(c.mark);
     int rows = 0, heights = 0;
     while (std::getline(lines, line)) {
         if (line.ends_with('\r')) line.pop_back();
         if (line.empty() || line[0] < '0' || line[0] > '9') continue;  // metadata, header
-        SplitCsvLine(line, sep, cells);
-        const double s = std::stod(cells[0]);
-        const int age = std::stoi(cells[1]);
+        cells.Split(line, sep);
+        const double s = std::stod(std::string(cells[0]));
+        const int age = std::stoi(std::string(cells[1]));
         for (int col = 1; col < kColumnCount; ++col) {
             double written = 0;
             const CellRead read =

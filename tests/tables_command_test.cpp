@@ -214,41 +214,9 @@ TEST(TablesImport, WithoutTheLicenceNothingIsWritten) {
                              "--output", (dir / "out").string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_THAT(r.err, HasSubstr("the collection's licence travels with its tables"));
-    EXPECT_THAT(r.err, HasSubstr((dir / "LICENSE").string() + ": no such file"));
+    EXPECT_THAT(r.err, HasSubstr((dir / "LICENSE").string() + ": the file does not exist"));
     EXPECT_FALSE(std::filesystem::exists(dir / "out"));
 }
-
-struct UsageCase {
-    friend void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.message; }
-    std::vector<std::string> args;
-    const char* message;
-};
-
-class TablesUsage : public ::testing::TestWithParam<UsageCase> {};
-
-TEST_P(TablesUsage, IsExitStatusTwoWithTheReason) {
-    const Result r = Tables(GetParam().args);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_THAT(r.err, HasSubstr(GetParam().message));
-    EXPECT_EQ(r.out, "");
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TablesUsage,
-    ::testing::Values(
-        UsageCase{{}, "give list, show, install or import"},
-        UsageCase{{"frobnicate"}, "\"frobnicate\": unknown"},
-        UsageCase{{"list", "extra"}, "list takes no further arguments"},
-        UsageCase{{"list", "--format", "csv"}, "\"--format\": unknown argument"},
-        UsageCase{{"show"}, "show takes one table"},
-        UsageCase{{"show", "a", "--format", "json"}, "is not one of table, csv"},
-        UsageCase{{"install"}, "install takes one table file"},
-        UsageCase{{"install", "a.csv", "--replace", "--replace"}, "given more than once"},
-        UsageCase{{"import", "d.csv", "m.csv"}, "--output: missing"},
-        UsageCase{{"import", "d.csv", "--output", "x"},
-                  "import takes the data file and the metadata file"},
-        UsageCase{{"import", "d.csv", "m.csv", "--output"}, "--output: missing value"}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(TablesHelp, ListsEverySubcommandAndOption) {
     const Result r = Tables({"--help"});

@@ -240,9 +240,9 @@ TEST(YieldTableFile, RefusesWhatIsNoTableFile) {
     const struct {
         const char* file;
         const char* reason;
-    } cases[] = {{"missing.csv", "no such file"},
-                 {"pipe.csv", "is not a regular file"},
-                 {"folder.csv", "is a folder"},
+    } cases[] = {{"missing.csv", "the file does not exist"},
+                 {"pipe.csv", "not a regular file"},
+                 {"folder.csv", "not a regular file"},
                  {"big.csv", "is larger than 4 MiB"}};
     for (const auto& c : cases) {
         try {

@@ -445,9 +445,11 @@ void AssessmentWindow::StartBatch(const QString& input, const QString& output) {
         };
         assessment::BatchSummary summary;
         try {
-            // The command line's options, so that the file is the one it writes.
-            summary =
-                assessment::RunBatch(grids, in, out, assessment::BatchOptions{}, progress, &cancel);
+            // The command line's options with --language sk, so that the file is the one it
+            // writes then.
+            assessment::BatchOptions options;
+            options.language = assessment::Language::kSlovak;
+            summary = assessment::RunBatch(grids, in, out, options, progress, &cancel);
         } catch (const assessment::BatchError& e) {
             throw std::runtime_error(e.Message(assessment::Language::kSlovak));
         }

@@ -44,7 +44,7 @@ def run_batch(tmp_path, columns):
             writer.writerow([cell(v) for v in row])
     target = tmp_path / "bonity.csv"
     done = run_cli("assess", "--input", source, "--output", target, "--coefficients",
-                   TEST_BLOCKS, check=False)
+                   TEST_BLOCKS, "--language", "en", check=False)
     assert done.returncode in (0, 4), done.stderr
     text = target.read_text(encoding="utf-8")
     assert text.startswith("\ufeff")
@@ -153,7 +153,9 @@ def test_one_stand_equals_the_command_line_json(vi, species, age, kind, height, 
     got = vi.assess(species, age, **{f"{kind}_height": height}, **extra)
     if done.returncode != 0:
         assert done.stdout == ""
-        assert done.stderr == f"vovazed-ider-cli assess: {got['error']}\n"
+        # An argument's error names the option it came from.
+        assert done.stderr in (f"vovazed-ider-cli assess: {got['error']}\n",
+                               f"vovazed-ider-cli assess: --basal-area: {got['error']}\n")
         assert all(math.isnan(got[f]) for f in ["site_index", "stocking"] + FIELDS)
         return
     want = json.loads(done.stdout)
@@ -275,6 +277,35 @@ def test_odd_values_are_row_errors_not_crashes(vi):
     r = vi.assess(np.array(["Smrek", "Buk"]), np.array([60, 70], dtype=np.uint8),
                   mean_height=np.array([20, 18], dtype=np.float32))
     assert list(r["error"]) == ["", ""]
+
+
+def test_faults_of_the_arguments_are_named(vi, tmp_path):
+    # A scalar NaN level is "not given", as it is in an array.
+    assert vi.assess("Smrek", 60, mean_height=20.0, level=math.nan)["error"] == ""
+    assert vi.assess("Smrek", 60, mean_height=20.0, level=np.float64("nan"))["site_index"] == \
+        vi.assess("Smrek", 60, mean_height=20.0)["site_index"]
+    assert not math.isnan(vi.height("Smrek", 30.0, 60, level=math.nan))
+    # Text that has no UTF-8 form is the argument's fault, not the module's.
+    for call in (lambda: vi.assess("Smrek\udc80", 60, mean_height=20.0),
+                 lambda: vi.assess(["Smrek", "\ud800"], 60, mean_height=20.0),
+                 lambda: vi.series("\udc80", 30),
+                 lambda: vi.height("Smrek", 30.0, 60, kind="mean\udc80")):
+        with pytest.raises(ValueError, match="species|kind"):
+            call()
+    # A path with a NUL in it names no file: it is refused, not cut short.
+    blocks = tmp_path / "koef.csv"
+    blocks.write_bytes(TEST_BLOCKS.read_bytes())
+    with pytest.raises(ValueError, match="NUL"):
+        vi.load_coefficients(str(blocks) + "\0junk")
+
+
+def test_error_texts_are_quoted_and_cut(vi):
+    names = ["x" * 1_000_000, "Sm\x1b[2Jrek", "\ufeffSmrekovec"]
+    r = vi.assess(np.array(names * 300, dtype=object), 60, mean_height=20.0)
+    assert max(len(e) for e in r["error"]) < 100
+    assert r["error"][1] == 'unknown species "Sm\\x1B[2Jrek"'
+    assert r["error"][2] == 'unknown species "Smrekovec"'
+    assert vi.assess("\ufeffSmrek", 60, mean_height=20.0)["error"] == ""
 
 
 def test_without_coefficients():

@@ -148,7 +148,7 @@ WRONG = [
     (lambda v: v.book("Smrek", level=5), ValueError, "level"),
     (lambda v: v.book("Topoľ", level=1), ValueError, "level"),
     (lambda v: v.book(b"Smrek"), TypeError, "species"),
-    (lambda v: v.series("Smrek", "x" + "ľ" * 100), TypeError, "site_index: .*ľ\\.\\.\\."),
+    (lambda v: v.series("Smrek", "x" + "ľ" * 100), TypeError, "site_index: .*ľ…"),
 ]
 
 

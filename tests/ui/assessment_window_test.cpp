@@ -379,7 +379,8 @@ class AssessmentWindowTest : public QObject {
         const QString cliOutput = scratch.FilePath("cli.csv");
 
         QProcess cli;
-        cli.start(QStringLiteral(VOVAZED_CLI), {"assess", "--input", input, "--output", cliOutput});
+        cli.start(QStringLiteral(VOVAZED_CLI),
+                  {"assess", "--input", input, "--output", cliOutput, "--language", "sk"});
         QVERIFY(cli.waitForFinished(60000));
         QCOMPARE(cli.exitCode(), 4);  // one row carries an error
         const QByteArray expected = ReadAll(cliOutput);
@@ -408,11 +409,11 @@ class AssessmentWindowTest : public QObject {
         QVERIFY2(summary.startsWith(
                      QStringLiteral("Načítané porasty: 4, posúdené: 3, s chybou: 1, čas: ")),
                  qPrintable(summary));
-        // The first errors in Slovak, with their lines, whatever language the file's column has.
+        // The first errors in Slovak, with their lines, as the file's error column has them.
         const QString reason = report.firstErrors.front().message;
         QVERIFY(reason.contains(QStringLiteral("180")));
         QVERIFY2(summary.contains(QStringLiteral("riadok 4: ") + reason), qPrintable(summary));
-        QVERIFY(!expected.contains(reason.toUtf8()));
+        QVERIFY(expected.contains(reason.toUtf8()));
         QCOMPARE(w.Get<QProgressBar>("BatchProgress").value(),
                  w.Get<QProgressBar>("BatchProgress").maximum());
         QVERIFY(Child<QPushButton>(w.window, "BatchBtn").isEnabled());
