@@ -82,6 +82,9 @@ struct StandInput {
     HeightKind heightKind = HeightKind::kMean;
     double height = 0;                // m
     std::optional<double> basalArea;  // m²/ha
+    // A yield table to assess on, by an installed table's name or a file (table_source.h);
+    // empty: the species' tables. A stand on a table has no species (0) and no level.
+    std::string table;
 };
 
 struct StandAssessment {

@@ -19,7 +19,16 @@
 
 namespace vovazed::assessment {
 
-enum class StandField { kSpecies, kAge, kMeanHeight, kTopHeight, kBasalArea, kLevel, kCount };
+enum class StandField {
+    kSpecies,
+    kAge,
+    kMeanHeight,
+    kTopHeight,
+    kBasalArea,
+    kLevel,
+    kTable,
+    kCount
+};
 inline constexpr std::size_t kStandFieldCount = static_cast<std::size_t>(StandField::kCount);
 
 struct StandColumn {
@@ -38,6 +47,7 @@ inline constexpr std::array<StandColumn, kStandFieldCount> kStandColumns{{
     {StandField::kTopHeight, "top_height", "Horná výška", {"top_height", "horna_vyska"}},
     {StandField::kBasalArea, "basal_area", "Kruhová základňa", {"basal_area", "kruhova_zakladna"}},
     {StandField::kLevel, "level", "Zásobová úroveň", {"level", "zasobova_uroven"}},
+    {StandField::kTable, "table", "Tabuľka", {"table", "tabulka"}},
 }};
 
 constexpr const StandColumn& ColumnOf(StandField field) {

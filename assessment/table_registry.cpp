@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <system_error>
 
 #include "model/message_text.h"
@@ -17,6 +18,8 @@ namespace vovazed::assessment {
 namespace {
 
 constexpr std::size_t kMaxFilesPerFolder = 1000;
+// Names an unknown name's error shows.
+constexpr std::size_t kNamesShown = 12;
 const std::filesystem::path kSubfolder = std::filesystem::path("vovazed-ider") / "tables";
 
 std::filesystem::path FromEnvironment(const char* name) {
@@ -141,9 +144,40 @@ YieldTable LoadTable(std::string_view nameOrFile,
             if (std::filesystem::exists(file, error)) return ReadYieldTableFile(file);
         }
     }
+    // The installed names, cut: a typo is seen at a glance.
+    const std::vector<std::string> names = InstalledTableNames(folders);
+    std::string shown;
+    for (std::size_t i = 0; i < names.size() && i < kNamesShown; ++i)
+        shown += (i ? ", " : "") + names[i];
+    if (names.size() > kNamesShown) shown += ", …";
+    const std::string count = std::to_string(names.size());
+    if (names.empty())
+        throw TableFileError(EscapedText(nameOrFile), 0,
+                             {"no installed table has this name; no table is installed",
+                              "žiadna nainštalovaná tabuľka nemá tento názov; nie je "
+                              "nainštalovaná žiadna tabuľka"});
     throw TableFileError(EscapedText(nameOrFile), 0,
-                         {"no installed table has this name; see \"tables list\"",
-                          "žiadna nainštalovaná tabuľka nemá tento názov; pozri „tables list“"});
+                         {"no installed table has this name; installed (" + count + "): " + shown +
+                              "; see \"tables list\"",
+                          "žiadna nainštalovaná tabuľka nemá tento názov; nainštalované (" + count +
+                              "): " + shown + "; pozri „tables list“"});
+}
+
+std::vector<std::string> InstalledTableNames(const std::vector<std::filesystem::path>& folders) {
+    std::set<std::string> names;
+    for (const std::filesystem::path& folder : folders) {
+        std::error_code error;
+        std::size_t files = 0;
+        for (std::filesystem::directory_iterator it(folder, error), end;
+             !error && it != end && files < kMaxFilesPerFolder; it.increment(error)) {
+            const std::filesystem::path& p = it->path();
+            if (p.extension() != ".csv" || p.filename().string().starts_with(".")) continue;
+            ++files;
+            const std::string name = TableNameOfFile(p);
+            if (ValidTableName(name)) names.insert(EscapedText(name));
+        }
+    }
+    return {names.begin(), names.end()};
 }
 
 bool ValidTableName(std::string_view name) {

@@ -69,6 +69,9 @@ bool NamesTableFile(std::string_view nameOrFile);
 YieldTable LoadTable(std::string_view nameOrFile,
                      const std::vector<std::filesystem::path>& folders);
 
+// The names of the installed tables (their files' names, not read), sorted.
+std::vector<std::string> InstalledTableNames(const std::vector<std::filesystem::path>& folders);
+
 // A name fit for an installed table: 1 to 100 bytes of UTF-8 without "/", control characters
 // or a leading ".".
 bool ValidTableName(std::string_view name);
