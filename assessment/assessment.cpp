@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <span>
+#include <string>
 
 #include "assessment/table_rule.h"
 #include "assessment/text.h"
@@ -12,6 +13,39 @@
 namespace vovazed::assessment {
 
 namespace {
+
+// English messages always write ".".
+constexpr DecimalMark kEnglishMark = DecimalMark::kPoint;
+
+std::string Number(double value, int decimals, DecimalMark mark) {
+    return WithDecimalMark(FormatFixed(value, decimals), mark);
+}
+
+// A measured figure as given (shortest form).
+std::string Measured(double value, DecimalMark mark) {
+    return WithDecimalMark(FormatShortest(value), mark);
+}
+
+double Parsed(const std::string& number) {
+    double value = 0;
+    std::from_chars(number.data(), number.data() + number.size(), value);
+    return value;
+}
+
+// `value` rounded up (or down) to `decimals`, as the shortest text whose number is not below
+// (not above) it. The product with the power of ten rounds too, so the unit next to it is
+// tried as well.
+std::string RoundedInward(double value, int decimals, bool up) {
+    const double scale = std::pow(10.0, decimals);
+    const double units = up ? std::ceil(value * scale) : std::floor(value * scale);
+    const double step = up ? 1 : -1;
+    for (int i = -1; i <= 1; ++i) {
+        std::string text = FormatFixed((units + i * step) / scale, decimals);
+        const double back = Parsed(text);
+        if (up ? back >= value : back <= value) return text;
+    }
+    return FormatShortest(value);
+}
 
 Error Fail(ErrorKind kind, std::string english, std::string slovak) {
     return Error{kind, std::move(english), std::move(slovak)};
@@ -84,19 +118,19 @@ std::optional<Error> CheckSpeciesAndVariant(const CoefficientTable& table, Speci
 }
 
 std::optional<Error> CheckMeasure(double value, double max, const char* english, const char* slovak,
-                                  const char* unit) {
-    const std::string text = FormatShortest(value);
+                                  const char* unit, DecimalMark slovakMark) {
     if (!std::isfinite(value) || value < 0)
         return Fail(ErrorKind::kWrongArgument,
-                    std::string(english) + " " + text + " is not a finite number >= 0",
-                    std::string(slovak) + " " + text + " nie je konečné nezáporné číslo.");
+                    std::string(english) + " " + Measured(value, kEnglishMark) +
+                        " is not a finite number >= 0",
+                    std::string(slovak) + " " + Measured(value, slovakMark) +
+                        " nie je konečné nezáporné číslo.");
     if (value <= max) return std::nullopt;
-    const std::string limit = FormatShortest(max);
     return Fail(ErrorKind::kWrongArgument,
-                std::string(english) + " " + text + " is above " + limit + " " + unit +
-                    ", more than any stand has",
-                std::string(slovak) + " " + text + " je nad " + limit + " " + unit +
-                    ", viac, ako má akýkoľvek porast.");
+                std::string(english) + " " + Measured(value, kEnglishMark) + " is above " +
+                    Measured(max, kEnglishMark) + " " + unit + ", more than any stand has",
+                std::string(slovak) + " " + Measured(value, slovakMark) + " je nad " +
+                    Measured(max, slovakMark) + " " + unit + ", viac, ako má akýkoľvek porast.");
 }
 
 }  // namespace
@@ -114,7 +148,7 @@ const char* HeightSlovakLower(HeightKind kind) {
 }
 
 Error SearchFailure(const SiteIndexSearch& search, const TableNaming& table, HeightKind kind,
-                    double height, int age) {
+                    double height, int age, DecimalMark slovakMark) {
     const std::string years = std::to_string(age);
     // "of Smrek" or "of the table "X"", and the Slovak forms of the plural "tabuľky dreviny"
     // or of one table.
@@ -124,19 +158,18 @@ Error SearchFailure(const SiteIndexSearch& search, const TableNaming& table, Hei
     const std::string slovakName = QuotedText(table.name, Language::kSlovak);
     const std::string classWord = table.catalogue ? "site index" : "class";
     if (search.status == SiteIndexSearch::Status::kCrossing)
-        return Fail(
-            ErrorKind::kCrossingCurves,
-            std::string(HeightEnglish(kind)) + " " + ShortestText(height, Language::kEnglish) +
-                " m at age " + years + ": the " + HeightEnglish(kind) + " curves of " + ofTable +
-                " cross there; the height fits " + classWord + " " +
-                FixedText(search.siteIndex, 2, Language::kEnglish) + " and " +
-                FixedText(search.otherSiteIndex, 2, Language::kEnglish),
-            std::string(HeightSlovak(kind)) + " " + ShortestText(height, Language::kSlovak) +
-                " m vo veku " + years + " rokov: výškové krivky " +
-                (table.catalogue ? "dreviny " + table.name : "tabuľky " + slovakName) +
-                " sa tu krížia; výške zodpovedá bonita " +
-                FixedText(search.siteIndex, 2, Language::kSlovak) + " aj " +
-                FixedText(search.otherSiteIndex, 2, Language::kSlovak) + ".");
+        return Fail(ErrorKind::kCrossingCurves,
+                    std::string(HeightEnglish(kind)) + " " + Measured(height, kEnglishMark) +
+                        " m at age " + years + ": the " + HeightEnglish(kind) + " curves of " +
+                        ofTable + " cross there; the height fits " + classWord + " " +
+                        Number(search.siteIndex, 2, kEnglishMark) + " and " +
+                        Number(search.otherSiteIndex, 2, kEnglishMark),
+                    std::string(HeightSlovak(kind)) + " " + Measured(height, slovakMark) +
+                        " m vo veku " + years + " rokov: výškové krivky " +
+                        (table.catalogue ? "dreviny " + table.name : "tabuľky " + slovakName) +
+                        " sa tu krížia; výške zodpovedá bonita " +
+                        Number(search.siteIndex, 2, slovakMark) + " aj " +
+                        Number(search.otherSiteIndex, 2, slovakMark) + ".");
     if (!search.coveredHeights)
         return Fail(
             ErrorKind::kOutsideTable,
@@ -145,19 +178,20 @@ Error SearchFailure(const SiteIndexSearch& search, const TableNaming& table, Hei
                  ? "Tabuľky dreviny " + table.name + " vo veku " + years + " rokov neudávajú "
                  : "Tabuľka " + slovakName + " vo veku " + years + " rokov neudáva ") +
                 HeightSlovakLower(kind) + ".");
-    const auto [lowest, highest] = *search.coveredHeights;
+    // The range is told as a reader types heights, so that a typed bound always lies inside it.
+    const auto [low, high] =
+        InwardBounds(search.coveredHeights->first, search.coveredHeights->second,
+                     kFields[static_cast<std::size_t>(HeightColumn(kind))].decimals);
     return Fail(
         ErrorKind::kOutsideTable,
-        std::string(HeightEnglish(kind)) + " " + ShortestText(height, Language::kEnglish) +
-            " m at age " + years + " is outside " + theTable + ", which covers " +
-            FixedText(lowest, 2, Language::kEnglish) + " to " +
-            FixedText(highest, 2, Language::kEnglish) + " m at that age",
-        std::string(HeightSlovak(kind)) + " " + ShortestText(height, Language::kSlovak) +
-            " m vo veku " + years + " rokov je mimo " +
+        std::string(HeightEnglish(kind)) + " " + Measured(height, kEnglishMark) + " m at age " +
+            years + " is outside " + theTable + ", which covers " + low + " to " + high +
+            " m at that age",
+        std::string(HeightSlovak(kind)) + " " + Measured(height, slovakMark) + " m vo veku " +
+            years + " rokov je mimo " +
             (table.catalogue ? "tabuliek dreviny " + table.name + ", ktoré v tomto veku siahajú od "
                              : "tabuľky " + slovakName + ", ktorá v tomto veku siaha od ") +
-            FixedText(lowest, 2, Language::kSlovak) + " do " +
-            FixedText(highest, 2, Language::kSlovak) + " m.");
+            WithDecimalMark(low, slovakMark) + " do " + WithDecimalMark(high, slovakMark) + " m.");
 }
 
 }  // namespace rule
@@ -223,29 +257,42 @@ int SiteIndexClass(const SpeciesInfo& species, double siteIndex) {
         rule::NearestClass(std::span<const double>(offered.data(), count), siteIndex));
 }
 
+std::pair<std::string, std::string> InwardBounds(double low, double high, int decimals) {
+    for (int d = decimals; d <= decimals + 3; ++d) {
+        std::string lowText = RoundedInward(low, d, true);
+        std::string highText = RoundedInward(high, d, false);
+        if (Parsed(lowText) <= Parsed(highText)) return {std::move(lowText), std::move(highText)};
+    }
+    return {FormatShortest(low), FormatShortest(high)};
+}
+
 std::optional<Error> CheckVariant(SpeciesCode species, StockingVariant variant) {
     return CheckSpeciesAndVariant(CoefficientTable::BuiltIn(), species, variant, false);
 }
 
-std::optional<Error> CheckHeight(HeightKind kind, double height) {
-    return CheckMeasure(height, kMaxHeight, HeightEnglish(kind), HeightSlovak(kind), "m");
+std::optional<Error> CheckHeight(HeightKind kind, double height, DecimalMark slovakMark) {
+    return CheckMeasure(height, kMaxHeight, HeightEnglish(kind), HeightSlovak(kind), "m",
+                        slovakMark);
 }
 
-std::optional<Error> CheckBasalArea(double basalArea) {
-    return CheckMeasure(basalArea, kMaxBasalArea, "basal area", "Kruhová základňa", "m²/ha");
+std::optional<Error> CheckBasalArea(double basalArea, DecimalMark slovakMark) {
+    return CheckMeasure(basalArea, kMaxBasalArea, "basal area", "Kruhová základňa", "m²/ha",
+                        slovakMark);
 }
 
-std::optional<Error> CheckStand(const CoefficientTable& table, const StandInput& stand) {
+std::optional<Error> CheckStand(const CoefficientTable& table, const StandInput& stand,
+                                DecimalMark slovakMark) {
     if (auto e = CheckSpeciesAndVariant(table, stand.species, stand.variant, false)) return e;
     if (auto e = CheckAge(stand.age)) return e;
-    if (auto e = CheckHeight(stand.heightKind, stand.height)) return e;
+    if (auto e = CheckHeight(stand.heightKind, stand.height, slovakMark)) return e;
     if (stand.basalArea)
-        if (auto e = CheckBasalArea(*stand.basalArea)) return e;
+        if (auto e = CheckBasalArea(*stand.basalArea, slovakMark)) return e;
     return CheckSpeciesAndVariant(table, stand.species, stand.variant, true);
 }
 
-Outcome<StandAssessment> AssessStand(const ReferenceGrids& grids, const StandInput& stand) {
-    if (auto e = CheckStand(grids.Table(), stand)) return *e;
+Outcome<StandAssessment> AssessStand(const ReferenceGrids& grids, const StandInput& stand,
+                                     DecimalMark slovakMark) {
+    if (auto e = CheckStand(grids.Table(), stand, slovakMark)) return *e;
     const SpeciesInfo& info = *FindSpecies(stand.species);
     const GridRange range = grids.CatalogueRange(stand.species, stand.variant);
     const int column = HeightColumn(stand.heightKind);
@@ -257,7 +304,7 @@ Outcome<StandAssessment> AssessStand(const ReferenceGrids& grids, const StandInp
     const SiteIndexSearch search = FindSiteIndex(range, column, stand.age, stand.height);
     if (search.status != SiteIndexSearch::Status::kFound)
         return rule::SearchFailure(search, {true, Name(info)}, stand.heightKind, stand.height,
-                                   stand.age);
+                                   stand.age, slovakMark);
     StandAssessment result;
     result.siteIndex = search.siteIndex;
     result.siteIndexClass = SiteIndexClass(info, search.siteIndex);
@@ -283,10 +330,10 @@ Outcome<std::optional<double>> InterpolatedValue(const ReferenceGrids& grids, Sp
     const SpeciesInfo& info = *FindSpecies(species);
     if (!(siteIndex >= info.minSiteIndex && siteIndex <= info.maxSiteIndex)) {
         return Fail(ErrorKind::kWrongArgument,
-                    "site index " + FormatShortest(siteIndex) + " is outside the range " +
+                    "site index " + Measured(siteIndex, kEnglishMark) + " is outside the range " +
                         std::to_string(info.minSiteIndex) + " to " +
                         std::to_string(info.maxSiteIndex) + " of " + Name(info),
-                    "Bonita " + ShortestText(siteIndex, Language::kSlovak) + " je mimo rozsahu " +
+                    "Bonita " + Measured(siteIndex, DecimalMark::kComma) + " je mimo rozsahu " +
                         std::to_string(info.minSiteIndex) + " až " +
                         std::to_string(info.maxSiteIndex) + " dreviny " + Name(info) + ".");
     }
@@ -307,6 +354,32 @@ Outcome<std::optional<double>> InterpolatedHeight(const ReferenceGrids& grids, S
     return InterpolatedValue(grids, species, variant, HeightColumn(kind), siteIndex, age);
 }
 
+std::optional<Remark> StockingRemark(const StandInput& stand, const StandAssessment& result,
+                                     DecimalMark slovakMark) {
+    if (!stand.basalArea)
+        return Remark{"no measured basal area", "bez nameranej kruhovej základne"};
+    if (!result.stocking) {
+        const std::string age = std::to_string(stand.age);
+        return Remark{"the table gives no basal area at age " + age,
+                      "tabuľky vo veku " + age + " rokov neudávajú kruhovú základňu"};
+    }
+    // As the figure is written, with two decimals.
+    const double shown = Parsed(FormatFixed(*result.stocking, 2));
+    const bool below = shown < kLowestDescribedStocking;
+    const bool above = shown > kHighestDescribedStocking;
+    if (!below && !above) return std::nullopt;
+    const double bound = below ? kLowestDescribedStocking : kHighestDescribedStocking;
+    const auto n = [](double x, DecimalMark mark) { return Number(x, 1, mark); };
+    return Remark{std::string(below ? "below " : "above ") + n(bound, kEnglishMark) +
+                      ": the stand lies outside what the tables describe (" +
+                      n(kLowestDescribedStocking, kEnglishMark) + " to " +
+                      n(kHighestDescribedStocking, kEnglishMark) + ")",
+                  std::string(below ? "pod " : "nad ") + n(bound, slovakMark) +
+                      ": porast je mimo rozsahu tabuliek (" +
+                      n(kLowestDescribedStocking, slovakMark) + " až " +
+                      n(kHighestDescribedStocking, slovakMark) + ")"};
+}
+
 bool GivesTopHeight(const ReferenceGrids& grids, SpeciesCode species, StockingVariant variant) {
     const SpeciesInfo* info = FindSpecies(species);
     if (info == nullptr || CheckSpeciesAndVariant(grids.Table(), species, variant, true))
@@ -315,15 +388,12 @@ bool GivesTopHeight(const ReferenceGrids& grids, SpeciesCode species, StockingVa
 }
 
 std::string FixedText(double value, int decimals, Language language) {
-    return WithDecimalMark(FormatFixed(value, decimals), language == Language::kSlovak
-                                                             ? DecimalMark::kComma
-                                                             : DecimalMark::kPoint);
+    return Number(value, decimals,
+                  language == Language::kSlovak ? DecimalMark::kComma : DecimalMark::kPoint);
 }
 
 std::string ShortestText(double value, Language language) {
-    return WithDecimalMark(FormatShortest(value), language == Language::kSlovak
-                                                      ? DecimalMark::kComma
-                                                      : DecimalMark::kPoint);
+    return Measured(value, language == Language::kSlovak ? DecimalMark::kComma : DecimalMark::kPoint);
 }
 
 }  // namespace vovazed::assessment

@@ -29,6 +29,7 @@
 #include "model/message_text.h"
 #include "model/species.h"
 #include "series/fields.h"
+#include "series/number_format.h"
 
 namespace vovazed::assessment {
 
@@ -94,8 +95,11 @@ struct StandAssessment {
     std::array<std::optional<double>, kColumnCount> values;  // by Column; none = no value
 };
 
-// The whole assessment of one stand.
-Outcome<StandAssessment> AssessStand(const ReferenceGrids& grids, const StandInput& stand);
+// The whole assessment of one stand. Numbers in the English messages are written with ".", in
+// the Slovak ones with `slovakMark`: a window under a locale that writes "." passes that, so
+// that its reasons write numbers as its fields do.
+Outcome<StandAssessment> AssessStand(const ReferenceGrids& grids, const StandInput& stand,
+                                     DecimalMark slovakMark = DecimalMark::kComma);
 
 // The interpolated value of a column at a real site index within the species' range and an
 // integer age 5 to 175; nullopt inside the outcome where the table has no value there.
@@ -130,7 +134,36 @@ int SiteIndexClass(const SpeciesInfo& species, double siteIndex);
 
 // The checks of a stand's arguments and coefficients, as AssessStand makes them; nullopt when
 // the stand can be assessed.
-std::optional<Error> CheckStand(const CoefficientTable& table, const StandInput& stand);
+std::optional<Error> CheckStand(const CoefficientTable& table, const StandInput& stand,
+                                DecimalMark slovakMark = DecimalMark::kComma);
+
+// The heights a table covers as a reader types them: `low` rounded up and `high` rounded down
+// to `decimals`, so that every number of that precision written between the two lies inside;
+// with more decimals where no number of that precision does. Written with ".".
+std::pair<std::string, std::string> InwardBounds(double low, double high, int decimals);
+
+// --- What a reader should know beside the stocking ---
+
+// The stockings the tables describe; a stand outside gets a remark. Judged on the stocking as
+// shown, with two decimals, so that "1,30" never reads as above 1.3.
+inline constexpr double kLowestDescribedStocking = 0.3;
+inline constexpr double kHighestDescribedStocking = 1.3;
+
+// A note in English and Slovak.
+struct Remark {
+    std::string english;
+    std::string slovak;
+
+    const std::string& Message(Language language) const {
+        return language == Language::kSlovak ? slovak : english;
+    }
+};
+
+// Why a stand has no stocking (no basal area measured, or the tables give none at its age), or
+// that its stocking lies outside what the tables describe; nullopt when there is nothing to
+// say. Numbers as in AssessStand.
+std::optional<Remark> StockingRemark(const StandInput& stand, const StandAssessment& result,
+                                     DecimalMark slovakMark = DecimalMark::kComma);
 
 // The checks of one argument each, needing no coefficients: a species and level the catalogue
 // offers; a height that is a finite number from 0 to kMaxHeight; a basal area from 0 to
@@ -138,8 +171,10 @@ std::optional<Error> CheckStand(const CoefficientTable& table, const StandInput&
 inline constexpr double kMaxHeight = 100;     // m
 inline constexpr double kMaxBasalArea = 200;  // m²/ha
 std::optional<Error> CheckVariant(SpeciesCode species, StockingVariant variant);
-std::optional<Error> CheckHeight(HeightKind kind, double height);
-std::optional<Error> CheckBasalArea(double basalArea);
+std::optional<Error> CheckHeight(HeightKind kind, double height,
+                                 DecimalMark slovakMark = DecimalMark::kComma);
+std::optional<Error> CheckBasalArea(double basalArea,
+                                    DecimalMark slovakMark = DecimalMark::kComma);
 
 // --- The rule on grids of consecutive site indices (also for made-up grids) ---
 

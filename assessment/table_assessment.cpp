@@ -130,19 +130,21 @@ SiteIndexSearch FindTableClass(const TabulatedTable& table, int heightColumn, in
     return rule::Search(table, heightColumn, age, height);
 }
 
-std::optional<Error> CheckTableStand(const TabulatedTable& table, const StandInput& stand) {
+std::optional<Error> CheckTableStand(const TabulatedTable& table, const StandInput& stand,
+                                     DecimalMark slovakMark) {
     (void)table;
     if (stand.age < 1)
         return WrongArgument("age " + std::to_string(stand.age) + " is not a number of years >= 1",
                              "Vek " + std::to_string(stand.age) + " nie je kladný počet rokov.");
-    if (auto e = CheckHeight(stand.heightKind, stand.height)) return e;
+    if (auto e = CheckHeight(stand.heightKind, stand.height, slovakMark)) return e;
     if (stand.basalArea)
-        if (auto e = CheckBasalArea(*stand.basalArea)) return e;
+        if (auto e = CheckBasalArea(*stand.basalArea, slovakMark)) return e;
     return std::nullopt;
 }
 
-Outcome<TableAssessment> AssessStand(const TabulatedTable& table, const StandInput& stand) {
-    if (auto e = CheckTableStand(table, stand)) return *e;
+Outcome<TableAssessment> AssessStand(const TabulatedTable& table, const StandInput& stand,
+                                     DecimalMark slovakMark) {
+    if (auto e = CheckTableStand(table, stand, slovakMark)) return *e;
     const std::string english = QuotedText(table.Name(), Language::kEnglish);
     const std::string slovak = QuotedText(table.Name(), Language::kSlovak);
     const std::optional<int> column = table.HeightColumnOf(stand.heightKind);
@@ -162,7 +164,7 @@ Outcome<TableAssessment> AssessStand(const TabulatedTable& table, const StandInp
     const SiteIndexSearch search = rule::Search(table, *column, stand.age, stand.height);
     if (search.status != SiteIndexSearch::Status::kFound)
         return rule::SearchFailure(search, {false, table.Name()}, stand.heightKind, stand.height,
-                                   stand.age);
+                                   stand.age, slovakMark);
     TableAssessment result;
     result.siteIndex = search.siteIndex;
     result.siteIndexClass = NearestTableClass(table, search.siteIndex);

@@ -91,11 +91,13 @@ struct TableAssessment {
 };
 
 // The checks of a stand's age and measures on a table; nullopt when it can be assessed. The
-// stand's species and variant are not read.
-std::optional<Error> CheckTableStand(const TabulatedTable& table, const StandInput& stand);
+// stand's species and variant are not read. Numbers in the Slovak messages with `slovakMark`.
+std::optional<Error> CheckTableStand(const TabulatedTable& table, const StandInput& stand,
+                                     DecimalMark slovakMark = DecimalMark::kComma);
 
 // The whole assessment of one stand on a table (the stand's species and variant not read).
-Outcome<TableAssessment> AssessStand(const TabulatedTable& table, const StandInput& stand);
+Outcome<TableAssessment> AssessStand(const TabulatedTable& table, const StandInput& stand,
+                                     DecimalMark slovakMark = DecimalMark::kComma);
 
 // The value of a column at a class value within the table's classes and an age >= 1; nullopt
 // inside the outcome where the table has no value there.

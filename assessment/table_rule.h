@@ -168,7 +168,8 @@ const char* HeightSlovak(HeightKind kind);       // "Stredná výška"
 const char* HeightSlovakLower(HeightKind kind);  // "strednú výšku"
 
 // The errors of a search that found no class, in both languages.
+// Numbers in the Slovak text with `slovakMark`, as AssessStand writes them.
 Error SearchFailure(const SiteIndexSearch& search, const TableNaming& table, HeightKind kind,
-                    double height, int age);
+                    double height, int age, DecimalMark slovakMark = DecimalMark::kComma);
 
 }  // namespace vovazed::assessment::rule

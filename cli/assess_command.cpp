@@ -8,6 +8,7 @@
 
 #include "assessment/assessment.h"
 #include "assessment/batch.h"
+#include "assessment/labels.h"
 #include "assessment/stand_row.h"
 #include "cli/args.h"
 #include "cli/interrupt.h"
@@ -100,21 +101,19 @@ void PrintTable(std::ostream& out, const SpeciesInfo& species, const StandInput&
     const auto withUnit = [](const std::string& number, std::string_view unit) {
         return unit.empty() ? number : number + " " + std::string(unit);
     };
-    line("Drevina", std::string(species.name));
-    line("Tabuľky", stand.variant.level == 0
-                        ? std::string("nediferencované")
-                        : "diferencované, zásobová úroveň " + std::to_string(stand.variant.level));
-    line("Vek", std::to_string(stand.age) + " rokov");
-    line(stand.heightKind == HeightKind::kTop ? "Nameraná horná výška" : "Nameraná stredná výška",
+    line(label::kSpecies, std::string(species.name));
+    line(label::kTables, label::TablesText(stand.variant.level));
+    line(label::kAge, std::to_string(stand.age) + " rokov");
+    line(stand.heightKind == HeightKind::kTop ? label::kMeasuredTopHeight
+                                              : label::kMeasuredMeanHeight,
          FormatShortest(stand.height) + " m");
     if (stand.basalArea)
-        line("Nameraná kruhová základňa", FormatShortest(*stand.basalArea) + " m²/ha");
-    line("Bonita", FormatFixed(a.siteIndex, 2));
-    line("Bonitný stupeň", std::to_string(a.siteIndexClass));
-    line("Zakmenenie", a.stocking
-                           ? FormatFixed(*a.stocking, 2)
-                           : std::string(stand.basalArea ? "– (tabuľky bez kruhovej základne)"
-                                                         : "– (bez nameranej kruhovej základne)"));
+        line(label::kMeasuredBasalArea, FormatShortest(*stand.basalArea) + " m²/ha");
+    line(label::kSiteIndex, FormatFixed(a.siteIndex, 2));
+    line(label::kSiteIndexClass, std::to_string(a.siteIndexClass));
+    const std::optional<Remark> remark = StockingRemark(stand, a, DecimalMark::kPoint);
+    const std::string stocking = a.stocking ? FormatFixed(*a.stocking, 2) : "–";
+    line(label::kStocking, remark ? stocking + " (" + remark->slovak + ")" : stocking);
     out << "\nHodnoty tabuliek pri veku " << stand.age << " rokov a bonite "
         << FormatFixed(a.siteIndex, 2) << ":\n";
     for (int c = 1; c < kColumnCount; ++c) {

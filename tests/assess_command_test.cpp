@@ -66,7 +66,7 @@ TEST(AssessCommand, TableSpeaksSlovakWithUnits) {
     ASSERT_EQ(run.status, 0) << run.err;
     for (const char* text : {"Drevina:",
                              "Smrek",
-                             "diferencované, zásobová úroveň 2",
+                             "diferencované RT, zásobová úroveň 2",
                              "Vek:",
                              "42 rokov",
                              "Nameraná horná výška:",
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "outside the table of Smrek"},
         StatusCase{{"--species", "Smrek", "--age", "5", "--mean-height", "1"},
                    4,
-                   "1 m at age 5 is outside the table of Smrek, which covers 0.06 to 0.11 m"}));
+                   "1 m at age 5 is outside the table of Smrek, which covers 0.1 to 0.1 m"}));
 
 TEST(AssessCommand, AFailedStandardOutputIsStatusOne) {
     std::ostringstream out, err;

@@ -5,9 +5,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <set>
+#include <string>
 #include <thread>
 
 #include "model_test_support.h"
@@ -278,18 +281,129 @@ TEST(AssessStand, HeightsOutsideTheTableNameTheRangeAtThatAge) {
         lowest = std::min(lowest, h);
         highest = std::max(highest, h);
     }
+    // The range as heights are typed, with the field's one decimal.
+    const auto [low, high] = InwardBounds(lowest, highest, 1);
     for (const double h : {lowest - 0.01, highest + 0.01, 0.0}) {
         const auto r = AssessStand(BuiltInGrids(), {1, {}, 60, HeightKind::kMean, h, std::nullopt});
         ASSERT_FALSE(r.Ok());
         EXPECT_EQ(r.Failure().kind, ErrorKind::kOutsideTable);
-        EXPECT_THAT(r.Failure().english, HasSubstr("covers " + FormatFixed(lowest, 2) + " to " +
-                                                   FormatFixed(highest, 2)));
-        EXPECT_THAT(r.Failure().slovak, HasSubstr("od " + WithDecimalMark(FormatFixed(lowest, 2),
-                                                                          DecimalMark::kComma)));
+        EXPECT_THAT(r.Failure().english, HasSubstr("covers " + low + " to " + high + " m"));
+        EXPECT_THAT(r.Failure().slovak,
+                    HasSubstr("od " + WithDecimalMark(low, DecimalMark::kComma) + " do " +
+                              WithDecimalMark(high, DecimalMark::kComma) + " m."));
     }
     for (const double h : {lowest, highest})
         EXPECT_TRUE(
             AssessStand(BuiltInGrids(), {1, {}, 60, HeightKind::kMean, h, std::nullopt}).Ok());
+}
+
+struct BoundsCase {
+    double low, high;
+    int decimals;
+    std::string lowText, highText;
+};
+
+class Bounds : public ::testing::TestWithParam<BoundsCase> {};
+
+TEST_P(Bounds, RoundedInwardSoThatATypedBoundLiesInside) {
+    const BoundsCase& c = GetParam();
+    const auto [low, high] = InwardBounds(c.low, c.high, c.decimals);
+    EXPECT_EQ(low, c.lowText);
+    EXPECT_EQ(high, c.highText);
+    EXPECT_GE(std::stod(low), c.low);
+    EXPECT_LE(std::stod(high), c.high);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Bounds,
+    ::testing::Values(
+        // 14.905 cannot be typed with one decimal; 14.9 lies outside.
+        BoundsCase{14.905, 34.6, 1, "15.0", "34.6"}, BoundsCase{14.9, 34.64, 1, "14.9", "34.6"},
+        BoundsCase{14.95, 34.65, 0, "15", "34"}, BoundsCase{12, 12, 0, "12", "12"},
+        // A bound a little above 0.3 is not reached by a typed 0.3.
+        BoundsCase{0.1 + 0.2, 5, 1, "0.4", "5.0"},
+        BoundsCase{std::nextafter(14.9, 0.0), std::nextafter(34.6, 99.0), 1, "14.9", "34.6"},
+        // No height with one decimal lies inside: as many decimals as it takes.
+        BoundsCase{20.04, 20.06, 1, "20.04", "20.06"}));
+
+TEST(AssessStand, SlovakReasonsWriteNumbersWithTheMarkGiven) {
+    const double lowest = Series(1, 0, 12)(RowOfAge(60), kHS_ZP);
+    const StandInput below{1, {}, 60, HeightKind::kMean, lowest - 0.55, std::nullopt};
+    const StandInput negative{1, {}, 60, HeightKind::kMean, -1.5, std::nullopt};
+    for (const StandInput& stand : {below, negative}) {
+        const auto comma = AssessStand(BuiltInGrids(), stand);
+        const auto point = AssessStand(BuiltInGrids(), stand, DecimalMark::kPoint);
+        ASSERT_FALSE(comma.Ok());
+        ASSERT_FALSE(point.Ok());
+        EXPECT_EQ(point.Failure().english, comma.Failure().english);
+        EXPECT_THAT(comma.Failure().slovak, ::testing::ContainsRegex("[0-9],[0-9]"));
+        EXPECT_THAT(point.Failure().slovak,
+                    ::testing::Not(::testing::ContainsRegex("[0-9],[0-9]")));
+        EXPECT_THAT(point.Failure().slovak, ::testing::ContainsRegex("[0-9]\\.[0-9]"));
+        std::string pointed = comma.Failure().slovak;
+        for (std::size_t i = 1; i + 1 < pointed.size(); ++i)
+            if (pointed[i] == ',' && std::isdigit(static_cast<unsigned char>(pointed[i - 1])) &&
+                std::isdigit(static_cast<unsigned char>(pointed[i + 1])))
+                pointed[i] = '.';
+        EXPECT_EQ(point.Failure().slovak, pointed);
+    }
+}
+
+struct RemarkCase {
+    const char* name;
+    std::optional<double> basalArea;
+    std::optional<double> stocking;
+    std::optional<std::string> english;  // none: no remark
+    std::string slovakPoint;
+};
+
+class StockingRemarks : public ::testing::TestWithParam<RemarkCase> {};
+
+TEST_P(StockingRemarks, SayWhyThereIsNoneOrThatTheStandLiesOutsideTheTables) {
+    const RemarkCase& c = GetParam();
+    StandInput stand{1, {}, 20, HeightKind::kMean, 8, c.basalArea};
+    StandAssessment result;
+    result.stocking = c.stocking;
+    const std::optional<Remark> remark = StockingRemark(stand, result, DecimalMark::kPoint);
+    ASSERT_EQ(remark.has_value(), c.english.has_value());
+    if (!remark) return;
+    EXPECT_EQ(remark->english, *c.english);
+    EXPECT_EQ(remark->slovak, c.slovakPoint);
+    std::string comma = c.slovakPoint;
+    for (std::size_t i = 1; i + 1 < comma.size(); ++i)
+        if (comma[i] == '.' && std::isdigit(static_cast<unsigned char>(comma[i + 1])))
+            comma[i] = ',';
+    EXPECT_EQ(StockingRemark(stand, result)->slovak, comma);
+}
+
+const std::string kOutsideEnglish =
+    ": the stand lies outside what the tables describe (0.3 to 1.3)";
+const std::string kOutsideSlovak = ": porast je mimo rozsahu tabuliek (0.3 až 1.3)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StockingRemarks,
+    ::testing::Values(
+        RemarkCase{"NoBasalArea", std::nullopt, std::nullopt, "no measured basal area",
+                   "bez nameranej kruhovej základne"},
+        RemarkCase{"NoTableBasalArea", 12.0, std::nullopt,
+                   "the table gives no basal area at age 20",
+                   "tabuľky vo veku 20 rokov neudávajú kruhovú základňu"},
+        RemarkCase{"Within", 30.0, 1.0, std::nullopt, ""},
+        RemarkCase{"LowestShown", 30.0, 0.2951, std::nullopt, ""},
+        RemarkCase{"HighestShown", 30.0, 1.304, std::nullopt, ""},
+        RemarkCase{"Below", 30.0, 0.294, "below 0.3" + kOutsideEnglish, "pod 0.3" + kOutsideSlovak},
+        RemarkCase{"Above", 30.0, 1.31, "above 1.3" + kOutsideEnglish, "nad 1.3" + kOutsideSlovak}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AssessStand, YoungStandsBasalAreaHasAReasonForItsMissingStocking) {
+    // At age 15 spruce's tables give heights but no basal area.
+    const double h = Series(1, 0, 30)(RowOfAge(15), kHS_ZP);
+    const StandInput stand{1, {}, 15, HeightKind::kMean, h, 10.0};
+    const auto young = AssessStand(BuiltInGrids(), stand);
+    ASSERT_TRUE(young.Ok());
+    const std::optional<Remark> remark = StockingRemark(stand, young.Value());
+    ASSERT_TRUE(remark.has_value());
+    EXPECT_EQ(remark->slovak, "tabuľky vo veku 15 rokov neudávajú kruhovú základňu");
 }
 
 TEST(AssessStand, TopHeightOfASpeciesWithoutOneIsRefused) {

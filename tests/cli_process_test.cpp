@@ -248,10 +248,13 @@ TEST(CliPdfHelper, ATerminationLeavesTheOldFilesAndNoTemporary) {
     test::WriteFile(out / "t.pdf", "the old pdf");
     for (const char* signal : {"TERM", "INT", "HUP"}) {
         const Command run =
-            Shell("VOVAZED_IDER_PDF_HELPER='" + slow + "' " + Cli() +
-                  " --species Smrek --site-index 30 --dbf '" + (out / "t.dbf").string() +
+            // The slow helper is named after Cli()'s own unsetting, so the signal always
+            // finds the tool waiting for it; the wait for the temporary is bounded.
+            Shell("env VOVAZED_IDER_PDF_HELPER='" + slow + "' '" + VOVAZED_CLI_BINARY +
+                  "' --species Smrek --site-index 30 --dbf '" + (out / "t.dbf").string() +
                   "' --pdf '" + (out / "t.pdf").string() + "' >/dev/null 2>&1 & pid=$!; " +
-                  "while ! ls -a '" + out.string() + "' | grep -q tmp; do sleep 0.05; done; " +
+                  "n=0; while ! ls -a '" + out.string() + "' | grep -q tmp && " +
+                  "[ $n -lt 600 ]; do sleep 0.05; n=$((n+1)); done; " +
                   "kill -" + signal + " $pid; wait $pid; echo $?");
         EXPECT_THAT(run.output, ::testing::AnyOf("143\n", "130\n", "129\n")) << signal;
         EXPECT_EQ(test::ReadFile(out / "t.dbf"), "the old table");

@@ -219,15 +219,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"AboveTheHighestCurve", Ascending, Stand(40, 17.5), ErrorKind::kOutsideTable,
                     "mean height 17.5 m at age 40 is outside the table \"rising\", which covers "
-                    "11.00 to 17.00 m at that age",
-                    "je mimo tabuľky „rising“, ktorá v tomto veku siaha od 11,00 do 17,00 m."},
+                    "11.0 to 17.0 m at that age",
+                    "je mimo tabuľky „rising“, ktorá v tomto veku siaha od 11,0 do 17,0 m."},
         FailureCase{"WhereARaggedClassHasNoRowYet", Ascending, Stand(20, 7.5),
-                    ErrorKind::kOutsideTable, "which covers 5.00 to 7.00 m", "od 5,00 do 7,00"},
+                    ErrorKind::kOutsideTable, "which covers 5.0 to 7.0 m", "od 5,0 do 7,0"},
         FailureCase{"AfterTheLastAge", Ascending, Stand(50, 15), ErrorKind::kOutsideTable,
                     "the table \"rising\" gives no mean height at age 50",
                     "Tabuľka „rising“ vo veku 50 rokov neudáva strednú výšku."},
         FailureCase{"BelowTheLowestOfFallingCurves", Descending, Stand(50, 10.5),
-                    ErrorKind::kOutsideTable, "covers 11.00 to 20.00 m", "od 11,00 do 20,00 m"},
+                    ErrorKind::kOutsideTable, "covers 11.0 to 20.0 m", "od 11,0 do 20,0 m"},
         FailureCase{"CrossingCurves", Crossing, Stand(40, 13), ErrorKind::kCrossingCurves,
                     "the mean height curves of the table \"crossing\" cross there; the height "
                     "fits class 1.75 and 3.25",

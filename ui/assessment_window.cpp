@@ -1,30 +1,30 @@
 #include "ui/assessment_window.h"
 
-#include <QBuffer>
+#include <QAbstractItemView>
 #include <QChartView>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
+#include <QGraphicsScene>
 #include <QHeaderView>
-#include <QImage>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QSettings>
 #include <QStandardItemModel>
-#include <QSvgGenerator>
+#include <QTimer>
 
 #include <cmath>
 #include <filesystem>
 #include <stdexcept>
 
-#include "series/atomic_file.h"
+#include "assessment/labels.h"
 #include "series/chart_data.h"
 #include "ui/application.h"
 #include "ui/prompts.h"
 #include "ui/report_files.h"
+#include "ui/result_grid.h"
 #include "ui/settings.h"
 #include "ui/site_index_fan.h"
 #include "ui/wait_cursor.h"
@@ -36,9 +36,20 @@ namespace {
 
 constexpr const char* kSettingsGroup = "bonitacia";
 constexpr int kProgressSteps = 1000;
+// Small enough that the window fits a 1280 × 1024 screen at twice the scale.
+constexpr QSize kFanMinimum(210, 220);
 
 QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString Caption(std::string_view label) {
+    return Text(label) + u':';
+}
+
+// Numbers in the reasons as the fields write them.
+DecimalMark Mark() {
+    return DecimalMarkOf(QLocale());
 }
 
 std::filesystem::path PathOf(const QString& path) {
@@ -118,8 +129,18 @@ AssessmentWindow::AssessmentWindow(Prompter& prompts, const Coefficients& coeffi
 
     fanView_ = new QChartView;
     fanView_->setRenderHint(QPainter::Antialiasing);
-    fanView_->setMinimumSize(320, 260);
+    fanView_->setMinimumSize(kFanMinimum);
     ui_->ChartLayout->addWidget(fanView_);
+
+    // The words every front end shares.
+    namespace label = assessment::label;
+    ui_->HeightKindLabel->setText(Caption(label::kMeasuredHeight));
+    ui_->SiteIndexLabel->setText(Caption(label::kSiteIndex));
+    ui_->ClassLabel->setText(Caption(label::kSiteIndexClass));
+    ui_->StockingLabel->setText(Caption(label::kStocking));
+    ui_->ChartGroup->setTitle(QStringLiteral("Rastové krivky bonitných stupňov"));
+    for (int level = 0; level < ui_->VariantCombo->count(); ++level)
+        ui_->VariantCombo->setItemText(level, QString::fromStdString(label::TablesText(level)));
 
     QTableWidget& table = *ui_->ValuesTable;
     table.setRowCount(kColumnCount - 1);
@@ -129,6 +150,7 @@ AssessmentWindow::AssessmentWindow(Prompter& prompts, const Coefficients& coeffi
         value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         table.setItem(c - 1, 1, value);
     }
+    SetUpResultGrid(table, [this] { return CopyLead(); });
     table.verticalHeader()->hide();
     table.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table.verticalHeader()->setDefaultSectionSize(table.fontMetrics().height() + 6);
@@ -144,9 +166,11 @@ AssessmentWindow::AssessmentWindow(Prompter& prompts, const Coefficients& coeffi
 
     // Room for a few rows of the list and of the batch summary; both scroll beyond that.
     table.setMinimumHeight(table.horizontalHeader()->sizeHint().height() +
-                           5 * table.verticalHeader()->defaultSectionSize() + 4);
+                           4 * table.verticalHeader()->defaultSectionSize() + 4);
     const QFontMetrics summary(ui_->BatchSummaryText->font());
-    ui_->BatchSummaryText->setMinimumHeight(4 * summary.lineSpacing() + 12);
+    ui_->BatchSummaryText->setMinimumHeight(3 * summary.lineSpacing() + 12);
+    // A line for the stocking's remark, kept when there is none, so that nothing below moves.
+    ui_->StockingRemark->setFixedHeight(ui_->StockingRemark->fontMetrics().lineSpacing() + 2);
     ui_->BatchSummaryText->setMaximumHeight(13 * summary.lineSpacing() + 12);
     // A little room around each caption, as the dialogs' fixed buttons have.
     for (QPushButton* button :
@@ -154,6 +178,14 @@ AssessmentWindow::AssessmentWindow(Prompter& prompts, const Coefficients& coeffi
         button->setMinimumWidth(button->sizeHint().width() + 12);
     ui_->BatchGroup->hide();
     FillSpecies();
+    ui_->SpeciesCombo->view()->viewport()->installEventFilter(this);
+    ui_->BatchFileLabel->installEventFilter(this);
+    // The form keeps its width whatever shows beside or in it: a reason in place of the
+    // results, the batch under the chart. The stack keeps the height of its larger page.
+    const int formWidth = std::max(ui_->StandGroup->minimumSizeHint().width(),
+                                   ui_->ResultGroup->minimumSizeHint().width());
+    ui_->StandGroup->setFixedWidth(formWidth);
+    ui_->ResultGroup->setFixedWidth(formWidth);
 
     connect(ui_->SpeciesCombo, &QComboBox::currentIndexChanged, this,
             [this] { Guarded([this] { SpeciesChange(); }); });
@@ -183,8 +215,8 @@ AssessmentWindow::AssessmentWindow(Prompter& prompts, const Coefficients& coeffi
 
 AssessmentWindow::~AssessmentWindow() {
     batch_.Cancel();
-    // The program may end with the window still open.
-    SaveSettings();
+    // The program may end with the window still open; a hidden one saved as it was hidden.
+    if (isVisible()) SaveSettings();
 }
 
 void AssessmentWindow::FillSpecies() {
@@ -202,7 +234,9 @@ void AssessmentWindow::MarkSpecies() {
         item->setEnabled(computable);
         item->setToolTip(
             computable ? QString()
-                       : CoefficientsMissingText(Text(species.name), coefficients_.installFile));
+                       : CoefficientsMissingText(Text(species.name), coefficients_.installFile) +
+                             QStringLiteral("\nKliknutím na drevinu ich "
+                                            "nainštalujete."));
     }
 }
 
@@ -261,7 +295,7 @@ void AssessmentWindow::InputChange() {
     }
 
     const assessment::Outcome<assessment::StandAssessment> outcome =
-        assessment::AssessStand(*grids_, Stand());
+        assessment::AssessStand(*grids_, Stand(), Mark());
     if (outcome) {
         ShowResult(outcome.Value());
         UpdateFan(outcome.Value());
@@ -272,11 +306,13 @@ void AssessmentWindow::InputChange() {
 }
 
 void AssessmentWindow::ShowResult(const assessment::StandAssessment& result) {
-    ui_->ReasonLabel->hide();
-    ui_->ResultPanel->show();
-    ui_->SiteIndexValue->setText(Number(result.siteIndex, 1));
+    ui_->ResultStack->setCurrentWidget(ui_->ResultPanel);
+    ui_->SiteIndexValue->setText(Number(result.siteIndex, 2));
     ui_->ClassValue->setText(QStringLiteral("Bonita %1").arg(result.siteIndexClass));
     ui_->StockingValue->setText(result.stocking ? Number(*result.stocking, 2) : kNoValue);
+    const std::optional<assessment::Remark> remark =
+        assessment::StockingRemark(Stand(), result, Mark());
+    ui_->StockingRemark->setText(remark ? QString::fromStdString(remark->slovak) : QString());
     for (int c = 1; c < kColumnCount; ++c) {
         const std::optional<double>& value = result.values[static_cast<std::size_t>(c)];
         ui_->ValuesTable->item(c - 1, 1)->setText(
@@ -289,11 +325,33 @@ void AssessmentWindow::ShowReason(const QString& reason) {
     ui_->SiteIndexValue->clear();
     ui_->ClassValue->clear();
     ui_->StockingValue->clear();
+    ui_->StockingRemark->clear();
     for (int r = 0; r < ui_->ValuesTable->rowCount(); ++r)
         ui_->ValuesTable->item(r, 1)->setText({});
-    ui_->ResultPanel->hide();
     ui_->ReasonLabel->setText(reason);
-    ui_->ReasonLabel->show();
+    ui_->ResultStack->setCurrentWidget(ui_->ReasonPanel);
+}
+
+QString AssessmentWindow::CopyLead() const {
+    namespace label = assessment::label;
+    const assessment::StandInput stand = Stand();
+    const bool top = stand.heightKind == assessment::HeightKind::kTop;
+    QString lead =
+        CopyLine({Text(label::kSpecies), ui_->SpeciesCombo->currentText()}) +
+        CopyLine({Text(label::kTables), ui_->VariantCombo->currentText()}) +
+        CopyLine({Text(label::kAge) + QStringLiteral(" [roky]"), QString::number(stand.age)}) +
+        CopyLine({Text(top ? label::kMeasuredTopHeight : label::kMeasuredMeanHeight) +
+                      QStringLiteral(" [m]"),
+                  Number(stand.height, ui_->HeightSpin->decimals())});
+    if (stand.basalArea)
+        lead += CopyLine({Text(label::kMeasuredBasalArea) + QStringLiteral(" [m²/ha]"),
+                          Number(*stand.basalArea, ui_->BasalAreaSpin->decimals())});
+    lead += CopyLine({Text(label::kSiteIndex), ui_->SiteIndexValue->text()}) +
+            CopyLine({Text(label::kSiteIndexClass), ui_->ClassValue->text()});
+    QStringList stocking{Text(label::kStocking), ui_->StockingValue->text()};
+    if (!ui_->StockingRemark->text().isEmpty()) stocking << ui_->StockingRemark->text();
+    // A blank line before the table's own header.
+    return lead + CopyLine(stocking) + CopyLine({});
 }
 
 QString AssessmentWindow::Heading() const {
@@ -320,7 +378,7 @@ void AssessmentWindow::UpdateFan(const std::optional<assessment::StandAssessment
         FanStand mark;
         mark.age = stand.age;
         mark.height = stand.height;
-        mark.label = QStringLiteral("porast (bonita %1)").arg(Number(result->siteIndex, 1));
+        mark.label = QStringLiteral("porast (bonita %1)").arg(Number(result->siteIndex, 2));
         bool open = false;
         for (int age = assessment::kMinAge; age <= assessment::kMaxAge; age += 5) {
             const auto height = assessment::InterpolatedHeight(
@@ -342,36 +400,15 @@ void AssessmentWindow::UpdateFan(const std::optional<assessment::StandAssessment
 }
 
 void AssessmentWindow::SaveFanImage(const QString& path, ImageFormat format) const {
-    const QSize size = fanView_->size();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (format == ImageFormat::kPng) {
-        QImage image(size, QImage::Format_ARGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        fanView_->render(&painter);
-        painter.end();
-        if (!image.save(&buffer, "PNG"))
-            throw ReportFileError(path, QStringLiteral("obrázok PNG sa nedá uložiť"));
-    } else {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        svg.setSize(size);
-        svg.setViewBox(QRect(QPoint(0, 0), size));
-        svg.setTitle(Fan().heading);
-        QPainter painter;
-        if (!painter.begin(&svg))
-            throw ReportFileError(path, QStringLiteral("obrázok SVG sa nedá začať"));
-        fanView_->render(&painter);
-        if (!painter.end())
-            throw ReportFileError(path, QStringLiteral("obrázok SVG sa nedá dokončiť"));
-    }
-    try {
-        io::WriteFileAtomically(PathOf(path), std::string_view(bytes.constData(), bytes.size()));
-    } catch (const io::FileWriteError& e) {
-        throw ReportFileError(path, Text(e.Reason()));
-    }
+    // A chart of its own at a fixed size: the picture reads the same however narrow the
+    // window was.
+    QGraphicsScene scene;
+    auto* chart = new SiteIndexFanChart(*fan_);
+    scene.addItem(chart);
+    const QRectF area(QPointF(0, 0), QSizeF(kFanImageSize));
+    chart->LayOutAt(area.size());
+    SaveChartImage(path, format, kFanImageSize, fan_->heading, Qt::white, logicalDpiX(),
+                   [&](QPainter& painter) { scene.render(&painter, area, area); });
 }
 
 void AssessmentWindow::SavePngClick() {
@@ -384,16 +421,10 @@ void AssessmentWindow::SaveSvgClick() {
 
 void AssessmentWindow::SaveImageClick(ImageFormat format) {
     Guarded([&] {
-        const bool png = format == ImageFormat::kPng;
-        SaveFileQuestion question;
-        question.caption =
-            png ? QStringLiteral("Uložiť graf ako PNG") : QStringLiteral("Uložiť graf ako SVG");
-        question.filters = {png ? QStringLiteral("Obrázok PNG (*.png)")
-                                : QStringLiteral("Obrázok SVG (*.svg)")};
-        question.suffix = png ? QStringLiteral("png") : QStringLiteral("svg");
-        question.suggestedName =
-            QStringLiteral("Bonitácia %1").arg(ui_->SpeciesCombo->currentText());
-        const std::optional<SaveFileAnswer> answer = prompts_.AskReportFileName(this, question);
+        const std::optional<SaveFileAnswer> answer = prompts_.AskReportFileName(
+            this,
+            ChartImageQuestion(
+                format, QStringLiteral("Bonitácia %1").arg(ui_->SpeciesCombo->currentText())));
         if (!answer) return;
         if (QFileInfo::exists(answer->path) &&
             !prompts_.Confirm(this, QStringLiteral("Súbor už existuje ! Chceš ho prepísať ?")))
@@ -401,6 +432,37 @@ void AssessmentWindow::SaveImageClick(ImageFormat format) {
         const WaitCursor wait;
         SaveFanImage(answer->path, format);
     });
+}
+
+void AssessmentWindow::OfferInstall(int position) {
+    const SpeciesInfo& species = kSpeciesCatalogue[static_cast<std::size_t>(position)];
+    const QString text = CoefficientsMissingText(Text(species.name), coefficients_.installFile);
+    if (!installCoefficients) {
+        prompts_.ShowWarning(this, text);
+        return;
+    }
+    if (!prompts_.OfferInstall(this, text) || !installCoefficients(this)) return;
+    auto* model = qobject_cast<QStandardItemModel*>(ui_->SpeciesCombo->model());
+    // Chosen once it computes; a running batch brings the list up to date when it ends.
+    if (model->item(position)->isEnabled()) ui_->SpeciesCombo->setCurrentIndex(position);
+}
+
+bool AssessmentWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->BatchFileLabel && event->type() == QEvent::Resize) ShowBatchFiles();
+    QAbstractItemView* list = ui_->SpeciesCombo->view();
+    if (watched == list->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const QModelIndex index =
+            list->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (index.isValid() && !index.flags().testFlag(Qt::ItemIsEnabled)) {
+            ui_->SpeciesCombo->hidePopup();
+            // After the list has closed, not inside its own mouse handling.
+            QTimer::singleShot(0, this, [this, row = index.row()] {
+                Guarded([this, row] { OfferInstall(row); });
+            });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void AssessmentWindow::BatchClick() {
@@ -427,8 +489,9 @@ void AssessmentWindow::BatchClick() {
 void AssessmentWindow::StartBatch(const QString& input, const QString& output) {
     if (batch_.Running()) return;
     ui_->BatchGroup->show();
-    ui_->BatchFileLabel->setText(QStringLiteral("%1 → %2").arg(QDir::toNativeSeparators(input),
-                                                               QDir::toNativeSeparators(output)));
+    ui_->BatchFileLabel->setToolTip(QStringLiteral("%1 → %2").arg(
+        QDir::toNativeSeparators(input), QDir::toNativeSeparators(output)));
+    ShowBatchFiles();
     ui_->BatchProgress->setRange(0, kProgressSteps);
     ui_->BatchProgress->setValue(0);
     ui_->BatchRateLabel->setText(QStringLiteral("0 porastov"));
@@ -467,6 +530,13 @@ void AssessmentWindow::StartBatch(const QString& input, const QString& output) {
         return report;
     });
     ui_->BatchCancelBtn->setFocus();
+}
+
+void AssessmentWindow::ShowBatchFiles() {
+    // One line, cut in the middle where the window is narrow; the whole names in the tooltip.
+    QLabel& label = *ui_->BatchFileLabel;
+    label.setText(label.fontMetrics().elidedText(label.toolTip(), Qt::ElideMiddle,
+                                                 label.contentsRect().width()));
 }
 
 void AssessmentWindow::CancelBatch() {
@@ -548,10 +618,7 @@ void AssessmentWindow::LoadSettings() {
     ui_->BasalAreaCheck->setChecked(stored("basal_area_given", false).toBool());
     ui_->BasalAreaSpin->setValue(stored("basal_area", 30.0).toDouble());
     ui_->BasalAreaSpin->setEnabled(ui_->BasalAreaCheck->isChecked());
-    QSize size = SavedWindowSize(QString::fromLatin1(kSettingsGroup)).value_or(this->size());
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableGeometry().size());
-    resize(size.expandedTo(minimumSizeHint()));
+    RestoreWindowPlace(QString::fromLatin1(kSettingsGroup), *this, size());
     loading_ = false;
 }
 
@@ -569,7 +636,7 @@ void AssessmentWindow::SaveSettings() const {
     settings->setValue(QStringLiteral("basal_area_given"), ui_->BasalAreaCheck->isChecked());
     settings->setValue(QStringLiteral("basal_area"), ui_->BasalAreaSpin->value());
     settings->endGroup();
-    SaveWindowSize(QString::fromLatin1(kSettingsGroup), *this);
+    SaveWindowPlace(QString::fromLatin1(kSettingsGroup), *this);
 }
 
 void AssessmentWindow::Guarded(const std::function<void()>& handler) {

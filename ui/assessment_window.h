@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -13,6 +14,7 @@
 #include "assessment/assessment.h"
 #include "assessment/batch.h"
 #include "ui/batch_runner.h"
+#include "ui/chart_image.h"
 
 class QChartView;
 
@@ -29,16 +31,21 @@ struct SiteIndexFan;
 class AssessmentWindow : public QDialog {
     Q_OBJECT
   public:
-    enum class ImageFormat { kPng, kSvg };
+    // The size of a saved chart picture, whatever the window's (PNG at twice as many pixels).
+    static constexpr QSize kFanImageSize{900, 600};
 
-    // Inputs and size are read from the user's settings, and written there when the window
-    // hides or goes; `coefficients` must outlive the window.
+    // Inputs, size and place are read from the user's settings, and written there when the
+    // window hides or goes; `coefficients` must outlive the window.
     AssessmentWindow(Prompter& prompts, const Coefficients& coefficients,
                      QWidget* parent = nullptr);
     ~AssessmentWindow() override;
 
     // The question for the file of stands; the desktop's open dialog unless replaced.
     std::function<std::optional<QString>(QWidget*)> askInputFile;
+    // Installs a coefficient file the user picks for the whole program, asking over the given
+    // window; true once the new coefficients are in use (and CoefficientsChanged was called).
+    // Offered when a species without coefficients is clicked in the list; unset: not offered.
+    std::function<bool(QWidget*)> installCoefficients;
 
     // The stand as the inputs describe it.
     assessment::StandInput Stand() const;
@@ -47,7 +54,8 @@ class AssessmentWindow : public QDialog {
     QChartView* FanView() const { return fanView_; }
     const assessment::ReferenceGrids& Grids() const { return *grids_; }
 
-    // Writes the chart with its heading; throws ReportFileError, an existing file then kept.
+    // Writes the chart with its heading at kFanImageSize; throws ReportFileError, an existing
+    // file then kept.
     void SaveFanImage(const QString& path, ImageFormat format) const;
 
     // Assesses the file of stands into `output` on a worker thread; Finished() of the runner
@@ -71,6 +79,9 @@ class AssessmentWindow : public QDialog {
     // Esc cancels a running batch first, then closes the window.
     void reject() override;
     void hideEvent(QHideEvent* event) override;
+    // A click on a species without coefficients in the open list; the batch's files fitted
+    // to their line.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void FillSpecies();
@@ -80,6 +91,11 @@ class AssessmentWindow : public QDialog {
     void ShowResult(const assessment::StandAssessment& result);
     void ShowReason(const QString& reason);
     void SaveImageClick(ImageFormat format);
+    // The warning for a species without coefficients, with the install button.
+    void OfferInstall(int position);
+    // The lines before a copy of the values: inputs, site index, class, stocking.
+    QString CopyLead() const;
+    void ShowBatchFiles();
     void BatchProgressed(std::uint64_t stands, double fraction, double standsPerSecond);
     void BatchFinished();
     void LoadSettings();

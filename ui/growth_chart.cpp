@@ -15,7 +15,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
-#include <QSvgGenerator>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -24,6 +23,7 @@
 #include <cmath>
 
 #include "series/series_report.h"
+#include "ui/chart_image.h"
 #include "ui/report_files.h"
 #include "ui/settings.h"
 #include "ui/wait_cursor.h"
@@ -265,8 +265,8 @@ void GrowthChartDialog::ArrangePanels(int columns) {
 
 void GrowthChartDialog::FitInto(const QRect& available) {
     // Room for the window's frame and title bar, which the client size does not include.
-    const QSize frame(16, 48);
-    const QSize room = available.size() - frame;
+    const QMargins frame = FrameMargins(*this);
+    const QSize room = available.size().shrunkBy(frame);
     QSize panelMinimum(0, 0);
     for (QWidget* panel : panels_) panelMinimum = panelMinimum.expandedTo(panel->minimumSizeHint());
     const QSize panelPreferred = panelMinimum.expandedTo(QSize(480, 340));
@@ -291,20 +291,12 @@ void GrowthChartDialog::FitInto(const QRect& available) {
                              .expandedTo(outer->minimumSize())
                              .expandedTo(QSize(520, 360));
 
-    const QSize least = outer->minimumSize().boundedTo(room);
-    setMinimumSize(least);
-    QSize size = wanted;
-    if (const std::optional<QSize> saved = SavedWindowSize(QStringLiteral("chart"))) size = *saved;
-    size = size.boundedTo(room).expandedTo(least);
-    resize(size);
-    // Centred, a little low: the title bar takes more of the frame than the bottom edge.
-    QRect placed(QPoint(), size);
-    placed.moveCenter(available.center() + QPoint(0, frame.height() / 4));
-    move(placed.topLeft());
+    setMinimumSize(outer->minimumSize().boundedTo(room));
+    RestoreWindowPlace(QStringLiteral("chart"), *this, wanted, available);
 }
 
 void GrowthChartDialog::done(int result) {
-    SaveWindowSize(QStringLiteral("chart"), *this);
+    SaveWindowPlace(QStringLiteral("chart"), *this);
     QDialog::done(result);
 }
 
@@ -314,55 +306,20 @@ void GrowthChartDialog::SaveImage(const QString& path, ImageFormat format) const
     const int band = QFontMetrics(headingFont).height() * 2;
     const QSize size(area.width(), area.height() + band);
     const QPalette colours = chartArea_->palette();
-    const auto paint = [&](QPainter& painter) {
-        painter.fillRect(QRect(QPoint(), size), colours.color(QPalette::Window));
-        painter.setFont(headingFont);
-        painter.setPen(colours.color(QPalette::WindowText));
-        painter.drawText(QRect(8, 0, size.width() - 16, band), Qt::AlignLeft | Qt::AlignVCenter,
-                         heading_);
-        chartArea_->render(&painter, QPoint(0, band));
-    };
-    WriteFileSafely(path, [&](QIODevice& file) -> QString {
-        if (format == ImageFormat::kPng) {
-            constexpr int kScale = 2;
-            QImage image(size * kScale, QImage::Format_ARGB32);
-            image.setDevicePixelRatio(kScale);
-            image.fill(colours.color(QPalette::Window));
-            QPainter painter(&image);
-            paint(painter);
-            painter.end();
-            // The resolution at which a viewer shows it at the screen's size.
-            const int dotsPerMeter = qRound(chartArea_->logicalDpiX() * kScale / 0.0254);
-            image.setDotsPerMeterX(dotsPerMeter);
-            image.setDotsPerMeterY(dotsPerMeter);
-            return image.save(&file, "PNG") ? QString()
-                                            : QStringLiteral("obrázok PNG sa nedá uložiť");
-        }
-        QSvgGenerator svg;
-        svg.setOutputDevice(&file);
-        svg.setSize(size);
-        svg.setViewBox(QRect(QPoint(0, 0), size));
-        // The screen's resolution, so that text sized in points keeps its size on screen.
-        svg.setResolution(chartArea_->logicalDpiX());
-        svg.setTitle(windowTitle());
-        QPainter painter;
-        if (!painter.begin(&svg)) return QStringLiteral("obrázok SVG sa nedá začať");
-        paint(painter);
-        return painter.end() ? QString() : QStringLiteral("obrázok SVG sa nedá dokončiť");
-    });
+    SaveChartImage(path, format, size, windowTitle(), colours.color(QPalette::Window),
+                   chartArea_->logicalDpiX(), [&](QPainter& painter) {
+                       painter.setFont(headingFont);
+                       painter.setPen(colours.color(QPalette::WindowText));
+                       painter.drawText(QRect(8, 0, size.width() - 16, band),
+                                        Qt::AlignLeft | Qt::AlignVCenter, heading_);
+                       chartArea_->render(&painter, QPoint(0, band));
+                   });
 }
 
 void GrowthChartDialog::SaveClicked(ImageFormat format) {
     RunReportAction(prompts_, this, [&] {
-        const bool png = format == ImageFormat::kPng;
-        SaveFileQuestion question;
-        question.caption =
-            png ? QStringLiteral("Uložiť graf ako PNG") : QStringLiteral("Uložiť graf ako SVG");
-        question.filters = {png ? QStringLiteral("Obrázok PNG (*.png)")
-                                : QStringLiteral("Obrázok SVG (*.svg)")};
-        question.suffix = png ? QStringLiteral("png") : QStringLiteral("svg");
-        question.suggestedName = suggestedName_;
-        const std::optional<SaveFileAnswer> answer = prompts_.askSaveFile(this, question);
+        const std::optional<SaveFileAnswer> answer =
+            prompts_.askSaveFile(this, ChartImageQuestion(format, suggestedName_));
         if (!answer) return;
         const WaitCursor wait;
         SaveImage(answer->path, format);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "series/chart_data.h"
+#include "ui/chart_image.h"
 #include "ui/report_prompts.h"
 
 class QChart;
@@ -28,8 +29,6 @@ class GrowthChartDialog : public QDialog {
     Q_OBJECT
 
   public:
-    enum class ImageFormat { kPng, kSvg };
-
     GrowthChartDialog(const RunRequest& request, const SeriesGrid& grid,
                       const ReportPrompts& prompts, QWidget* parent = nullptr);
 

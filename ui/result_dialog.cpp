@@ -112,10 +112,7 @@ TResultRRDialog::TResultRRDialog(const TDualListRTDlg& selection, const TRTDialo
             [this] { Guarded([this] { BitBtn5Click(); }); });
     connect(ui_->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
-    if (const std::optional<QSize> saved = SavedWindowSize(QStringLiteral("result"))) {
-        resize(saved->expandedTo(designedSize_));
-        CentreOnScreen(*this);
-    }
+    RestoreWindowPlace(QStringLiteral("result"), *this, size());
     FormCreate();
 }
 
@@ -237,7 +234,7 @@ void TResultRRDialog::ApplyColours() {
 }
 
 void TResultRRDialog::done(int result) {
-    SaveWindowSize(QStringLiteral("result"), *this);
+    SaveWindowPlace(QStringLiteral("result"), *this);
     QDialog::done(result);
 }
 

@@ -40,8 +40,8 @@ class CurrentCellFrame : public QStyledItemDelegate {
     QTableView& view_;
 };
 
-void CopyToClipboard(const QTableView& grid, bool all) {
-    QApplication::clipboard()->setText(GridCopyText(grid, all));
+void CopyToClipboard(const QTableView& grid, bool all, const std::function<QString()>& lead) {
+    QApplication::clipboard()->setText(GridCopyText(grid, all, lead ? lead() : QString()));
 }
 
 }  // namespace
@@ -63,6 +63,9 @@ FrozenColumn::FrozenColumn(QTableView& grid)
     grid.viewport()->stackUnder(frozen_);
     grid.installEventFilter(this);
     grid.viewport()->installEventFilter(this);
+    // By pixels, so that a stop can lie anywhere in a column; Snap keeps to the stops.
+    grid.setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    connect(grid.horizontalScrollBar(), &QAbstractSlider::valueChanged, this, &FrozenColumn::Snap);
 
     connect(frozen_->verticalScrollBar(), &QAbstractSlider::valueChanged, grid.verticalScrollBar(),
             &QAbstractSlider::setValue);
@@ -101,11 +104,61 @@ void FrozenColumn::Update() {
     frozen_->setFont(grid_.font());
     const int frame = grid_.frameWidth();
     const int left = grid_.verticalHeader()->isVisible() ? grid_.verticalHeader()->width() : 0;
-    frozen_->setGeometry(frame + left, frame, grid_.columnWidth(column_),
+    frozen_->setGeometry(frame + left, frame, CoverWidth(),
                          grid_.viewport()->height() + grid_.horizontalHeader()->height());
     // Only a column at the left edge can stay there.
     frozen_->setVisible(grid_.horizontalHeader()->sectionPosition(column_) == 0);
     frozen_->verticalScrollBar()->setValue(grid_.verticalScrollBar()->value());
+}
+
+std::vector<int> FrozenColumn::Stops() const {
+    std::vector<int> stops{0};
+    if (column_ < 0 || grid_.isColumnHidden(column_)) return stops;
+    const QHeaderView& header = *grid_.horizontalHeader();
+    const int width = grid_.columnWidth(column_);
+    for (int visual = 0; visual < header.count(); ++visual) {
+        const int c = header.logicalIndex(visual);
+        if (c == column_ || grid_.isColumnHidden(c)) continue;
+        const int stop = header.sectionPosition(c) - width;
+        if (stop > stops.back()) stops.push_back(stop);
+    }
+    return stops;
+}
+
+void FrozenColumn::Snap(int value) {
+    if (snapping_) return;
+    QScrollBar& bar = *grid_.horizontalScrollBar();
+    const std::vector<int> stops = Stops();
+    int target = value;
+    if (value > lastOffset_) {
+        const auto next = std::lower_bound(stops.begin(), stops.end(), value);
+        target = next != stops.end() ? *next : bar.maximum();
+    } else if (value < lastOffset_) {
+        const auto next = std::upper_bound(stops.begin(), stops.end(), value);
+        target = next != stops.begin() ? *std::prev(next) : 0;
+    }
+    target = std::min(target, bar.maximum());
+    lastOffset_ = target;
+    if (target != value) {
+        snapping_ = true;
+        bar.setValue(target);
+        snapping_ = false;
+    }
+    Update();
+}
+
+int FrozenColumn::CoverWidth() const {
+    const int width = grid_.columnWidth(column_);
+    const QHeaderView& header = *grid_.horizontalHeader();
+    // The nearest start of a column at or past the frozen column's right edge, in the viewport.
+    int cover = -1;
+    for (int c = 0; c < header.count(); ++c) {
+        if (c == column_ || grid_.isColumnHidden(c)) continue;
+        const int start = grid_.columnViewportPosition(c);
+        const int end = start + grid_.columnWidth(c);
+        if (start < width && end > width) cover = std::max(cover, end);  // a column it cuts
+    }
+    return std::min(std::max(width, cover), grid_.viewport()->width());
 }
 
 bool FrozenColumn::eventFilter(QObject* watched, QEvent* event) {
@@ -116,7 +169,11 @@ bool FrozenColumn::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-QString GridCopyText(const QTableView& grid, bool all) {
+QString CopyLine(const QStringList& cells) {
+    return cells.join(u'\t') + QStringLiteral("\r\n");
+}
+
+QString GridCopyText(const QTableView& grid, bool all, const QString& lead) {
     const QAbstractItemModel* model = grid.model();
     if (model == nullptr) return {};
     std::vector<int> columns;
@@ -138,16 +195,17 @@ QString GridCopyText(const QTableView& grid, bool all) {
     const auto line = [&](auto&& cell) {
         QStringList cells;
         for (int c : columns) cells << cell(c);
-        return cells.join(u'\t') + QStringLiteral("\r\n");
+        return CopyLine(cells);
     };
-    QString text = line(
-        [&](int c) { return model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(); });
+    QString text = lead + line([&](int c) {
+                       return model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+                   });
     for (int r : rows)
         text += line([&](int c) { return model->index(r, c).data(Qt::DisplayRole).toString(); });
     return text;
 }
 
-void SetUpResultGrid(QTableView& grid) {
+void SetUpResultGrid(QTableView& grid, std::function<QString()> lead) {
     grid.setTabKeyNavigation(false);
     grid.setSelectionMode(QAbstractItemView::ExtendedSelection);
     grid.setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -156,9 +214,11 @@ void SetUpResultGrid(QTableView& grid) {
     auto* copy = new QAction(QStringLiteral("Kopírovať"), &grid);
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetShortcut);
-    QObject::connect(copy, &QAction::triggered, &grid, [&grid] { CopyToClipboard(grid, false); });
+    QObject::connect(copy, &QAction::triggered, &grid,
+                     [&grid, lead] { CopyToClipboard(grid, false, lead); });
     auto* copyAll = new QAction(QStringLiteral("Kopírovať všetko"), &grid);
-    QObject::connect(copyAll, &QAction::triggered, &grid, [&grid] { CopyToClipboard(grid, true); });
+    QObject::connect(copyAll, &QAction::triggered, &grid,
+                     [&grid, lead] { CopyToClipboard(grid, true, lead); });
     auto* selectAll = new QAction(QStringLiteral("Vybrať všetko"), &grid);
     selectAll->setShortcut(QKeySequence::SelectAll);
     selectAll->setShortcutContext(Qt::WidgetShortcut);

@@ -5,6 +5,10 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
 
 class QAction;
 class QTableView;
@@ -12,7 +16,9 @@ class QTableView;
 namespace vovazed::ui {
 
 // A second view over the grid's left edge that shows one column of the same model with the
-// same selection; it takes no focus, so keyboard work stays in the grid.
+// same selection; it takes no focus, so keyboard work stays in the grid. Scrolling sideways
+// stops where a column starts right beside it, and the view reaches over any column it would
+// otherwise cut, so that no piece of a column shows next to it.
 class FrozenColumn : public QObject {
     Q_OBJECT
   public:
@@ -29,19 +35,33 @@ class FrozenColumn : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The scroll positions at which a column starts right beside the frozen one, in order.
+    std::vector<int> Stops() const;
+    // Moves a sideways scroll on to the next stop in its direction.
+    void Snap(int value);
+    // The frozen view's width: its column's, or to where the next whole column starts.
+    int CoverWidth() const;
+
     QTableView& grid_;
     QTableView* frozen_;
     int column_ = -1;
+    int lastOffset_ = 0;
+    bool snapping_ = false;
 };
+
+// One line of copied text: the cells separated by tabs, ended with CR LF.
+QString CopyLine(const QStringList& cells);
 
 // Tab-separated text of the grid's visible columns: a row of field names (the header's
 // text), then the chosen rows in order, each cell as the grid shows it; rows end with CR LF.
-// With `all` false only the rows with a selected cell are taken.
-QString GridCopyText(const QTableView& grid, bool all);
+// With `all` false only the rows with a selected cell are taken. `lead` (lines made with
+// CopyLine) goes first, where a grid's rows need saying what they belong to.
+QString GridCopyText(const QTableView& grid, bool all, const QString& lead = {});
 
 // Ctrl+C (the selected rows), Ctrl+A (every row) and a context menu with "Kopírovať" and
 // "Kopírovať všetko", both to the clipboard; Tab leaves the grid instead of moving between
-// cells, and the current cell is framed within its selected row.
-void SetUpResultGrid(QTableView& grid);
+// cells, and the current cell is framed within its selected row. `lead`, when given, makes
+// the lines put before each copy.
+void SetUpResultGrid(QTableView& grid, std::function<QString()> lead = {});
 
 }  // namespace vovazed::ui

@@ -75,6 +75,7 @@ TDualListRTDlg::TDualListRTDlg(Prompter& prompts, const Coefficients& coefficien
     handle(ui_->CancelBtn, &TDualListRTDlg::CancelBtnClick);
     handle(ui_->AssessBtn, &TDualListRTDlg::AssessBtnClick);
     RestoreSettings();
+    RestoreWindowPlace(QStringLiteral("selection"), *this, size());
     ui_->OKBtn->setFocus();
 }
 
@@ -107,6 +108,7 @@ void TDualListRTDlg::RestoreSettings() {
 }
 
 void TDualListRTDlg::SaveSettings() const {
+    SaveWindowPlace(QStringLiteral("selection"), *this);
     const auto settings = OpenSettings();
     if (!settings) return;
     QStringList chosen;
@@ -124,6 +126,9 @@ void TDualListRTDlg::SaveSettings() const {
 
 void TDualListRTDlg::closeEvent(QCloseEvent* event) {
     SaveSettings();
+    // The program ends with its main window; the assessment window is not a child of it (a
+    // batch still running is cancelled when the window goes).
+    if (assessment_ != nullptr) assessment_->hide();
     QDialog::closeEvent(event);
 }
 
@@ -229,7 +234,7 @@ void TDualListRTDlg::OKBtnClick() {
     if (!coefficients_.table.CanCompute(code)) {
         // A table of zeros would pass for a result: say what is missing instead.
         const QString missing = CoefficientsMissingText(species, coefficients_.installFile);
-        if (!prompts_.OfferInstall(this, missing) || !InstallCoefficients()) return;
+        if (!prompts_.OfferInstall(this, missing) || !InstallCoefficients(this)) return;
         if (!coefficients_.table.CanCompute(code)) {
             prompts_.ShowWarning(this, missing);
             return;
@@ -239,11 +244,11 @@ void TDualListRTDlg::OKBtnClick() {
     result.exec();
 }
 
-bool TDualListRTDlg::InstallCoefficients() {
-    const std::optional<QString> file = prompts_.AskCoefficientFile(this);
+bool TDualListRTDlg::InstallCoefficients(QWidget* parent) {
+    const std::optional<QString> file = prompts_.AskCoefficientFile(parent);
     if (!file) return false;
     if (coefficients_.installFile.isEmpty()) {
-        prompts_.ShowError(this, QStringLiteral("Nie je známy priečinok pre koeficienty"));
+        prompts_.ShowError(parent, QStringLiteral("Nie je známy priečinok pre koeficienty"));
         return false;
     }
     try {
@@ -251,7 +256,7 @@ bool TDualListRTDlg::InstallCoefficients() {
         coefficients_.table =
             InstallCoefficientFile(*file, coefficients_.installFile, coefficients_.table);
     } catch (const std::exception& e) {
-        prompts_.ShowError(this, QString::fromUtf8(e.what()));
+        prompts_.ShowError(parent, QString::fromUtf8(e.what()));
         return false;
     }
     if (assessment_ != nullptr) assessment_->CoefficientsChanged();
@@ -263,7 +268,13 @@ void TDualListRTDlg::CancelBtnClick() {
 }
 
 void TDualListRTDlg::AssessBtnClick() {
-    if (assessment_ == nullptr) assessment_ = new AssessmentWindow(prompts_, coefficients_, this);
+    if (assessment_ == nullptr) {
+        assessment_ = std::make_unique<AssessmentWindow>(prompts_, coefficients_);
+        assessment_->installCoefficients = [this](QWidget* parent) {
+            return InstallCoefficients(parent);
+        };
+        PlaceBeside(*assessment_, *this);
+    }
     assessment_->show();
     assessment_->raise();
     assessment_->activateWindow();

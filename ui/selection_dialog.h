@@ -51,9 +51,10 @@ class TDualListRTDlg : public QDialog {
     void ExcAllBtnClick();
     void OKBtnClick();
     void CancelBtnClick();
-    // Opens the stand assessment window, or brings the open one to the front.
+    // Opens the stand assessment window beside this one, or brings the open one to the front.
+    // It is a window of its own, not kept above this one: whichever is clicked comes forward.
     void AssessBtnClick();
-    AssessmentWindow* Assessment() const { return assessment_; }
+    AssessmentWindow* Assessment() const { return assessment_.get(); }
 
     // The coefficients the calculations use; installing a file from the warning replaces them.
     const Coefficients& CurrentCoefficients() const { return coefficients_; }
@@ -66,14 +67,15 @@ class TDualListRTDlg : public QDialog {
     // and back.
     void RestoreSettings();
     void SaveSettings() const;
-    // Asks for a coefficient file and installs it; true once the new coefficients are in use.
-    bool InstallCoefficients();
+    // Asks for a coefficient file over `parent` and installs it; true once the new
+    // coefficients are in use (by the assessment window too).
+    bool InstallCoefficients(QWidget* parent);
     void AddItem(QListWidget& list, const QString& text);
     void Guarded(void (TDualListRTDlg::*handler)());
 
     std::unique_ptr<Ui::DualListRTDlg> ui_;
     Prompter& prompts_;
-    AssessmentWindow* assessment_ = nullptr;  // a child, made on first use
+    std::unique_ptr<AssessmentWindow> assessment_;  // made on first use
     Coefficients coefficients_;
     std::optional<InputChoice> lastInput_;  // offered again when the input dialog reopens
 };

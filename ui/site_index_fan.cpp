@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QGraphicsEllipseItem>
+#include <QGraphicsLayout>
 #include <QGraphicsLineItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
@@ -13,12 +14,20 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
+
+#include "assessment/labels.h"
 
 namespace vovazed::ui {
 
 namespace {
 
 constexpr double kLastAge = 175;
+// Room between the legend and the plot's edge, and between class labels.
+constexpr qreal kLegendInset = 8;
+// How much further a layout must go before it changes back, so that the chart never flips
+// between two layouts.
+constexpr qreal kSlack = 24;
 constexpr QRgb kClassColour = 0x1f77b4;
 constexpr QRgb kStandColour = 0xd62728;
 constexpr qreal kStandMarker = 11;
@@ -46,10 +55,25 @@ QPen OwnCurvePen() {
     return pen;
 }
 
+// The text broken after its commas into as few lines as fit `room`, for a rich-text title.
+QString WrappedAtCommas(const QString& text, const QFontMetricsF& metrics, qreal room) {
+    const QStringList parts = text.split(QStringLiteral(", "));
+    QStringList lines;
+    for (const QString& part : parts) {
+        const QString joined = lines.isEmpty() ? part : lines.back() + QStringLiteral(", ") + part;
+        if (!lines.isEmpty() && metrics.horizontalAdvance(joined) <= room)
+            lines.back() = joined;
+        else
+            lines << part;
+    }
+    for (QString& line : lines) line = line.toHtmlEscaped();
+    return lines.join(QStringLiteral("<br>"));
+}
+
 }  // namespace
 
-SiteIndexFanChart::SiteIndexFanChart(const SiteIndexFan& fan) {
-    setTitle(fan.heading);
+SiteIndexFanChart::SiteIndexFanChart(const SiteIndexFan& fan) : heading_(fan.heading) {
+    setTitle(fan.heading.toHtmlEscaped());
     QFont titleFont = this->titleFont();
     titleFont.setBold(true);
     setTitleFont(titleFont);
@@ -59,6 +83,13 @@ SiteIndexFanChart::SiteIndexFanChart(const SiteIndexFan& fan) {
     setLocalizeNumbers(true);
     // The chart's own legend elides entries that do not fit in one row; this one is drawn below.
     legend()->hide();
+    // Little room around the plot, which needs every pixel in a narrow window; on the right
+    // the class labels.
+    const qreal labelWidth = QFontMetricsF(font()).horizontalAdvance(QStringLiteral("00"));
+    baseMargins_ = QMargins(4, 4, static_cast<int>(labelWidth) + 8, 4);
+    setMargins(baseMargins_);
+    layout()->setContentsMargins(0, 0, 0, 0);
+    setBackgroundRoundness(0);
 
     auto* ageAxis = new QValueAxis;
     ageAxis->setTitleText(QStringLiteral("vek [roky]"));
@@ -92,6 +123,7 @@ SiteIndexFanChart::SiteIndexFanChart(const SiteIndexFan& fan) {
         if (curve.segments.empty()) continue;
         const ChartPoint& end = curve.segments.back().back();
         auto* label = new QGraphicsSimpleTextItem(QString::number(curve.siteIndex), this);
+        label->setFont(font());
         label->setBrush(QColor(kClassColour).darker(130));
         label->setZValue(10);
         labels_.push_back(label);
@@ -137,7 +169,8 @@ void SiteIndexFanChart::MakeLegend(const SiteIndexFan& fan) {
         return middle;
     };
     if (!fan.classes.empty()) {
-        const qreal middle = entry(QStringLiteral("triedy bonity"));
+        const qreal middle = entry(QString::fromUtf8(assessment::label::kSiteIndexClasses.data(),
+                                                     assessment::label::kSiteIndexClasses.size()));
         auto* classes = new QGraphicsLineItem(pad, middle, pad + sample, middle, legendBox_);
         classes->setPen(ClassPen());
     }
@@ -156,15 +189,93 @@ void SiteIndexFanChart::MakeLegend(const SiteIndexFan& fan) {
     legendBox_->setVisible(!legendTexts_.empty());
 }
 
+void SiteIndexFanChart::LayOutAt(const QSizeF& size) {
+    setGeometry(QRectF(QPointF(0, 0), size));
+    // Each pass may change the margins or the title, which asks for another; a few settle it.
+    for (int pass = 0; pass < 4; ++pass) layout()->activate();
+}
+
 void SiteIndexFanChart::PlaceLabels() {
+    // Moving the legend below changes the margins, which lays the chart out again. Nothing to
+    // decide before the chart has a plot.
+    if (placing_ || plotArea().isEmpty()) return;
+    placing_ = true;
+    ChooseAgeTicks();
     // The legend sits in the plot's upper left corner, which stays empty as heights grow with
-    // age.
-    legendBox_->setPos(plotArea().topLeft() + QPointF(8, 8));
+    // age; below the plot where it is wider than the plot.
+    const QRectF box = legendBox_->rect();
+    // Widths as they are with the height axis' title along the axis.
+    auto* heights = qobject_cast<QValueAxis*>(axes(Qt::Vertical).value(0));
+    // Measured bold, as some themes draw it, with the margins of the chart's text item.
+    QFont boldTitle = heights->titleFont();
+    boldTitle.setBold(true);
+    const QFontMetricsF axisTitle(boldTitle);
+    const qreal width = plotArea().width() - (levelTitle_ ? axisTitle.height() : 0);
+    const qreal wanted = box.width() + 2 * kLegendInset;
+    legendInside_ = legendInside_ ? width >= wanted : width >= wanted + kSlack;
+    const bool inside = legendInside_;
+    // A plot too low for the height axis' title along it: the title under the heading instead.
+    const qreal need = axisTitle.horizontalAdvance(heights->titleText()) + 24;
+    const qreal height = plotArea().height() + (levelTitle_ ? axisTitle.lineSpacing() : 0);
+    levelTitle_ = levelTitle_ ? height < need + kSlack : height < need;
+    heights->setTitleVisible(!levelTitle_);
+    QMargins margins = baseMargins_;
+    if (!inside && legendBox_->isVisible())
+        margins.setBottom(margins.bottom() + static_cast<int>(std::ceil(box.height())) + 4);
+    if (this->margins() != margins) setMargins(margins);
+    if (inside)
+        legendBox_->setPos(plotArea().topLeft() + QPointF(kLegendInset, kLegendInset));
+    else
+        legendBox_->setPos(
+            std::max<qreal>(
+                baseMargins_.left(),
+                std::min(plotArea().left(), size().width() - baseMargins_.left() - box.width())),
+            size().height() - baseMargins_.bottom() - box.height());
+    // A heading wider than the chart on two lines: species, then tables.
+    const qreal room = size().width() - baseMargins_.left() - baseMargins_.right() - 8;
+    const bool wrap = QFontMetricsF(titleFont()).horizontalAdvance(heading_) > room;
+    QString title = heading_.toHtmlEscaped();
+    if (wrap) title = WrappedAtCommas(heading_, QFontMetricsF(titleFont()), room);
+    if (levelTitle_)
+        title += QStringLiteral("<br><span style=\"font-weight:normal\">%1</span>")
+                     .arg(heights->titleText().toHtmlEscaped());
+    if (this->title() != title) setTitle(title);
     for (std::size_t i = 0; i < labels_.size(); ++i) {
         const QPointF end = mapToPosition(anchors_[i]);
-        const QRectF box = labels_[i]->boundingRect();
-        labels_[i]->setPos(end.x() + 3, end.y() - box.height() / 2);
+        const QRectF label = labels_[i]->boundingRect();
+        labels_[i]->setPos(end.x() + 3, end.y() - label.height() / 2);
     }
+    ShowLabelsApart();
+    placing_ = false;
+}
+
+void SiteIndexFanChart::ShowLabelsApart() {
+    // Every step-th label, the smallest step at which no two shown ones touch.
+    const auto overlap = [this](std::size_t step) {
+        for (std::size_t i = 0; i < labels_.size(); i += step)
+            for (std::size_t j = i + step; j < labels_.size(); j += step)
+                if (labels_[i]->sceneBoundingRect().intersects(labels_[j]->sceneBoundingRect()))
+                    return true;
+        return false;
+    };
+    std::size_t step = 1;
+    while (step < labels_.size() && overlap(step)) ++step;
+    for (std::size_t i = 0; i < labels_.size(); ++i) labels_[i]->setVisible(i % step == 0);
+}
+
+void SiteIndexFanChart::ChooseAgeTicks() {
+    auto* ages = qobject_cast<QValueAxis*>(axes(Qt::Horizontal).value(0));
+    if (ages == nullptr || plotArea().width() <= 0) return;
+    // Ticks far enough apart that their numbers never elide.
+    const qreal number =
+        QFontMetricsF(ages->labelsFont()).horizontalAdvance(QStringLiteral("000")) + 12;
+    const qreal perYear = plotArea().width() / (ages->max() - ages->min());
+    double interval = 20;
+    for (const double candidate : {20.0, 40.0, 50.0, 100.0}) {
+        interval = candidate;
+        if (candidate * perYear >= number) break;
+    }
+    if (ages->tickInterval() != interval) ages->setTickInterval(interval);
 }
 
 }  // namespace vovazed::ui

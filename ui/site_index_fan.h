@@ -35,27 +35,42 @@ struct SiteIndexFan {
     std::optional<FanStand> stand;
 };
 
-// The chart of a fan; its labels and legend follow the plot area whenever the chart is
-// resized.
+// The chart of a fan; its labels, legend and age ticks follow the plot area whenever the chart
+// is resized, so that it reads at any size: where neighbouring class labels would overlap only
+// every other one (or every third, ...) is shown, the legend that does not fit the plot's
+// upper left corner goes below the plot, and a height axis title longer than the plot is high
+// goes under the heading.
 class SiteIndexFanChart : public QChart {
     Q_OBJECT
   public:
     explicit SiteIndexFanChart(const SiteIndexFan& fan);
 
-    // The class labels, in the order of the fan's classes that have a curve.
+    // Sizes the chart and lays it out at once, labels and legend included, without waiting
+    // for the event loop: for a chart drawn off screen.
+    void LayOutAt(const QSizeF& size);
+
+    // The class labels, in the order of the fan's classes that have a curve; some hidden where
+    // they would overlap.
     const std::vector<QGraphicsSimpleTextItem*>& ClassLabels() const { return labels_; }
-    // The legend: a box in the plot's upper left corner with one entry a line.
+    // The legend: a box with one entry a line, in the plot's upper left corner or below it.
     QGraphicsRectItem* LegendBox() const { return legendBox_; }
     const std::vector<QGraphicsSimpleTextItem*>& LegendTexts() const { return legendTexts_; }
 
   private:
     void MakeLegend(const SiteIndexFan& fan);
     void PlaceLabels();
+    void ShowLabelsApart();
+    void ChooseAgeTicks();
 
     std::vector<QGraphicsSimpleTextItem*> labels_;
     std::vector<QPointF> anchors_;  // right ends of the curves, in values
     QGraphicsRectItem* legendBox_ = nullptr;
     std::vector<QGraphicsSimpleTextItem*> legendTexts_;
+    QString heading_;
+    QMargins baseMargins_;
+    bool placing_ = false;
+    bool legendInside_ = true;
+    bool levelTitle_ = false;  // the height axis' title under the heading, not along the axis
 };
 
 }  // namespace vovazed::ui

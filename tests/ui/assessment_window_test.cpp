@@ -1,20 +1,26 @@
 // The stand assessment window: its results against the assessment layer's, the reasons in
 // place of numbers, the species that cannot be chosen, the fan chart, the batch of a file
 // through the window's worker against the command line's, Cancel, and what it remembers.
+#include <QAction>
 #include <QChartView>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QGraphicsRectItem>
+#include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
@@ -36,6 +42,7 @@
 #include "series/series.h"
 #include "ui/assessment_window.h"
 #include "ui/report_files.h"
+#include "ui/result_grid.h"
 #include "ui/site_index_fan.h"
 #include "ui_test_support.h"
 
@@ -78,6 +85,7 @@ struct Window {
         return values;
     }
     bool ResultsShown() { return Get<QWidget>("ResultPanel").isVisibleTo(&window); }
+    QString Text(const char* name) { return Get<QLabel>(name).text(); }
     bool ReasonShown() { return Get<QLabel>("ReasonLabel").isVisibleTo(&window); }
     QString Reason() { return Get<QLabel>("ReasonLabel").text(); }
 };
@@ -86,6 +94,58 @@ QString Number(double value, int decimals) {
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return locale.toString(value, 'f', decimals);
+}
+
+// The decimal mark of the locale the windows use.
+DecimalMark Mark() {
+    return DecimalMarkOf(QLocale());
+}
+
+class LocaleScope {
+  public:
+    explicit LocaleScope(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~LocaleScope() { QLocale::setDefault(previous_); }
+
+  private:
+    QLocale previous_;
+};
+
+// Lines of copied text, without the last line's end.
+QStringList Lines(const QString& text) {
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();
+    return lines;
+}
+
+// The chart of the window's fan drawn on its own at `size`.
+struct ChartAt {
+    QGraphicsScene scene;
+    SiteIndexFanChart* chart;
+    ChartAt(const SiteIndexFan& fan, const QSizeF& size) : chart(new SiteIndexFanChart(fan)) {
+        scene.addItem(chart);
+        chart->LayOutAt(size);
+    }
+};
+
+// The class labels shown: none touches another, each lies inside the chart, and every n-th
+// is shown, the first among them.
+QString LabelsApart(const SiteIndexFanChart& chart) {
+    const auto& labels = chart.ClassLabels();
+    std::vector<std::size_t> shown;
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        if (labels[i]->isVisible()) shown.push_back(i);
+    if (shown.empty() || shown.front() != 0) return QStringLiteral("the first label is hidden");
+    const QRectF whole(QPointF(), chart.size());
+    for (std::size_t a = 0; a < shown.size(); ++a) {
+        const QRectF box = labels[shown[a]]->sceneBoundingRect();
+        if (!whole.contains(box)) return labels[shown[a]]->text() + QStringLiteral(" outside");
+        if (a > 0 && shown[a] - shown[a - 1] != shown[1] - shown[0])
+            return QStringLiteral("uneven steps");
+        for (std::size_t b = a + 1; b < shown.size(); ++b)
+            if (box.intersects(labels[shown[b]]->sceneBoundingRect()))
+                return labels[shown[a]]->text() + QStringLiteral(" on ") + labels[shown[b]]->text();
+    }
+    return {};
 }
 
 // Series cells of a height column as ComputeSeries gives them for start age 5, 35 periods.
@@ -126,14 +186,43 @@ QStringList FilesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
-// Every legend text inside the legend's box, and the box inside the plot.
+// The axis titles as the chart shows them: whole, or the first one cut.
+QString AxisTitlesWhole(const QChart& chart) {
+    QStringList shown;
+    for (QGraphicsItem* item : chart.scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item))
+            if (text->isVisible()) shown << text->toPlainText();
+    // Along its axis, or under the heading.
+    const auto whole = [&shown](const QString& title) {
+        for (const QString& text : shown)
+            if (text == title || text.endsWith(title)) return true;
+        return false;
+    };
+    for (const QAbstractAxis* axis : chart.axes())
+        if (!whole(axis->titleText()))
+            return axis->titleText() + QStringLiteral(" shown as: ") + shown.join(u'|');
+    return {};
+}
+
+// Every legend text inside the legend's box, and the box inside the chart: in the plot, or
+// below it where the plot is too narrow.
 bool LegendWhole(const SiteIndexFanChart& chart) {
     const QGraphicsRectItem& box = *chart.LegendBox();
     const QRectF inChart = box.mapRectToParent(box.rect());
-    if (!chart.plotArea().contains(inChart)) return false;
+    if (!QRectF(QPointF(), chart.size()).contains(inChart)) return false;
+    if (!chart.plotArea().contains(inChart) && inChart.top() < chart.plotArea().bottom())
+        return false;
     for (const QGraphicsSimpleTextItem* text : chart.LegendTexts())
         if (!box.rect().contains(text->mapRectToParent(text->boundingRect()))) return false;
     return true;
+}
+
+// The chart reads at its size: labels apart, the legend and the axis titles whole; the first
+// fault found, or nothing.
+QString ChartFault(const SiteIndexFanChart& chart) {
+    if (const QString labels = LabelsApart(chart); !labels.isEmpty()) return labels;
+    if (!LegendWhole(chart)) return QStringLiteral("legend");
+    return AxisTitlesWhole(chart);
 }
 
 }  // namespace
@@ -159,7 +248,8 @@ class AssessmentWindowTest : public QObject {
         const assessment::StandAssessment& a = expected.Value();
         QVERIFY(w.ResultsShown());
         QVERIFY(!w.ReasonShown());
-        QCOMPARE(w.Get<QLabel>("SiteIndexValue").text(), Number(a.siteIndex, 1));
+        // Two decimals: 34.955 is not "35.0" beside "Bonita 34".
+        QCOMPARE(w.Get<QLabel>("SiteIndexValue").text(), Number(a.siteIndex, 2));
         QCOMPARE(w.Get<QLabel>("ClassValue").text(),
                  QStringLiteral("Bonita %1").arg(a.siteIndexClass));
         QVERIFY(a.stocking.has_value());
@@ -244,7 +334,7 @@ class AssessmentWindowTest : public QObject {
 
         w.SetStand(QStringLiteral("Smrek"), 0, age, top, height, 38.0);
         assessment::StandInput stand = w.window.Stand();
-        const auto expected = assessment::AssessStand(w.window.Grids(), stand);
+        const auto expected = assessment::AssessStand(w.window.Grids(), stand, Mark());
         QVERIFY(!expected);
         QVERIFY(w.ReasonShown());
         QVERIFY(!w.ResultsShown());
@@ -274,8 +364,9 @@ class AssessmentWindowTest : public QObject {
             QCOMPARE(combo.itemText(i), name);
             const bool installed = CoefficientTable::BuiltIn().CanCompute(species.code);
             QCOMPARE(model->item(i)->isEnabled(), installed);
-            QCOMPARE(model->item(i)->toolTip(),
-                     installed ? QString() : CoefficientsMissingText(name, kBuiltIn.installFile));
+            QVERIFY(installed ? model->item(i)->toolTip().isEmpty()
+                              : model->item(i)->toolTip().startsWith(
+                                    CoefficientsMissingText(name, kBuiltIn.installFile)));
         }
         QVERIFY(!model->item(combo.findText(QStringLiteral("Jedľa")))->isEnabled());
 
@@ -350,8 +441,15 @@ class AssessmentWindowTest : public QObject {
         Child<QPushButton>(w.window, "SaveSvgBtn").click();
         QCOMPARE(w.prompts.unexpected, 0);
         QCOMPARE(w.prompts.Count(ScriptedPrompter::kError), 0);
+        // At a fixed size, twice the resolution, whatever the window's size.
         const QImage image(png);
-        QCOMPARE(image.size(), w.window.FanView()->size());
+        QCOMPARE(image.size(), AssessmentWindow::kFanImageSize * 2);
+        w.window.resize(w.window.minimumSizeHint());
+        w.prompts.typedReportFiles = {SaveFileAnswer{png, 0}};
+        w.prompts.confirmAnswers = {true};
+        Child<QPushButton>(w.window, "SavePngBtn").click();
+        QVERIFY(w.window.FanView()->width() < AssessmentWindow::kFanImageSize.width() / 2);
+        QCOMPARE(QImage(png).size(), AssessmentWindow::kFanImageSize * 2);
         const QByteArray svgText = ReadAll(svg);
         QVERIFY(svgText.startsWith("<?xml"));
         QVERIFY(svgText.contains("Smrek, nediferencované RT"));
@@ -366,9 +464,8 @@ class AssessmentWindowTest : public QObject {
 
         // A file that cannot be written: the error names it, nothing is left behind.
         const QString inMissingFolder = scratch.FilePath("missing/fan.png");
-        QVERIFY_THROWS_EXCEPTION(
-            ReportFileError,
-            w.window.SaveFanImage(inMissingFolder, AssessmentWindow::ImageFormat::kPng));
+        QVERIFY_THROWS_EXCEPTION(ReportFileError,
+                                 w.window.SaveFanImage(inMissingFolder, ImageFormat::kPng));
     }
 
     void batchThroughTheWindowEqualsTheCommandLine() {
@@ -621,18 +718,245 @@ class AssessmentWindowTest : public QObject {
         for (const QGraphicsSimpleTextItem* text : chart->LegendTexts()) entries << text->text();
         const QString stand =
             QStringLiteral("porast (bonita %1)").arg(w.Get<QLabel>("SiteIndexValue").text());
-        QCOMPARE(entries, (QStringList{"triedy bonity", "krivka bonity porastu", stand}));
+        QCOMPARE(entries, (QStringList{"bonitné stupne", "krivka bonity porastu", stand}));
         QVERIFY2(LegendWhole(*chart), "legend");
         // The smallest size the window allows still shows every text, with the batch part
-        // too, and fits a full-HD screen at 200 % (960 x 540 less the title bar).
+        // too, and fits a 1280 × 1024 screen at 200 % (640 × 512) with a window frame.
         w.Get<QWidget>("BatchGroup").show();
         w.window.resize(w.window.minimumSizeHint());
-        QTest::qWait(20);
-        QVERIFY2(CutTexts(w.window).isEmpty(), qPrintable(CutTexts(w.window).join(u'\n')));
-        QVERIFY2(LegendWhole(*chart), "legend at the smallest size");
+        QTRY_VERIFY2(CutTexts(w.window).isEmpty(), qPrintable(CutTexts(w.window).join(u'\n')));
+        QTRY_VERIFY2(ChartFault(*chart).isEmpty(), qPrintable(ChartFault(*chart)));
         QVERIFY2(
-            w.window.width() <= 960 && w.window.height() <= 510,
+            w.window.width() <= 640 - 16 && w.window.height() <= 512 - 30,
             qPrintable(QStringLiteral("%1 x %2").arg(w.window.width()).arg(w.window.height())));
+    }
+
+    // Neighbouring class labels never cover each other, however small the chart.
+    void fanLabelsNeverOverlap_data() {
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<int>("leastShown");
+        QTest::newRow("least") << QSizeF(210, 220) << 2;
+        QTest::newRow("least window, batch shown") << QSizeF(210, 250) << 3;
+        QTest::newRow("least window") << QSizeF(210, 380) << 4;
+        QTest::newRow("low") << QSizeF(700, 240) << 4;
+        QTest::newRow("usual") << QSizeF(560, 480) << 8;
+        // The saved picture names every class.
+        QTest::newRow("saved picture") << QSizeF(AssessmentWindow::kFanImageSize) << 16;
+    }
+    void fanLabelsNeverOverlap() {
+        QFETCH(QSizeF, size);
+        QFETCH(int, leastShown);
+        Window w;
+        for (const bool top : {false, true}) {
+            w.SetStand(QStringLiteral("Smrek"), 2, 60, top, 24.0, std::nullopt);
+            const ChartAt at(w.window.Fan(), size);
+            QCOMPARE(static_cast<int>(at.chart->ClassLabels().size()), 16);
+            QVERIFY2(ChartFault(*at.chart).isEmpty(), qPrintable(ChartFault(*at.chart)));
+            int shown = 0;
+            for (const QGraphicsSimpleTextItem* label : at.chart->ClassLabels())
+                shown += label->isVisible();
+            QVERIFY2(shown >= leastShown, qPrintable(QString::number(shown)));
+            // The picture's size: the heading on one line, the height axis titled along it.
+            if (size == QSizeF(AssessmentWindow::kFanImageSize)) {
+                QCOMPARE(at.chart->title(), w.window.Fan().heading.toHtmlEscaped());
+                QVERIFY(at.chart->axes(Qt::Vertical).value(0)->isTitleVisible());
+            }
+        }
+    }
+
+    // The window narrowed by the batch part, as a user sees it after a batch.
+    void fanReadsInANarrowWindowAfterABatch() {
+        Window w;
+        w.SetStand(QStringLiteral("Smrek"), 2, 60, false, 24.0, 38.0);
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        w.Get<QWidget>("BatchGroup").show();
+        w.window.resize(w.window.minimumSizeHint());
+        auto* chart = qobject_cast<SiteIndexFanChart*>(w.window.FanView()->chart());
+        QVERIFY(chart != nullptr);
+        // Once the chart has laid itself out for the new size.
+        QTRY_VERIFY2(ChartFault(*chart).isEmpty(), qPrintable(ChartFault(*chart)));
+    }
+
+    // Ctrl+A, Ctrl+C and the context menu copy the values as the result window does, after
+    // the stand's inputs and results.
+    void valuesCopyWithTheStandFirst() {
+        Window w;
+        w.SetStand(QStringLiteral("Smrek"), 2, 60, false, 24.0, 38.0);
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        auto& table = w.Get<QTableWidget>("ValuesTable");
+        table.setFocus();
+        QApplication::clipboard()->clear();
+        QTest::keyClick(&table, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&table, Qt::Key_C, Qt::ControlModifier);
+        const QString all = QApplication::clipboard()->text();
+        QVERIFY(all.endsWith(QStringLiteral("\r\n")));
+        QStringList expected{
+            QStringLiteral("Drevina\tSmrek"),
+            QStringLiteral("Tabuľky\tdiferencované RT, zásobová úroveň 2"),
+            QStringLiteral("Vek [roky]\t60"),
+            QStringLiteral("Nameraná stredná výška [m]\t") + Number(24.0, 1),
+            QStringLiteral("Nameraná kruhová základňa [m²/ha]\t") + Number(38.0, 1),
+            QStringLiteral("Bonita\t") + w.Text("SiteIndexValue"),
+            QStringLiteral("Bonitný stupeň\t") + w.Text("ClassValue"),
+            QStringLiteral("Zakmenenie\t") + w.Text("StockingValue"),
+            QString(),
+            QStringLiteral("Charakteristika\tHodnota")};
+        QCOMPARE(w.Text("StockingRemark"), QString());
+        QVERIFY(!w.Text("SiteIndexValue").isEmpty());
+        for (int c = 1; c < kColumnCount; ++c)
+            expected << table.item(c - 1, 0)->text() + u'\t' + w.Value(c);
+        QCOMPARE(Lines(all), expected);
+
+        // One row selected: the stand, the header and that row.
+        table.clearSelection();
+        table.selectRow(kG_ZP - 1);
+        QTest::keyClick(&table, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(Lines(QApplication::clipboard()->text()),
+                 expected.mid(0, 10) + QStringList{expected[10 + kG_ZP - 1]});
+        // The context menu's two entries.
+        QStringList menu;
+        for (QAction* action : table.actions()) menu << action->text();
+        QVERIFY(menu.contains(QStringLiteral("Kopírovať")));
+        QVERIFY(menu.contains(QStringLiteral("Kopírovať všetko")));
+        QCOMPARE(table.contextMenuPolicy(), Qt::ActionsContextMenu);
+        for (QAction* action : table.actions())
+            if (action->text() == u"Kopírovať všetko") action->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), all);
+    }
+
+    // Beside the stocking, why there is none or that the stand lies outside the tables.
+    void stockingRemark_data() {
+        QTest::addColumn<int>("age");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<std::optional<double>>("basalArea");
+        QTest::addColumn<QString>("remark");  // a part of it; empty: none
+        QTest::newRow("no basal area")
+            << 60 << 24.0 << std::optional<double>() << "bez nameranej kruhovej základne";
+        QTest::newRow("within") << 60 << 24.0 << std::optional<double>(38.0) << "";
+        QTest::newRow("above 1.3")
+            << 60 << 24.0 << std::optional<double>(80.0) << "porast je mimo rozsahu tabuliek";
+        QTest::newRow("below 0.3")
+            << 60 << 24.0 << std::optional<double>(5.0) << "porast je mimo rozsahu tabuliek";
+        QTest::newRow("no basal area in the table")
+            << 15 << 3.5 << std::optional<double>(10.0)
+            << "tabuľky vo veku 15 rokov neudávajú kruhovú základňu";
+    }
+    void stockingRemark() {
+        QFETCH(int, age);
+        QFETCH(double, height);
+        QFETCH(std::optional<double>, basalArea);
+        QFETCH(QString, remark);
+        Window w;
+        w.SetStand(QStringLiteral("Smrek"), 0, age, false, height, basalArea);
+        QVERIFY(w.ResultsShown());
+        const auto result = assessment::AssessStand(w.window.Grids(), w.window.Stand(), Mark());
+        QVERIFY(result);
+        const auto expected = assessment::StockingRemark(w.window.Stand(), result.Value(), Mark());
+        QCOMPARE(w.Text("StockingRemark"),
+                 expected ? QString::fromStdString(expected->slovak) : QString());
+        QVERIFY2(remark.isEmpty() ? w.Text("StockingRemark").isEmpty()
+                                  : w.Text("StockingRemark").contains(remark),
+                 qPrintable(w.Text("StockingRemark")));
+        if (age == 15) QCOMPARE(w.Text("StockingValue"), QStringLiteral("–"));
+    }
+
+    // The reasons and the figures write numbers as the fields do, under either locale.
+    void numbersFollowTheFieldsLocale_data() {
+        QTest::addColumn<QLocale>("locale");
+        QTest::newRow("C") << QLocale::c();
+        QTest::newRow("Slovak") << QLocale(QLocale::Slovak, QLocale::Slovakia);
+    }
+    void numbersFollowTheFieldsLocale() {
+        QFETCH(QLocale, locale);
+        const LocaleScope scope(locale);
+        const QString mark = locale.decimalPoint();
+        const QRegularExpression other(mark == u"." ? QStringLiteral("[0-9],[0-9]")
+                                                    : QStringLiteral("[0-9]\\.[0-9]"));
+        Window w;
+        w.SetStand(QStringLiteral("Smrek"), 0, 60, false, 24.5, 38.0);
+        QVERIFY(w.Get<QDoubleSpinBox>("HeightSpin").text().contains(mark));
+        QVERIFY(w.Text("SiteIndexValue").contains(mark));
+        w.SetStand(QStringLiteral("Smrek"), 0, 60, false, 60.5, 38.0);
+        QVERIFY(w.ReasonShown());
+        QVERIFY2(w.Reason().contains(QStringLiteral("60") + mark + u'5'), qPrintable(w.Reason()));
+        QVERIFY2(!w.Reason().contains(other), qPrintable(w.Reason()));
+    }
+
+    // Neither a reason in place of the results nor the batch part moves or resizes the form.
+    void geometryStaysWhileTyping() {
+        Window w;
+        w.SetStand(QStringLiteral("Smrek"), 0, 60, false, 24.0, 38.0);
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        const QSize size = w.window.minimumSizeHint() + QSize(120, 40);
+        w.window.resize(size);
+        QTRY_COMPARE(w.window.size(), size);
+        w.window.layout()->activate();
+        const QStringList watched{"StandGroup", "ResultGroup", "SpeciesCombo",  "VariantCombo",
+                                  "AgeSpin",    "HeightSpin",  "BasalAreaSpin", "ValuesTable"};
+        const auto geometries = [&] {
+            QList<QRect> list;
+            for (const QString& name : watched)
+                list << QRect(w.Get<QWidget>(name.toLatin1()).mapTo(&w.window, QPoint()),
+                              w.Get<QWidget>(name.toLatin1()).size());
+            return list;
+        };
+        const QList<QRect> before = geometries();
+        w.Get<QSpinBox>("AgeSpin").setValue(200);  // a reason in place of the results
+        QVERIFY(w.ReasonShown());
+        w.window.layout()->activate();
+        QCOMPARE(geometries().mid(0, 7), before.mid(0, 7));
+        w.Get<QSpinBox>("AgeSpin").setValue(60);
+        w.Get<QWidget>("BatchGroup").show();
+        w.window.layout()->activate();
+        QCOMPARE(geometries(), before);
+        QCOMPARE(w.window.size(), size);
+    }
+
+    // A click on a species without coefficients offers to install them, as the input dialog
+    // does; once installed, the species is chosen.
+    void clickOnASpeciesWithoutCoefficientsOffersTheInstall() {
+        for (const bool install : {false, true}) {
+            Coefficients coefficients = kBuiltIn;
+            ScriptedPrompter prompts;
+            AssessmentWindow window(prompts, coefficients);
+            int installs = 0;
+            window.installCoefficients = [&](QWidget* parent) {
+                ++installs;
+                if (parent != &window) return false;
+                coefficients.table = LoadCoefficientFile(VOVAZED_TEST_DATA "/test_blocks.csv");
+                window.CoefficientsChanged();
+                return true;
+            };
+            prompts.installAnswers = {install};
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            auto& combo = Child<QComboBox>(window, QStringLiteral("SpeciesCombo"));
+            const int fir = combo.findText(QStringLiteral("Jedľa"));
+            QVERIFY(combo.itemData(fir, Qt::ToolTipRole).toString().contains(u"Kliknutím"));
+            combo.showPopup();
+            QAbstractItemView& list = *combo.view();
+            QTRY_VERIFY(list.isVisible());
+            const QRect item = list.visualRect(list.model()->index(fir, 0));
+            QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, item.center());
+            QTRY_COMPARE(prompts.Count(ScriptedPrompter::kWarning), 1);
+            QCOMPARE(prompts.Texts(ScriptedPrompter::kWarning).front(),
+                     CoefficientsMissingText(QStringLiteral("Jedľa"), kBuiltIn.installFile));
+            QCOMPARE(installs, install ? 1 : 0);
+            QCOMPARE(combo.currentText(),
+                     install ? QStringLiteral("Jedľa") : QStringLiteral("Smrek"));
+            QVERIFY(!list.isVisible());
+            QCOMPARE(prompts.unexpected, 0);
+        }
+    }
+
+    void mnemonicsDoNotClash() {
+        Window w;
+        w.Get<QWidget>("BatchGroup").show();
+        QVERIFY2(MnemonicClashes(w.window).isEmpty(),
+                 qPrintable(MnemonicClashes(w.window).join(u'\n')));
     }
 
   private:

@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "ui/arrow_spin_box.h"
-#include "ui/result_dialog.h"
 #include "ui/input_dialog.h"
+#include "ui/result_dialog.h"
 #include "ui/selection_dialog.h"
 #include "ui_test_support.h"
 

@@ -135,12 +135,12 @@ class RememberedInputsTest : public QObject {
             DialogRun run;
             run.Choose({"horná výška ZP"});
             const auto result = run.Result();
-            result->resize(900, 500);
+            result->resize(700, 450);
             result->reject();
         }
         DialogRun run;
         run.Choose({"horná výška ZP"});
-        QCOMPARE(run.Result()->size(), QSize(900, 500));
+        QCOMPARE(run.Result()->size(), QSize(700, 450));
         QVERIFY(QSettings(settings.File(), QSettings::IniFormat).contains("windows/result/size"));
     }
 };

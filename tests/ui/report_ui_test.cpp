@@ -8,11 +8,11 @@
 #include <QChartView>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
-#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLegendMarker>
@@ -33,6 +33,7 @@
 #include "ui/series_document.h"
 #include "ui/series_export.h"
 #include "ui/series_print.h"
+#include "user_folders.h"
 
 using namespace vovazed;
 using namespace vovazed::ui;
@@ -306,8 +307,8 @@ void ReportUiTest::chartFitsTheScreenAndShowsWholeTexts() {
 void ReportUiTest::chartSavesAsImage_data() {
     QTest::addColumn<int>("format");
     QTest::addColumn<QString>("file");
-    QTest::newRow("png") << static_cast<int>(GrowthChartDialog::ImageFormat::kPng) << "graf.png";
-    QTest::newRow("svg") << static_cast<int>(GrowthChartDialog::ImageFormat::kSvg) << "graf.svg";
+    QTest::newRow("png") << static_cast<int>(ImageFormat::kPng) << "graf.png";
+    QTest::newRow("svg") << static_cast<int>(ImageFormat::kSvg) << "graf.svg";
 }
 
 void ReportUiTest::chartSavesAsImage() {
@@ -320,16 +321,14 @@ void ReportUiTest::chartSavesAsImage() {
     GrowthChartDialog dialog(q, ComputeSeries(GrowthModel(), q), prompts.Prompts());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    const auto imageFormat = static_cast<GrowthChartDialog::ImageFormat>(format);
-    (imageFormat == GrowthChartDialog::ImageFormat::kPng ? dialog.SavePngButton()
-                                                         : dialog.SaveSvgButton())
-        ->click();
+    const auto imageFormat = static_cast<ImageFormat>(format);
+    (imageFormat == ImageFormat::kPng ? dialog.SavePngButton() : dialog.SaveSvgButton())->click();
     QCOMPARE(prompts.errors, QStringList{});
     QCOMPARE(prompts.questions.size(), 1);
     QCOMPARE(prompts.questions[0].suffix, file.section(u'.', 1));
     QCOMPARE(prompts.questions[0].suggestedName, QStringLiteral("Smrek bonita 30"));
     const QSize area = dialog.ChartArea()->size();
-    if (imageFormat == GrowthChartDialog::ImageFormat::kPng) {
+    if (imageFormat == ImageFormat::kPng) {
         const QImage image(path);
         // Twice the screen's resolution, with a band for the heading above the panels.
         QCOMPARE(image.width(), 2 * area.width());
@@ -599,5 +598,5 @@ void ReportUiTest::printerWithoutPrintersWritesPdf() {
                 .contains(QStringLiteral("Drevina: Smrek")));
 }
 
-QTEST_MAIN(ReportUiTest)
+VOVAZED_ISOLATED_TEST_MAIN(ReportUiTest)
 #include "report_ui_test.moc"

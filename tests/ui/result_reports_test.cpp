@@ -54,7 +54,7 @@ class ResultReportsTest : public QObject {
         QCOMPARE(Child<QPushButton>(*result, "CancelBtn").geometry(), QRect(270, 348, 77, 27));
         QCOMPARE(Child<QWidget>(*result, "DBNavigator1").geometry(), QRect(24, 56, 240, 25));
 
-        const QStringList texts{"Graf ...", "Export ...", "Tlačiť ..."};
+        const QStringList texts{"&Graf ...", "&Export ...", "&Tlačiť ..."};
         QList<QRect> taken;
         for (const char* name : {"Bevel1", "DBNavigator1", "BitBtn2", "DBGrid1", "CancelBtn"})
             taken << Child<QWidget>(*result, name).geometry();

@@ -9,6 +9,7 @@
 
 #include "dialog_run.h"
 #include "ui/form_setup.h"
+#include "ui/growth_chart.h"
 
 namespace vovazed::ui::test {
 
@@ -40,6 +41,24 @@ double Contrast(const QColor& a, const QColor& b) {
     };
     const double la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Every visible column of the grid lies wholly under the frozen view or wholly beside it:
+// nothing, or what lies where.
+QString NoPieceBeside(const QTableView& grid, const QTableView& frozen) {
+    const int edge = frozen.geometry().right() + 1 - grid.frameWidth();
+    for (int c = 1; c < grid.model()->columnCount(); ++c) {
+        if (grid.isColumnHidden(c)) continue;
+        const int start = grid.columnViewportPosition(c);
+        const int end = start + grid.columnWidth(c);
+        if (start < edge && end > edge)
+            return QStringLiteral("column %1 at %2..%3 cut by the edge %4")
+                .arg(c)
+                .arg(start)
+                .arg(end)
+                .arg(edge);
+    }
+    return {};
 }
 
 QPalette DarkPalette() {
@@ -96,7 +115,8 @@ class ResultWindowTest : public QObject {
         auto& frozen = Child<QTableView>(grid, "FrozenColumn");
         QVERIFY(frozen.isVisible());
         QCOMPARE(frozen.model(), grid.model());
-        QCOMPARE(frozen.width(), grid.columnWidth(vek));
+        QCOMPARE(frozen.columnWidth(vek), grid.columnWidth(vek));
+        QVERIFY2(NoPieceBeside(grid, frozen).isEmpty(), qPrintable(NoPieceBeside(grid, frozen)));
         QCOMPARE(frozen.mapTo(&grid, QPoint()).x(), grid.frameWidth());
         QVERIFY(!frozen.isColumnHidden(vek));
         for (int c = 1; c < grid.model()->columnCount(); ++c) QVERIFY(frozen.isColumnHidden(c));
@@ -113,6 +133,81 @@ class ResultWindowTest : public QObject {
         result->showMaximized();
         QCoreApplication::processEvents();
         QVERIFY(grid.width() >= gridBefore.width());
+    }
+
+    // Scrolled sideways step by step, by pages and back, no piece of a column shows beside VEK
+    // ("35" never reads "359"); where a column starts right beside it, VEK is as wide as ever.
+    void frozenColumnShowsNoPieceOfTheNext() {
+        const ScratchDirectory scratch;
+        DialogRun run;
+        run.Choose(AllLabels());
+        run.SetSpins(20, 30);
+        const auto result = run.Result();
+        result->show();
+        QVERIFY(QTest::qWaitForWindowExposed(result.get()));
+        auto& grid = Child<QTableView>(*result, "DBGrid1");
+        auto& frozen = Child<QTableView>(grid, "FrozenColumn");
+        QScrollBar& bar = *grid.horizontalScrollBar();
+        QVERIFY(bar.maximum() > 0);
+        int positions = 0;
+        const auto check = [&](const char* how) {
+            QCoreApplication::processEvents();
+            QVERIFY2(NoPieceBeside(grid, frozen).isEmpty(),
+                     qPrintable(QString::fromLatin1(how) + u' ' + NoPieceBeside(grid, frozen)));
+            if (bar.value() < bar.maximum()) QCOMPARE(frozen.width(), grid.columnWidth(0));
+            ++positions;
+        };
+        for (const auto action :
+             {QAbstractSlider::SliderSingleStepAdd, QAbstractSlider::SliderSingleStepSub,
+              QAbstractSlider::SliderPageStepAdd, QAbstractSlider::SliderPageStepSub}) {
+            const bool forward = action == QAbstractSlider::SliderSingleStepAdd ||
+                                 action == QAbstractSlider::SliderPageStepAdd;
+            for (int i = 0; i < 200 && bar.value() != (forward ? bar.maximum() : 0); ++i) {
+                bar.triggerAction(action);
+                check("step");
+            }
+            QCOMPARE(bar.value(), forward ? bar.maximum() : 0);
+        }
+        // Dragged to any place, and by the keyboard to the last and first columns.
+        for (int value = 0; value <= bar.maximum(); value += 7) {
+            bar.setValue(value);
+            check("dragged");
+        }
+        grid.setFocus();
+        QTest::keyClick(&grid, Qt::Key_End);
+        check("End");
+        QTest::keyClick(&grid, Qt::Key_Home);
+        check("Home");
+        QVERIFY(positions > 20);
+        // A narrower window moves the last stop; the view follows.
+        result->resize(result->width() - 37, result->height());
+        check("resized");
+    }
+
+    // "Graf ...", "Export ..." and "Tlačiť ..." each with a letter of its own.
+    void reportButtonsHaveMnemonics() {
+        const ScratchDirectory scratch;
+        DialogRun run;
+        run.Choose({"horná výška ZP"});
+        const auto result = run.Result();
+        result->show();
+        QVERIFY(QTest::qWaitForWindowActive(result.get()));
+        const struct {
+            const char* button;
+            Qt::Key key;
+        } mnemonics[] = {{"BitBtn3", Qt::Key_G}, {"BitBtn4", Qt::Key_E}, {"BitBtn5", Qt::Key_T}};
+        for (const auto& m : mnemonics)
+            QCOMPARE(QKeySequence::mnemonic(Child<QPushButton>(*result, m.button).text()),
+                     QKeySequence(Qt::ALT | m.key));
+        QVERIFY2(MnemonicClashes(*result).isEmpty(),
+                 qPrintable(MnemonicClashes(*result).join(u'\n')));
+        // Alt+E asks where to export, Alt+G opens the chart.
+        run.prompts.typedReportFiles = {std::nullopt};
+        QTest::keyClick(result.get(), Qt::Key_E, Qt::AltModifier);
+        QTRY_COMPARE(run.prompts.Count(ScriptedPrompter::kSaveReport), 1);
+        WhenModalShown<GrowthChartDialog> chart([](GrowthChartDialog& d) { d.reject(); });
+        QTest::keyClick(result.get(), Qt::Key_G, Qt::AltModifier);
+        QTRY_VERIFY(chart.Ran());
     }
 
     void tabLeavesTheGridAndArrowsMoveTheCurrentCell() {

@@ -2,6 +2,9 @@
 #include <QFile>
 #include <QLineEdit>
 
+#include <QScreen>
+#include <QWindow>
+
 #include "dialog_run.h"
 #include "ui/assessment_window.h"
 
@@ -360,6 +363,37 @@ class SelectionDialogTest : public QObject {
         s.Click("AssessBtn");
         QCOMPARE(s.dialog.Assessment(), window);
         QVERIFY(window->isVisible());
+    }
+
+    // The assessment window opens beside the dialog where the screen holds both (the dialog
+    // moving aside if need be), else inside the screen; it is a window of its own, never kept
+    // above the dialog, and goes with it.
+    void assessmentWindowOpensBesideTheDialog() {
+        Selection s;
+        s.dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s.dialog));
+        s.Click("AssessBtn");
+        AssessmentWindow* window = s.dialog.Assessment();
+        QVERIFY(window != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(window->parentWidget(), nullptr);
+        QVERIFY(window->windowHandle() != nullptr);
+        QCOMPARE(window->windowHandle()->transientParent(), nullptr);
+
+        const QRect area = s.dialog.screen()->availableGeometry();
+        const QRect dialog = s.dialog.frameGeometry();
+        const QRect beside = window->frameGeometry();
+        QVERIFY(area.contains(dialog));
+        const int least = window->minimumSizeHint().width() + beside.width() - window->width();
+        QVERIFY(area.contains(beside));
+        if (dialog.width() + 8 + least <= area.width()) QVERIFY(!beside.intersects(dialog));
+        // Clicked, the dialog comes forward, the window staying open.
+        s.dialog.activateWindow();
+        QTRY_VERIFY(s.dialog.isActiveWindow());
+        QVERIFY(window->isVisible());
+        // Closing the program's main window closes it too.
+        s.dialog.close();
+        QVERIFY(!window->isVisible());
     }
 
     void textsShownWhole() {

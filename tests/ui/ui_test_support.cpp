@@ -5,8 +5,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
+#include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -132,17 +134,6 @@ SettingsScope::~SettingsScope() {
     UseSettingsFile(QString());
 }
 
-void IsolateUserFolders() {
-    // Lives as long as the process; removed at its normal end.
-    static QTemporaryDir home;
-    if (!home.isValid()) qFatal("no temporary folder for the test's home");
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-        const QString folder = home.filePath(QString::fromLatin1(name));
-        QDir().mkpath(folder);
-        qputenv(name, QFile::encodeName(folder));
-    }
-}
-
 QStringList CutTexts(const QWidget& form) {
     QStringList cut;
     const auto check = [&cut](const QWidget& widget, const QString& text, int need, int room) {
@@ -156,6 +147,12 @@ QStringList CutTexts(const QWidget& form) {
         if (label->text().isEmpty()) continue;
         const QFontMetrics metrics(label->font());
         const QRect room = label->contentsRect();
+        // A wrapping label needs the height of its lines at its width.
+        if (label->wordWrap()) {
+            check(*label, label->text() + QStringLiteral(" (lines)"),
+                  label->heightForWidth(label->width()), label->height());
+            continue;
+        }
         check(*label, label->text(), metrics.horizontalAdvance(label->text()), room.width());
         check(*label, label->text() + QStringLiteral(" (height)"), metrics.height(), room.height());
     }
@@ -210,6 +207,22 @@ QStringList CutTexts(const QWidget& form) {
         }
     }
     return cut;
+}
+
+QStringList MnemonicClashes(const QWidget& form) {
+    QMap<QString, QStringList> byKey;
+    const auto add = [&byKey](const QString& text) {
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        if (!key.isEmpty()) byKey[key.toString()] << text;
+    };
+    for (const QAbstractButton* button : form.findChildren<QAbstractButton*>()) add(button->text());
+    for (const QLabel* label : form.findChildren<QLabel*>()) add(label->text());
+    for (const QGroupBox* group : form.findChildren<QGroupBox*>()) add(group->title());
+    QStringList clashes;
+    for (auto it = byKey.cbegin(); it != byKey.cend(); ++it)
+        if (it.value().size() > 1)
+            clashes << it.key() + QStringLiteral(": ") + it.value().join(QStringLiteral(", "));
+    return clashes;
 }
 
 QByteArray ReadAll(const QString& path) {

@@ -17,6 +17,7 @@
 
 #include "ui/application.h"
 #include "ui/prompts.h"
+#include "user_folders.h"
 
 class QFileDialog;
 
@@ -99,11 +100,6 @@ class SettingsScope {
     QTemporaryDir dir_;
 };
 
-// Points the home, configuration, data and cache folders of this test process at a
-// temporary folder of its own, so that test programs running side by side never share a
-// file there and none touches the user's own. Call before the application is made.
-void IsolateUserFolders();
-
 // Runs `act` once on the modal dialog of type T as soon as it is shown, from inside its
 // exec(). `act` must close the dialog; it should only collect what the test checks later.
 template <class T>
@@ -141,6 +137,10 @@ T& Child(const QWidget& form, const QString& name) {
 // Every label, button, radio button, group title and drop-down item of a form is shown
 // whole in its control. Returns the texts that are cut, with the room they lack.
 QStringList CutTexts(const QWidget& form);
+
+// Mnemonics of a form that two controls share, each as "Alt+E: V&ek:, &Export ...": buttons,
+// check and radio boxes, labels and group titles, shown or not.
+QStringList MnemonicClashes(const QWidget& form);
 
 // The file's bytes.
 QByteArray ReadAll(const QString& path);

@@ -1,0 +1,32 @@
+// The Slovak words of a stand assessment, one term each, for every front end: the command
+// line's table, the window, the text it copies, and the web page.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vovazed::assessment::label {
+
+inline constexpr std::string_view kSpecies = "Drevina";
+inline constexpr std::string_view kTables = "Tabuľky";
+inline constexpr std::string_view kAge = "Vek";
+// The height the forester measured: the window's choice between mean and top height, and the
+// figure itself.
+inline constexpr std::string_view kMeasuredHeight = "Nameraná výška";
+inline constexpr std::string_view kMeasuredMeanHeight = "Nameraná stredná výška";
+inline constexpr std::string_view kMeasuredTopHeight = "Nameraná horná výška";
+inline constexpr std::string_view kMeasuredBasalArea = "Nameraná kruhová základňa";
+inline constexpr std::string_view kSiteIndex = "Bonita";
+// The even site index whose table the stand follows.
+inline constexpr std::string_view kSiteIndexClass = "Bonitný stupeň";
+inline constexpr std::string_view kSiteIndexClasses = "bonitné stupne";
+inline constexpr std::string_view kStocking = "Zakmenenie";
+
+// The tables of a stocking variant: "nediferencované RT" for level 0, "diferencované RT,
+// zásobová úroveň 2" for 2.
+inline std::string TablesText(int level) {
+    return level == 0 ? std::string("nediferencované RT")
+                      : "diferencované RT, zásobová úroveň " + std::to_string(level);
+}
+
+}  // namespace vovazed::assessment::label
