@@ -356,15 +356,20 @@ Outcome<std::optional<double>> InterpolatedHeight(const ReferenceGrids& grids, S
 
 std::optional<Remark> StockingRemark(const StandInput& stand, const StandAssessment& result,
                                      DecimalMark slovakMark) {
+    return StockingRemark(stand, result.stocking, slovakMark);
+}
+
+std::optional<Remark> StockingRemark(const StandInput& stand, const std::optional<double>& stocking,
+                                     DecimalMark slovakMark) {
     if (!stand.basalArea)
         return Remark{"no measured basal area", "bez nameranej kruhovej základne"};
-    if (!result.stocking) {
+    if (!stocking) {
         const std::string age = std::to_string(stand.age);
         return Remark{"the table gives no basal area at age " + age,
                       "tabuľky vo veku " + age + " rokov neudávajú kruhovú základňu"};
     }
     // As the figure is written, with two decimals.
-    const double shown = Parsed(FormatFixed(*result.stocking, 2));
+    const double shown = Parsed(FormatFixed(*stocking, 2));
     const bool below = shown < kLowestDescribedStocking;
     const bool above = shown > kHighestDescribedStocking;
     if (!below && !above) return std::nullopt;

@@ -164,6 +164,9 @@ struct Remark {
 // say. Numbers as in AssessStand.
 std::optional<Remark> StockingRemark(const StandInput& stand, const StandAssessment& result,
                                      DecimalMark slovakMark = DecimalMark::kComma);
+// The same for the stocking of any result (on the model's tables or on a yield table).
+std::optional<Remark> StockingRemark(const StandInput& stand, const std::optional<double>& stocking,
+                                     DecimalMark slovakMark = DecimalMark::kComma);
 
 // The checks of one argument each, needing no coefficients: a species and level the catalogue
 // offers; a height that is a finite number from 0 to kMaxHeight; a basal area from 0 to

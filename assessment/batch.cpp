@@ -18,6 +18,7 @@
 
 #include "assessment/csv_cells.h"
 #include "assessment/stand_row.h"
+#include "assessment/table_source.h"
 #include "assessment/text.h"
 #include "model/message_text.h"
 #include "series/atomic_file.h"
@@ -298,6 +299,15 @@ char* PutFixed(char* p, double value, int decimals, DecimalMark mark) {
     return end;
 }
 
+// A class value in its shortest form; the model's whole site indices without a mark.
+char* PutShortest(char* p, double value, DecimalMark mark) {
+    if (value == std::floor(value) && std::abs(value) < 1e15) return PutFixed(p, value, 0, mark);
+    const std::string text = WithDecimalMark(FormatShortest(value), mark);
+    const std::size_t n = std::min(text.size(), kMaxFixedLength);
+    std::memcpy(p, text.data(), n);
+    return p + n;
+}
+
 // ---- The header ----
 
 struct Layout {
@@ -364,7 +374,9 @@ Layout ReadHeader(const Record& record, const BatchOptions& options, std::string
         chybajuce += chybajuce.empty() ? "" : ", ";
         chybajuce += slovak;
     };
-    require(present(StandField::kSpecies), "species (drevina)", "drevina (species)");
+    // With a table for every row, a row needs neither.
+    require(present(StandField::kSpecies) || present(StandField::kTable) || !options.table.empty(),
+            "species (drevina) or table (tabulka)", "drevina (species) alebo tabulka (table)");
     require(present(StandField::kAge), "age (vek)", "vek (age)");
     require(present(StandField::kMeanHeight) || present(StandField::kTopHeight),
             "mean_height (stredna_vyska) or top_height (horna_vyska)",
@@ -387,6 +399,8 @@ Layout ReadHeader(const Record& record, const BatchOptions& options, std::string
         headerOutput += f.name;
     }
     headerOutput += layout.sep;
+    headerOutput += kTableColumnName;
+    headerOutput += layout.sep;
     headerOutput += "error";
     headerOutput += layout.eol;
     return layout;
@@ -400,7 +414,8 @@ struct Counts {
     std::uint64_t withErrors = 0;
 };
 
-constexpr std::size_t kAddedColumns = 3 + kColumnCount + 1;
+// site_index, site_index_class, stocking, the fields, yield_table, error.
+constexpr std::size_t kAddedColumns = 3 + kColumnCount + 2;
 
 // Turns records into output lines; one per thread.
 class RowProcessor {
@@ -458,11 +473,15 @@ class RowProcessor {
                 if (p >= 0 && static_cast<std::size_t>(p) < count)
                     row.fields[f].text = cells_[static_cast<std::size_t>(p)];
             }
+            // The run's table for every row that names none itself.
+            FieldValue& table = row[StandField::kTable];
+            if (!options_.table.empty() && !table.Given()) table.text = options_.table;
             const Outcome<StandInput> stand = ReadStand(row);
             if (!stand) {
                 failure = stand.Failure();
             } else {
-                const Outcome<StandAssessment> outcome = AssessStand(grids_, stand.Value());
+                const Outcome<StandResult> outcome =
+                    AssessStand(grids_, options_.tables, stand.Value());
                 if (outcome)
                     AppendResult(outcome.Value(), out);
                 else
@@ -484,14 +503,15 @@ class RowProcessor {
 
   private:
     // The added cells of an assessed stand, written in one piece.
-    void AppendResult(const StandAssessment& result, std::string& out) {
+    void AppendResult(const StandResult& result, std::string& out) {
         const DecimalMark mark = layout_.mark;
         const char sep = layout_.sep;
         char* p = cellsBuffer_.data();
         *p++ = sep;
         p = PutFixed(p, result.siteIndex, 2, mark);
         *p++ = sep;
-        p = PutFixed(p, result.siteIndexClass, 0, mark);
+        // A table's classes may be fractional (5.1, 0.5 steps); the model's are whole.
+        p = PutShortest(p, result.siteIndexClass, mark);
         *p++ = sep;
         if (result.stocking) p = PutFixed(p, *result.stocking, 2, mark);
         for (int c = 0; c < kColumnCount; ++c) {
@@ -501,6 +521,8 @@ class RowProcessor {
         }
         *p++ = sep;
         out.append(cellsBuffer_.data(), p);
+        if (result.Tabulated()) AppendCell(out, result.table->Name(), sep);
+        out += sep;
     }
 
     bool ExtraCellsFilled(std::size_t count) const {

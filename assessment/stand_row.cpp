@@ -106,8 +106,8 @@ Outcome<StandInput> ReadStand(const StandRow& row, StandField* failed) {
         stand.table = std::string(TrimmedCell(table.text));
         if (row[StandField::kLevel].Given())
             return fail(StandField::kLevel,
-                        Wrong("a yield table has no stocking levels; leave level empty",
-                              "Tabuľka nemá zásobové úrovne; zásobovú úroveň nechajte prázdnu."));
+                        Wrong("a yield table has no stocking levels; give no level",
+                              "Tabuľka nemá zásobové úrovne; zásobovú úroveň nezadávajte."));
     } else if (species.number && !std::isnan(*species.number)) {
         const double code = *species.number;
         const SpeciesInfo* info = code >= 0 && code <= 255 && code == std::floor(code)

@@ -4,6 +4,7 @@
 // table carries the table, so that every front end marks it as tabulated.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -63,13 +64,16 @@ StandResult ResultOf(const StandAssessment& assessment);
 StandResult ResultOf(const TableAssessment& assessment, TablePtr table);
 
 // A stand on a given table (its species and variant not read).
-Outcome<StandResult> AssessStand(const TablePtr& table, const StandInput& stand);
+Outcome<StandResult> AssessStand(const TablePtr& table, const StandInput& stand,
+                                 DecimalMark slovakMark = DecimalMark::kComma);
 
 // A stand where it belongs: on stand.table when it names one (through `tables`), else on the
-// model's tables of its species, or, with the species' coefficients not installed, on its
-// table (TableOfSpecies). `tables` may be null: then only the model's tables.
+// model's tables of its species, or, with the species' coefficients not installed and no
+// stocking level asked for, on its table (TableOfSpecies). `tables` may be null: then only
+// the model's tables. Numbers in the Slovak messages with `slovakMark`.
 Outcome<StandResult> AssessStand(const ReferenceGrids& grids, const TableSource* tables,
-                                 const StandInput& stand);
+                                 const StandInput& stand,
+                                 DecimalMark slovakMark = DecimalMark::kComma);
 
 // How a result says where it comes from, for a person: "" for the model's tables, else
 // "tabulated: NAME" / "tabuľková: NAME".
