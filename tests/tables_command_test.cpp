@@ -22,28 +22,7 @@ using ::testing::StartsWith;
 
 const std::filesystem::path kCollection = VOVAZED_DATA "/yield-tables";
 
-// Sets an environment variable for the life of the object (each test runs in a process of
-// its own under CTest; the old value comes back for runs of the whole program).
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            setenv(name, value->c_str(), 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test::ScopedEnv;
 
 struct Result {
     int status;
@@ -63,14 +42,7 @@ const std::string kTable =
     "# title: Made up\n# class: made-up classes [m]\n# species: Jedľa\n# origin: SK\n"
     "BONITA,VEK,HH_ZP,HS_ZP\n1,20,10,8\n2,20,12,10\n";
 
-// A scratch home: the user's tables in data/, the system's in sys/.
-struct Home {
-    test::ScratchDir dir;
-    ScopedEnv data{"XDG_DATA_HOME", (dir / "data").string()};
-    ScopedEnv dirs{"XDG_DATA_DIRS", (dir / "sys").string()};
-    std::filesystem::path User() const { return dir / "data/vovazed-ider/tables"; }
-    std::filesystem::path System() const { return dir / "sys/vovazed-ider/tables"; }
-};
+using Home = test::TableHome;
 
 TEST(TablesInstall, ChecksAndCopiesWholeIntoTheUsersFolder) {
     Home home;
