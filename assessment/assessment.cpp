@@ -398,7 +398,8 @@ std::string FixedText(double value, int decimals, Language language) {
 }
 
 std::string ShortestText(double value, Language language) {
-    return Measured(value, language == Language::kSlovak ? DecimalMark::kComma : DecimalMark::kPoint);
+    return Measured(value,
+                    language == Language::kSlovak ? DecimalMark::kComma : DecimalMark::kPoint);
 }
 
 }  // namespace vovazed::assessment

@@ -7,9 +7,9 @@
 // top_height|horna_vyska (per row whichever is filled), optional basal_area|kruhova_zakladna
 // and level|zasobova_uroven; a row may instead of a species name a yield table in a
 // table|tabulka column (an installed table's name or a file; BatchOptions::tables), or
-// BatchOptions::table gives one for every row. At most BatchOptions::maxColumns columns. The separator is ","
-// or ";" as the header shows; with ";" numbers may have a decimal comma. Lines end with LF,
-// CR LF or CR alone; a quoted cell may hold separators, doubled quotes and line ends, as
+// BatchOptions::table gives one for every row. At most BatchOptions::maxColumns columns. The
+// separator is "," or ";" as the header shows; with ";" numbers may have a decimal comma. Lines end
+// with LF, CR LF or CR alone; a quoted cell may hold separators, doubled quotes and line ends, as
 // spreadsheets write them: such a record is one stand. Each record is UTF-8 (a byte-order
 // mark at the start of the file is skipped), or Windows-1250 when it is not valid UTF-8.
 //

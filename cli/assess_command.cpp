@@ -41,9 +41,12 @@ constexpr OptionSpec kAssessOptions[] = {
 
 // The options of one stand, by the field of the stand row they fill.
 constexpr std::pair<StandField, std::string_view> kStandOptions[] = {
-    {StandField::kSpecies, "--species"},        {StandField::kAge, "--age"},
-    {StandField::kMeanHeight, "--mean-height"}, {StandField::kTopHeight, "--top-height"},
-    {StandField::kBasalArea, "--basal-area"},   {StandField::kLevel, "--level"},
+    {StandField::kSpecies, "--species"},
+    {StandField::kAge, "--age"},
+    {StandField::kMeanHeight, "--mean-height"},
+    {StandField::kTopHeight, "--top-height"},
+    {StandField::kBasalArea, "--basal-area"},
+    {StandField::kLevel, "--level"},
     {StandField::kTable, "--table"},
 };
 

@@ -174,7 +174,6 @@ TEST(AssessCommand, HelpNamesBothForms) {
     EXPECT_THAT(run.out, HasSubstr("--mean-height H"));
 }
 
-
 // ---- Assessing on a yield table ----
 
 namespace on_table {
@@ -206,7 +205,8 @@ std::vector<std::string> Cells(const std::string& line) {
 }
 
 // The cell of a named column in a batch output's row.
-std::string CellOf(const std::vector<std::string>& lines, std::size_t row, const std::string& name) {
+std::string CellOf(const std::vector<std::string>& lines, std::size_t row,
+                   const std::string& name) {
     const std::vector<std::string> header = Cells(lines[0]);
     const auto it = std::find(header.begin(), header.end(), name);
     EXPECT_NE(it, header.end()) << name;
@@ -231,8 +231,8 @@ TEST(AssessOnTable, OneStandOnATableFileGivesItsRowAndSaysItIsTabulated) {
     const Outputs table = Assess({"--table", file, "--age", "25", "--mean-height", "8.5"});
     ASSERT_EQ(table.status, 0) << table.err;
     for (const char* text : {"Drevina:", "Jedľa", "tabuľková: a-made-up-fir (Made-up fir)",
-                             "Bonitný systém:", "made-up classes [m]", "Bonitný stupeň:",
-                             "7.8\n", "Hodnoty tabuľky pri veku 25 rokov a bonite 7.80:"})
+                             "Bonitný systém:", "made-up classes [m]", "Bonitný stupeň:", "7.8\n",
+                             "Hodnoty tabuľky pri veku 25 rokov a bonite 7.80:"})
         EXPECT_THAT(table.out, HasSubstr(text));
     // The table's own fields only.
     EXPECT_THAT(table.out, HasSubstr(std::string(kFields[kG_ZP].label)));
@@ -243,8 +243,8 @@ TEST(AssessOnTable, AnInstalledTableByNameAnUnknownNameAndABadFile) {
     test::TableHome home;
     std::filesystem::create_directories(home.User());
     test::WriteFile(home.User() / "a-made-up-fir.csv", kFir);
-    const Outputs byName = Assess({"--table", "a-made-up-fir", "--age", "25", "--mean-height",
-                                   "8.5", "--format", "json"});
+    const Outputs byName = Assess(
+        {"--table", "a-made-up-fir", "--age", "25", "--mean-height", "8.5", "--format", "json"});
     ASSERT_EQ(byName.status, 0) << byName.err;
     EXPECT_THAT(byName.out, HasSubstr("\"site_index\": 7.8,"));
 
@@ -257,8 +257,8 @@ TEST(AssessOnTable, AnInstalledTableByNameAnUnknownNameAndABadFile) {
     EXPECT_THAT(unknown.err, HasSubstr("): a-made-up-fir, "));
 
     test::WriteFile(home.dir / "bad.csv", std::string(kFir) + "12,20,-1,1,1\n");
-    const Outputs bad = Assess(
-        {"--table", (home.dir / "bad.csv").string(), "--age", "25", "--mean-height", "8.5"});
+    const Outputs bad =
+        Assess({"--table", (home.dir / "bad.csv").string(), "--age", "25", "--mean-height", "8.5"});
     EXPECT_EQ(bad.status, 1);
     EXPECT_THAT(bad.err, HasSubstr((home.dir / "bad.csv").string() + ":11: HS_ZP -1 is negative"));
 
@@ -295,19 +295,18 @@ INSTANTIATE_TEST_SUITE_P(
         TableArgumentCase{"Level",
                           {"--level", "2", "--age", "25"},
                           "--level: a yield table has no stocking levels"},
-        TableArgumentCase{"AgeBeyondAnyTable",
-                          {"--age", "501"},
-                          "--age: age 501 is outside 1 to 500 years"}),
+        TableArgumentCase{
+            "AgeBeyondAnyTable", {"--age", "501"}, "--age: age 501 is outside 1 to 500 years"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AssessOnTable, ABatchRowNamesItsTableOrItsSpeciesAndTheOutputSaysWhich) {
     test::TableHome home;
     test::WriteFile(home.dir / "a-made-up-fir.csv", kFir);
     const std::string fir = (home.dir / "a-made-up-fir.csv").string();
-    test::WriteFile(home.dir / "in.csv",
-                    "table,species,age,mean_height,basal_area\n" + fir + ",,25,8.5,15\n" +
-                        ",Smrek,60,20,\n" + fir + ",Smrek,25,8.5,\n" + (home.dir / "none.csv").string() +
-                        ",,25,8.5,\n");
+    test::WriteFile(home.dir / "in.csv", "table,species,age,mean_height,basal_area\n" + fir +
+                                             ",,25,8.5,15\n" + ",Smrek,60,20,\n" + fir +
+                                             ",Smrek,25,8.5,\n" + (home.dir / "none.csv").string() +
+                                             ",,25,8.5,\n");
     const Outputs run = Assess({"--input", (home.dir / "in.csv").string(), "--language", "en"});
     EXPECT_EQ(run.status, 4);
     const std::vector<std::string> lines = Lines(run.out);
@@ -338,8 +337,8 @@ TEST(AssessOnTable, ABatchRowNamesItsTableOrItsSpeciesAndTheOutputSaysWhich) {
 
 TEST(AssessOnTable, ASpeciesWithoutCoefficientsIsAssessedOnTheTableNamingIt) {
     test::TableHome home;
-    const std::vector<std::string> jedla{"--species", "Jedľa", "--age", "25", "--mean-height",
-                                         "8.5", "--format", "json"};
+    const std::vector<std::string> jedla{"--species",     "Jedľa", "--age",    "25",
+                                         "--mean-height", "8.5",   "--format", "json"};
     std::filesystem::create_directories(home.User());
     test::WriteFile(home.User() / "moja-jedla.csv", kFir);
     const Outputs one = Assess(jedla);

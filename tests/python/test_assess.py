@@ -222,7 +222,7 @@ def test_frame_of_stands(vi):
                       mean_height=pd.Series([20.0, 18.0, 20.0]),
                       basal_area=pd.Series([30.0, None, 25.0]), as_frame=True)
     assert list(frame.columns) == ["site_index", "site_index_class", "stocking"] + FIELDS + [
-        "error"]
+        "table", "error"]
     assert list(frame["error"] == "") == [True, True, False]
     assert math.isnan(frame["stocking"][1]) and frame["stocking"][0] > 0
 
