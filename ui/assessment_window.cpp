@@ -20,6 +20,8 @@
 #include <stdexcept>
 
 #include "assessment/labels.h"
+#include "model/message_text.h"
+#include "series/number_format.h"
 #include "series/chart_data.h"
 #include "ui/application.h"
 #include "ui/prompts.h"
@@ -92,13 +94,13 @@ QString ValueLabel(int column) {
 
 const QString kNoValue = QStringLiteral("–");
 
-std::optional<QString> DesktopInputFile(QWidget* parent) {
-    QFileDialog dialog(parent, QStringLiteral("Súbor porastov"));
+std::optional<QString> DesktopOpenFile(QWidget* parent, const QString& caption,
+                                       const QString& filter) {
+    QFileDialog dialog(parent, caption);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(
-        {QStringLiteral("Súbory CSV (*.csv *.txt)"), QStringLiteral("Všetky súbory (*)")});
+    dialog.setNameFilters({filter, QStringLiteral("Všetky súbory (*)")});
     const QString folder = SavedFolder(QString::fromLatin1(kSettingsGroup));
     if (!folder.isEmpty()) dialog.setDirectory(folder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
@@ -106,6 +108,30 @@ std::optional<QString> DesktopInputFile(QWidget* parent) {
     SaveFolder(QString::fromLatin1(kSettingsGroup), file);
     return file;
 }
+
+std::optional<QString> DesktopInputFile(QWidget* parent) {
+    return DesktopOpenFile(parent, QStringLiteral("Súbor porastov"),
+                           QStringLiteral("Súbory CSV (*.csv *.txt)"));
+}
+
+std::optional<QString> DesktopTableFile(QWidget* parent) {
+    return DesktopOpenFile(parent, QStringLiteral("Pridať tabuľku"),
+                           QStringLiteral("Tabuľky CSV (*.csv)"));
+}
+
+// A class value as the fields write numbers: "5,1", "12".
+QString ClassText(double value) {
+    return QString::fromStdString(WithDecimalMark(FormatShortest(value), Mark()));
+}
+
+// A listed table: "tabuľková: tanne-nwd (Jedľa)".
+QString TableItemText(const assessment::InstalledTable& table) {
+    QString text = QString::fromStdString(assessment::label::TabulatedText(table.name));
+    if (!table.species.empty()) text += QStringLiteral(" (%1)").arg(Text(table.species));
+    return text;
+}
+
+const QString kResultTitle = QStringLiteral("Výsledok");
 
 bool SameFile(const QString& a, const QString& b) {
     std::error_code error;
@@ -118,6 +144,7 @@ AssessmentWindow::AssessmentWindow(Prompter& prompts, const Coefficients& coeffi
                                    QWidget* parent)
     : QDialog(parent),
       askInputFile(DesktopInputFile),
+      askTableFile(DesktopTableFile),
       ui_(std::make_unique<Ui::AssessmentWindow>()),
       prompts_(prompts),
       coefficients_(coefficients),
@@ -174,7 +201,8 @@ AssessmentWindow::AssessmentWindow(Prompter& prompts, const Coefficients& coeffi
     ui_->BatchSummaryText->setMaximumHeight(13 * summary.lineSpacing() + 12);
     // A little room around each caption, as the dialogs' fixed buttons have.
     for (QPushButton* button :
-         {ui_->SavePngBtn, ui_->SaveSvgBtn, ui_->BatchBtn, ui_->CloseBtn, ui_->BatchCancelBtn})
+         {ui_->SavePngBtn, ui_->SaveSvgBtn, ui_->AddTableBtn, ui_->BatchBtn, ui_->CloseBtn,
+          ui_->BatchCancelBtn})
         button->setMinimumWidth(button->sizeHint().width() + 12);
     ui_->BatchGroup->hide();
     FillSpecies();
@@ -204,6 +232,8 @@ AssessmentWindow::AssessmentWindow(Prompter& prompts, const Coefficients& coeffi
     connect(ui_->BatchBtn, &QPushButton::clicked, this,
             [this] { Guarded([this] { BatchClick(); }); });
     connect(ui_->BatchCancelBtn, &QPushButton::clicked, this, &AssessmentWindow::CancelBatch);
+    connect(ui_->AddTableBtn, &QPushButton::clicked, this,
+            [this] { Guarded([this] { AddTableClick(); }); });
     connect(ui_->CloseBtn, &QPushButton::clicked, this, &AssessmentWindow::close);
     connect(&batch_, &BatchRunner::Progress, this, &AssessmentWindow::BatchProgressed);
     connect(&batch_, &BatchRunner::Finished, this, &AssessmentWindow::BatchFinished);
@@ -222,7 +252,83 @@ AssessmentWindow::~AssessmentWindow() {
 void AssessmentWindow::FillSpecies() {
     for (const SpeciesInfo& species : kSpeciesCatalogue)
         ui_->SpeciesCombo->addItem(Text(species.name));
+    FillTables();
     MarkSpecies();
+}
+
+void AssessmentWindow::FillTables() {
+    QComboBox& combo = *ui_->SpeciesCombo;
+    const QString current = combo.currentText();
+    const int first = static_cast<int>(kSpeciesCatalogue.size());
+    {
+        const QSignalBlocker block(combo);
+        while (combo.count() > first) combo.removeItem(first);
+        tables_ = std::make_shared<const assessment::TableSource>(
+            assessment::TableFolders(assessment::RunningProgramFolder()));
+        listedTables_ = assessment::ListTables(tables_->Folders()).tables;
+        if (!listedTables_.empty()) combo.insertSeparator(first);
+        for (const assessment::InstalledTable& table : listedTables_) {
+            combo.addItem(TableItemText(table));
+            QString tip = Text(table.title) + u'\n' + Text(table.classSystem);
+            if (!table.origin.empty()) tip += u'\n' + Text(table.origin);
+            combo.setItemData(combo.count() - 1, tip, Qt::ToolTipRole);
+        }
+        const int again = combo.findText(current);
+        if (again >= 0) combo.setCurrentIndex(again);
+    }
+}
+
+const assessment::InstalledTable* AssessmentWindow::TableAt(int position) const {
+    // The tables follow the species and a separator.
+    const int index = position - static_cast<int>(kSpeciesCatalogue.size()) - 1;
+    if (index < 0 || index >= static_cast<int>(listedTables_.size())) return nullptr;
+    return &listedTables_[static_cast<std::size_t>(index)];
+}
+
+assessment::TablePtr AssessmentWindow::CurrentTable() const {
+    const assessment::StandInput stand = Stand();
+    if (!stand.table.empty()) {
+        const auto table = tables_->Table(stand.table);
+        return table ? table.Value() : nullptr;
+    }
+    if (stand.species == 0 || coefficients_.table.CanCompute(stand.species) ||
+        stand.variant.level != 0)
+        return nullptr;
+    const auto served = tables_->TableOfSpecies(stand.species);
+    return served && served.Value() ? *served.Value() : nullptr;
+}
+
+void AssessmentWindow::AddTableClick() {
+    const std::optional<QString> file = askTableFile(this);
+    if (!file) return;
+    const std::filesystem::path path = PathOf(*file);
+    const std::string name = assessment::TableNameOfFile(path);
+    const std::filesystem::path folder = assessment::UserTableFolder();
+    std::error_code error;
+    const bool present =
+        !folder.empty() && std::filesystem::exists(folder / (name + ".csv"), error);
+    if (present && !prompts_.Confirm(this, QStringLiteral("Tabuľka %1 už je pridaná ! Chceš ju "
+                                                          "nahradiť ?")
+                                               .arg(Text(QuotedText(name, Language::kSlovak)))))
+        return;
+    try {
+        const WaitCursor wait;
+        assessment::InstallTable(path, name, folder, present);
+    } catch (const assessment::TableFileError& e) {
+        prompts_.ShowError(this, QStringLiteral("Tabuľka sa nepridala: %1")
+                                     .arg(Text(e.Message(Language::kSlovak))));
+        return;
+    } catch (const assessment::TableInstallError& e) {
+        prompts_.ShowError(this, QStringLiteral("Tabuľka sa nepridala: %1")
+                                     .arg(Text(e.Message(Language::kSlovak))));
+        return;
+    }
+    FillTables();
+    MarkSpecies();
+    for (int i = 0; i < ui_->SpeciesCombo->count(); ++i)
+        if (const assessment::InstalledTable* table = TableAt(i); table && table->name == name)
+            ui_->SpeciesCombo->setCurrentIndex(i);
+    SpeciesChange();
 }
 
 void AssessmentWindow::MarkSpecies() {
@@ -231,12 +337,23 @@ void AssessmentWindow::MarkSpecies() {
         const SpeciesInfo& species = kSpeciesCatalogue[static_cast<std::size_t>(i)];
         QStandardItem* item = model->item(i);
         const bool computable = coefficients_.table.CanCompute(species.code);
-        item->setEnabled(computable);
-        item->setToolTip(
-            computable ? QString()
-                       : CoefficientsMissingText(Text(species.name), coefficients_.installFile) +
-                             QStringLiteral("\nKliknutím na drevinu ich "
-                                            "nainštalujete."));
+        // Without coefficients, the one table naming the species serves it.
+        const auto served = computable ? assessment::Outcome<std::optional<assessment::TablePtr>>(
+                                             std::optional<assessment::TablePtr>())
+                                       : tables_->TableOfSpecies(species.code);
+        const bool tabulated = served && served.Value();
+        item->setEnabled(computable || tabulated);
+        if (tabulated)
+            item->setToolTip(
+                QStringLiteral("Koeficienty nie sú nainštalované; posudzuje sa podľa tabuľky "
+                               "(%1).")
+                    .arg(Text(assessment::label::TabulatedText((*served.Value())->Name()))));
+        else
+            item->setToolTip(computable ? QString()
+                                        : CoefficientsMissingText(Text(species.name),
+                                                                  coefficients_.installFile) +
+                                              QStringLiteral("\nKliknutím na drevinu ich "
+                                                             "nainštalujete."));
     }
 }
 
@@ -256,7 +373,10 @@ assessment::StandInput AssessmentWindow::Stand() const {
     const int position = ui_->SpeciesCombo->currentIndex();
     if (position >= 0 && position < static_cast<int>(kSpeciesCatalogue.size()))
         stand.species = kSpeciesCatalogue[static_cast<std::size_t>(position)].code;
-    stand.variant.level = ui_->VariantCombo->currentIndex();
+    const assessment::InstalledTable* table = TableAt(position);
+    // By its file: the table listed, whatever another folder holds.
+    if (table != nullptr) stand.table = table->path.string();
+    stand.variant.level = table != nullptr ? 0 : ui_->VariantCombo->currentIndex();
     stand.age = ui_->AgeSpin->value();
     stand.heightKind = ui_->TopHeightRadio->isChecked() ? assessment::HeightKind::kTop
                                                         : assessment::HeightKind::kMean;
@@ -283,19 +403,24 @@ void AssessmentWindow::SpeciesChange() {
 void AssessmentWindow::InputChange() {
     if (loading_) return;
     const assessment::StandInput stand = Stand();
-    // Top height only where the model gives one for the species.
-    const bool top = stand.species != 0 && coefficients_.table.CanCompute(stand.species) &&
-                     assessment::GivesTopHeight(*grids_, stand.species, stand.variant);
+    const assessment::TablePtr table = CurrentTable();
+    // Top height only where the model, or the table, gives one.
+    const bool top = table != nullptr
+                         ? table->HeightColumnOf(assessment::HeightKind::kTop).has_value()
+                         : stand.species != 0 && coefficients_.table.CanCompute(stand.species) &&
+                               assessment::GivesTopHeight(*grids_, stand.species, stand.variant);
     ui_->TopHeightRadio->setEnabled(top);
     ui_->TopHeightRadio->setToolTip(
-        top ? QString() : QStringLiteral("Model nedáva pre túto drevinu hornú výšku."));
+        top ? QString()
+            : table != nullptr ? QStringLiteral("Tabuľka nedáva hornú výšku.")
+                               : QStringLiteral("Model nedáva pre túto drevinu hornú výšku."));
     if (!top && ui_->TopHeightRadio->isChecked()) {
         const QSignalBlocker block(ui_->MeanHeightRadio);
         ui_->MeanHeightRadio->setChecked(true);
     }
 
-    const assessment::Outcome<assessment::StandAssessment> outcome =
-        assessment::AssessStand(*grids_, Stand(), Mark());
+    const assessment::Outcome<assessment::StandResult> outcome =
+        assessment::AssessStand(*grids_, tables_.get(), Stand(), Mark());
     if (outcome) {
         ShowResult(outcome.Value());
         UpdateFan(outcome.Value());
@@ -305,13 +430,19 @@ void AssessmentWindow::InputChange() {
     }
 }
 
-void AssessmentWindow::ShowResult(const assessment::StandAssessment& result) {
+void AssessmentWindow::ShowResult(const assessment::StandResult& result) {
     ui_->ResultStack->setCurrentWidget(ui_->ResultPanel);
+    // A result on a yield table says so.
+    ui_->ResultGroup->setTitle(
+        result.Tabulated()
+            ? kResultTitle + QStringLiteral(" – ") +
+                  Text(assessment::label::TabulatedText(result.table->Name()))
+            : kResultTitle);
     ui_->SiteIndexValue->setText(Number(result.siteIndex, 2));
-    ui_->ClassValue->setText(QStringLiteral("Bonita %1").arg(result.siteIndexClass));
+    ui_->ClassValue->setText(QStringLiteral("Bonita %1").arg(ClassText(result.siteIndexClass)));
     ui_->StockingValue->setText(result.stocking ? Number(*result.stocking, 2) : kNoValue);
     const std::optional<assessment::Remark> remark =
-        assessment::StockingRemark(Stand(), result, Mark());
+        assessment::StockingRemark(Stand(), result.stocking, Mark());
     ui_->StockingRemark->setText(remark ? QString::fromStdString(remark->slovak) : QString());
     for (int c = 1; c < kColumnCount; ++c) {
         const std::optional<double>& value = result.values[static_cast<std::size_t>(c)];
@@ -322,6 +453,7 @@ void AssessmentWindow::ShowResult(const assessment::StandAssessment& result) {
 
 void AssessmentWindow::ShowReason(const QString& reason) {
     // No number of an earlier stand may stay on screen.
+    ui_->ResultGroup->setTitle(kResultTitle);
     ui_->SiteIndexValue->clear();
     ui_->ClassValue->clear();
     ui_->StockingValue->clear();
@@ -338,7 +470,7 @@ QString AssessmentWindow::CopyLead() const {
     const bool top = stand.heightKind == assessment::HeightKind::kTop;
     QString lead =
         CopyLine({Text(label::kSpecies), ui_->SpeciesCombo->currentText()}) +
-        CopyLine({Text(label::kTables), ui_->VariantCombo->currentText()}) +
+        CopyLine({Text(label::kTables), TablesText()}) +
         CopyLine({Text(label::kAge) + QStringLiteral(" [roky]"), QString::number(stand.age)}) +
         CopyLine({Text(top ? label::kMeasuredTopHeight : label::kMeasuredMeanHeight) +
                       QStringLiteral(" [m]"),
@@ -354,12 +486,21 @@ QString AssessmentWindow::CopyLead() const {
     return lead + CopyLine(stocking) + CopyLine({});
 }
 
+QString AssessmentWindow::TablesText() const {
+    if (const assessment::TablePtr table = CurrentTable())
+        return Text(assessment::label::TabulatedText(table->Name()));
+    return ui_->VariantCombo->currentText();
+}
+
 QString AssessmentWindow::Heading() const {
+    if (const assessment::TablePtr table = CurrentTable())
+        return QStringLiteral("%1, %2").arg(Text(assessment::label::TabulatedText(table->Name())),
+                                            Text(table->Data().Meta("title")));
     return QStringLiteral("%1, %2").arg(ui_->SpeciesCombo->currentText(),
                                         ui_->VariantCombo->currentText());
 }
 
-void AssessmentWindow::UpdateFan(const std::optional<assessment::StandAssessment>& result) {
+void AssessmentWindow::UpdateFan(const std::optional<assessment::StandResult>& result) {
     const assessment::StandInput stand = Stand();
     const SpeciesInfo* species = FindSpecies(stand.species);
     auto fan = std::make_unique<SiteIndexFan>();
@@ -367,14 +508,16 @@ void AssessmentWindow::UpdateFan(const std::optional<assessment::StandAssessment
     const bool top = stand.heightKind == assessment::HeightKind::kTop;
     fan->heightAxis = top ? QStringLiteral("horná výška [m]") : QStringLiteral("stredná výška [m]");
     const int column = assessment::HeightColumn(stand.heightKind);
-    if (species != nullptr && coefficients_.table.CanCompute(stand.species)) {
+    if (const assessment::TablePtr table = CurrentTable()) {
+        UpdateTableFan(*fan, *table, result);
+    } else if (species != nullptr && coefficients_.table.CanCompute(stand.species)) {
         for (int s = species->minSiteIndex; s <= species->maxSiteIndex; ++s) {
             if (s % 2 != 0) continue;
             const SeriesGrid& grid = grids_->Grid(stand.species, stand.variant, s);
             fan->classes.push_back({s, ChartSegments(grid, assessment::kGridPeriods, column)});
         }
     }
-    if (result) {
+    if (result && !result->Tabulated()) {
         FanStand mark;
         mark.age = stand.age;
         mark.height = stand.height;
@@ -397,6 +540,49 @@ void AssessmentWindow::UpdateFan(const std::optional<assessment::StandAssessment
     fanView_->setChart(new SiteIndexFanChart(*fan));
     delete old;
     fan_ = std::move(fan);
+}
+
+void AssessmentWindow::UpdateTableFan(SiteIndexFan& fan, const assessment::TabulatedTable& table,
+                                      const std::optional<assessment::StandResult>& result) const {
+    const assessment::StandInput stand = Stand();
+    const std::optional<int> column = table.HeightColumnOf(stand.heightKind);
+    const std::vector<int> ages = table.Ages();
+    if (!ages.empty()) fan.lastAge = ages.back();
+    if (!column) return;
+    // A curve through the ages that have a value; a gap where one has none.
+    const auto curve = [&](const auto& valueAt) {
+        std::vector<ChartSegment> segments;
+        bool open = false;
+        for (const int age : ages) {
+            const std::optional<double> value = valueAt(age);
+            if (!value) {
+                open = false;
+                continue;
+            }
+            if (!open) segments.emplace_back();
+            segments.back().push_back({static_cast<double>(age), *value});
+            open = true;
+        }
+        return segments;
+    };
+    for (int i = 0; i < table.ClassCount(); ++i) {
+        FanCurve classCurve;
+        classCurve.siteIndex = static_cast<int>(std::lround(table.ClassValue(i)));
+        classCurve.label = ClassText(table.ClassValue(i));
+        classCurve.segments =
+            curve([&](int age) { return table.ClassCurve(i, *column, age); });
+        fan.classes.push_back(std::move(classCurve));
+    }
+    if (!result) return;
+    FanStand mark;
+    mark.age = stand.age;
+    mark.height = stand.height;
+    mark.label = QStringLiteral("porast (bonita %1)").arg(Number(result->siteIndex, 2));
+    mark.ownCurve = curve([&](int age) -> std::optional<double> {
+        const auto value = assessment::TableValue(table, *column, result->siteIndex, age);
+        return value ? value.Value() : std::nullopt;
+    });
+    fan.stand = std::move(mark);
 }
 
 void AssessmentWindow::SaveFanImage(const QString& path, ImageFormat format) const {
@@ -499,7 +685,7 @@ void AssessmentWindow::StartBatch(const QString& input, const QString& output) {
     ui_->BatchCancelBtn->setEnabled(true);
     ui_->BatchBtn->setEnabled(false);
     const assessment::ReferenceGrids& grids = *grids_;
-    batch_.Start([&grids, in = PathOf(input), out = PathOf(output)](
+    batch_.Start([&grids, tables = tables_, in = PathOf(input), out = PathOf(output)](
                      const BatchProgressSink& sink, const std::atomic<bool>& cancel) {
         const auto progress = [&sink](const assessment::BatchProgress& p) {
             sink.report(p.rowsDone, p.totalBytes > 0 ? static_cast<double>(p.bytesDone) /
@@ -512,6 +698,7 @@ void AssessmentWindow::StartBatch(const QString& input, const QString& output) {
             // writes then.
             assessment::BatchOptions options;
             options.language = assessment::Language::kSlovak;
+            options.tables = tables.get();
             summary = assessment::RunBatch(grids, in, out, options, progress, &cancel);
         } catch (const assessment::BatchError& e) {
             throw std::runtime_error(e.Message(assessment::Language::kSlovak));
