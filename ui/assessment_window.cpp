@@ -21,8 +21,8 @@
 
 #include "assessment/labels.h"
 #include "model/message_text.h"
-#include "series/number_format.h"
 #include "series/chart_data.h"
+#include "series/number_format.h"
 #include "ui/application.h"
 #include "ui/prompts.h"
 #include "ui/report_files.h"
@@ -200,11 +200,13 @@ AssessmentWindow::AssessmentWindow(Prompter& prompts, const Coefficients& coeffi
     ui_->StockingRemark->setFixedHeight(ui_->StockingRemark->fontMetrics().lineSpacing() + 2);
     ui_->BatchSummaryText->setMaximumHeight(13 * summary.lineSpacing() + 12);
     // A little room around each caption, as the dialogs' fixed buttons have.
-    for (QPushButton* button :
-         {ui_->SavePngBtn, ui_->SaveSvgBtn, ui_->AddTableBtn, ui_->BatchBtn, ui_->CloseBtn,
-          ui_->BatchCancelBtn})
+    for (QPushButton* button : {ui_->SavePngBtn, ui_->SaveSvgBtn, ui_->AddTableBtn, ui_->BatchBtn,
+                                ui_->CloseBtn, ui_->BatchCancelBtn})
         button->setMinimumWidth(button->sizeHint().width() + 12);
     ui_->BatchGroup->hide();
+    // The tables' long names widen only the open list, never the form.
+    ui_->SpeciesCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ui_->SpeciesCombo->setMinimumContentsLength(16);
     FillSpecies();
     ui_->SpeciesCombo->view()->viewport()->installEventFilter(this);
     ui_->BatchFileLabel->installEventFilter(this);
@@ -276,6 +278,12 @@ void AssessmentWindow::FillTables() {
         const int again = combo.findText(current);
         if (again >= 0) combo.setCurrentIndex(again);
     }
+    // The open list as wide as its longest entry.
+    int widest = 0;
+    for (int i = 0; i < combo.count(); ++i)
+        widest = std::max(widest, combo.view()->fontMetrics().horizontalAdvance(combo.itemText(i)));
+    combo.view()->setMinimumWidth(widest + combo.style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                                  24);
 }
 
 const assessment::InstalledTable* AssessmentWindow::TableAt(int position) const {
@@ -315,12 +323,14 @@ void AssessmentWindow::AddTableClick() {
         const WaitCursor wait;
         assessment::InstallTable(path, name, folder, present);
     } catch (const assessment::TableFileError& e) {
-        prompts_.ShowError(this, QStringLiteral("Tabuľka sa nepridala: %1")
-                                     .arg(Text(e.Message(Language::kSlovak))));
+        prompts_.ShowError(
+            this,
+            QStringLiteral("Tabuľka sa nepridala: %1").arg(Text(e.Message(Language::kSlovak))));
         return;
     } catch (const assessment::TableInstallError& e) {
-        prompts_.ShowError(this, QStringLiteral("Tabuľka sa nepridala: %1")
-                                     .arg(Text(e.Message(Language::kSlovak))));
+        prompts_.ShowError(
+            this,
+            QStringLiteral("Tabuľka sa nepridala: %1").arg(Text(e.Message(Language::kSlovak))));
         return;
     }
     FillTables();
@@ -392,6 +402,9 @@ void AssessmentWindow::SpeciesChange() {
             ? &kSpeciesCatalogue[static_cast<std::size_t>(position)]
             : nullptr;
     const bool differentiated = species != nullptr && species->differentiatedTables;
+    // A table's long name read whole where the field cuts it.
+    ui_->SpeciesCombo->setToolTip(TableAt(position) != nullptr ? ui_->SpeciesCombo->currentText()
+                                                               : QString());
     {
         const QSignalBlocker block(ui_->VariantCombo);
         if (!differentiated) ui_->VariantCombo->setCurrentIndex(0);
@@ -411,9 +424,9 @@ void AssessmentWindow::InputChange() {
                                assessment::GivesTopHeight(*grids_, stand.species, stand.variant);
     ui_->TopHeightRadio->setEnabled(top);
     ui_->TopHeightRadio->setToolTip(
-        top ? QString()
-            : table != nullptr ? QStringLiteral("Tabuľka nedáva hornú výšku.")
-                               : QStringLiteral("Model nedáva pre túto drevinu hornú výšku."));
+        top                ? QString()
+        : table != nullptr ? QStringLiteral("Tabuľka nedáva hornú výšku.")
+                           : QStringLiteral("Model nedáva pre túto drevinu hornú výšku."));
     if (!top && ui_->TopHeightRadio->isChecked()) {
         const QSignalBlocker block(ui_->MeanHeightRadio);
         ui_->MeanHeightRadio->setChecked(true);
@@ -434,10 +447,9 @@ void AssessmentWindow::ShowResult(const assessment::StandResult& result) {
     ui_->ResultStack->setCurrentWidget(ui_->ResultPanel);
     // A result on a yield table says so.
     ui_->ResultGroup->setTitle(
-        result.Tabulated()
-            ? kResultTitle + QStringLiteral(" – ") +
-                  Text(assessment::label::TabulatedText(result.table->Name()))
-            : kResultTitle);
+        result.Tabulated() ? kResultTitle + QStringLiteral(" – ") +
+                                 Text(assessment::label::TabulatedText(result.table->Name()))
+                           : kResultTitle);
     ui_->SiteIndexValue->setText(Number(result.siteIndex, 2));
     ui_->ClassValue->setText(QStringLiteral("Bonita %1").arg(ClassText(result.siteIndexClass)));
     ui_->StockingValue->setText(result.stocking ? Number(*result.stocking, 2) : kNoValue);
@@ -569,8 +581,7 @@ void AssessmentWindow::UpdateTableFan(SiteIndexFan& fan, const assessment::Tabul
         FanCurve classCurve;
         classCurve.siteIndex = static_cast<int>(std::lround(table.ClassValue(i)));
         classCurve.label = ClassText(table.ClassValue(i));
-        classCurve.segments =
-            curve([&](int age) { return table.ClassCurve(i, *column, age); });
+        classCurve.segments = curve([&](int age) { return table.ClassCurve(i, *column, age); });
         fan.classes.push_back(std::move(classCurve));
     }
     if (!result) return;

@@ -30,8 +30,8 @@ struct FanStand {
 };
 
 struct SiteIndexFan {
-    QString heading;     // species and stocking variant
-    QString heightAxis;  // "stredná výška [m]"
+    QString heading;       // species and stocking variant
+    QString heightAxis;    // "stredná výška [m]"
     double lastAge = 175;  // the age axis' end: the model's last age, or a yield table's
     std::vector<FanCurve> classes;
     std::optional<FanStand> stand;
