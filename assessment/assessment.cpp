@@ -7,6 +7,7 @@
 
 #include "assessment/table_rule.h"
 #include "assessment/text.h"
+#include "model/compat.h"
 #include "model/message_text.h"
 #include "series/number_format.h"
 
@@ -28,7 +29,7 @@ std::string Measured(double value, DecimalMark mark) {
 
 double Parsed(const std::string& number) {
     double value = 0;
-    std::from_chars(number.data(), number.data() + number.size(), value);
+    FromChars(number.data(), number.data() + number.size(), value);
     return value;
 }
 

@@ -8,6 +8,7 @@
 
 #include "assessment/text.h"
 #include "assessment/yield_table.h"
+#include "model/compat.h"
 #include "model/message_text.h"
 
 namespace vovazed::assessment {
@@ -55,7 +56,7 @@ Outcome<double> ReadNumber(std::string_view text, DecimalMark mark, const StandC
     }
     if (digits.starts_with('+')) digits.remove_prefix(1);
     double value = 0;
-    const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    const auto [ptr, ec] = FromChars(digits.data(), digits.data() + digits.size(), value);
     if (ptr == digits.data() + digits.size() && !digits.empty() &&
         ec == std::errc::result_out_of_range)
         return Wrong(

@@ -9,6 +9,7 @@
 
 #include "cli/args.h"
 #include "cli/pdf_job.h"
+#include "series/book.h"
 #include "series/number_format.h"
 #include "series/series.h"
 
@@ -28,16 +29,8 @@ struct BookOptions {
 // The arguments after "book". Throws UsageError.
 BookOptions ParseBookOptions(const std::vector<std::string>& args);
 
-// One request per offered site index (the even ones of the species' range), lowest first,
-// every characteristic shown.
+// The requests of vovazed::BookRequests for the options.
 std::vector<RunRequest> BookRequests(const BookOptions& options);
-
-// The series of the requests under the CSV export's conventions, as a yield table file
-// (assessment/yield_table.h) reads them: the metadata lines (title with species and stocking
-// level, class, species, source), the column titles with BONITA before VEK, then every
-// series' rows with its site index in front; a cell the model could not give is empty, as in
-// the export.
-std::string BookCsv(const std::vector<PdfSeries>& book, DecimalMark mark);
 
 std::string BookHelpText();
 

@@ -8,15 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "series/book.h"
 #include "series/number_format.h"
 #include "series/series.h"
 
 namespace vovazed::cli {
 
-struct PdfSeries {
-    RunRequest request;
-    SeriesGrid grid;
-};
+using PdfSeries = ComputedSeries;
 
 struct PdfJob {
     enum class Kind { kSeries, kBook };

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "model/compat.h"
+
 namespace vovazed {
 
 using Ext = long double;
@@ -31,12 +33,12 @@ inline double Store(Ext x) {
 
 inline Ext Ln(Ext x) {
     if (!(x > 0) || !std::isfinite(x)) Fault();
-    return std::log(x);
+    return LogL(x);
 }
 
 inline Ext Exp(Ext x) {
     if (!std::isfinite(x)) Fault();
-    const Ext r = std::exp(x);
+    const Ext r = ExpL(x);
     if (!std::isfinite(r)) Fault();
     return r;
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "model/compat.h"
 #include "model/message_text.h"
 
 namespace vovazed {
@@ -75,7 +77,7 @@ template <class T>
 NumberStatus ParseWhole(std::string_view text, T& value) {
     if (text.empty()) return NumberStatus::kInvalid;
     if (text.front() == '+') text.remove_prefix(1);
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, ec] = FromChars(text.data(), text.data() + text.size(), value);
     if (end != text.data() + text.size()) return NumberStatus::kInvalid;
     if (ec == std::errc::result_out_of_range) {
         if constexpr (std::is_floating_point_v<T>)
@@ -267,6 +269,93 @@ CoefficientTable LoadCoefficientFile(const std::string& path, const CoefficientT
     }
     content.resize(got);
     return ParseCoefficients(content, path, base);
+}
+
+std::string CoefficientErrorReason(const CoefficientFileError& error) {
+    const auto& d = error.Details();
+    const auto arg = [&](std::size_t i) { return i < d.size() ? EscapedText(d[i]) : "?"; };
+    const auto quoted = [&](std::size_t i) { return "„" + arg(i) + "“"; };
+    switch (error.GetKind()) {
+        case Kind::kUnreadable:
+            return "súbor sa nedá otvoriť na čítanie";
+        case Kind::kNoSuchFile:
+            return "súbor neexistuje";
+        case Kind::kNotRegularFile:
+            return "nie je obyčajný súbor (je to rúra, soket alebo zariadenie)";
+        case Kind::kFolder:
+            return "je to priečinok, nie súbor koeficientov";
+        case Kind::kFileTooLarge:
+            return "súbor je väčší ako " + std::to_string(kMaxCoefficientFileSize >> 20) +
+                   " MiB; súbor koeficientov má niekoľko kB";
+        case Kind::kReadError:
+            return "chyba pri čítaní súboru";
+        case Kind::kEmpty:
+            return "súbor je prázdny; chýba hlavička „code,k,value“";
+        case Kind::kHeader:
+            return "chýba hlavička „code,k,value“";
+        case Kind::kLineTooLong:
+            return "riadok je dlhší ako " + std::to_string(kMaxCoefficientLineLength) +
+                   " znakov: " + quoted(0);
+        case Kind::kFieldCount:
+            return "riadok má mať 3 polia (code,k,value), má " + arg(0);
+        case Kind::kCodeNotInteger:
+            return "kód dreviny " + quoted(0) + " nie je celé číslo";
+        case Kind::kUnknownCode:
+            return "neznámy kód dreviny " + arg(0) +
+                   " (bloky patria kódom 1, 3, 4, 6, 7, 8, 9 a 10)";
+        case Kind::kKNotInteger:
+            return "k " + quoted(0) + " nie je celé číslo";
+        case Kind::kKOutOfRange:
+            return "k = " + arg(0) + " je mimo rozsahu 1 až " + arg(1) + " pre kód dreviny " +
+                   arg(2);
+        case Kind::kValueNotNumber:
+            return "hodnota " + quoted(0) + " nie je číslo";
+        case Kind::kValueTooLarge:
+            return "hodnota " + quoted(0) + " je príliš veľká (pretečie)";
+        case Kind::kValueTooSmall:
+            return "hodnota " + quoted(0) +
+                   " je príliš malá (podtečie); ak je myslená nula, napíšte 0";
+        case Kind::kValueNotFinite:
+            return "hodnota " + quoted(0) + " nie je konečné číslo";
+        case Kind::kDuplicate:
+            return "kód dreviny " + arg(0) + ", k = " + arg(1) + " je v súbore druhýkrát";
+        case Kind::kIncompleteBlock:
+            return "blok kódu dreviny " + arg(0) + " je neúplný: chýba k = " + arg(1) +
+                   " (blok potrebuje k = 1 až " + arg(2) + ")";
+        case Kind::kOther:
+            break;
+    }
+    return "súbor nemá platný obsah";
+}
+
+std::string CoefficientErrorMessage(std::string_view what, const CoefficientFileError& error) {
+    std::string text = std::string(what) + "\nSúbor: " + EscapedText(error.File(), 400) + "\n";
+    if (error.Line() > 0) text += "Riadok " + std::to_string(error.Line()) + ": ";
+    std::string reason = CoefficientErrorReason(error);
+    // Every reason begins with an ASCII letter.
+    if (error.Line() == 0 && reason[0] >= 'a' && reason[0] <= 'z') reason[0] -= 'a' - 'A';
+    return text + reason + ".";
+}
+
+std::string CoefficientFileText(const CoefficientTable& table) {
+    const CoefficientTable& builtIn = CoefficientTable::BuiltIn();
+    const auto sameBlock = [&](const BlockLayout& layout) {
+        for (int e = layout.firstElement; e < layout.firstElement + layout.size; ++e)
+            if (table.Element(e) != builtIn.Element(e)) return false;
+        return table.HasBlock(layout.owner) == builtIn.HasBlock(layout.owner);
+    };
+    std::string text = "code,k,value\n";
+    for (const BlockLayout& layout : kBlockLayout) {
+        if (!table.HasBlock(layout.owner) || sameBlock(layout)) continue;
+        for (int k = 1; k <= layout.size; ++k) {
+            std::array<char, 32> value;
+            const auto written = ToChars(value.data(), value.data() + value.size(),
+                                         table.Element(layout.firstElement + k - 1));
+            text += std::to_string(layout.owner) + "," + std::to_string(k) + "," +
+                    std::string(value.data(), written.ptr) + "\n";
+        }
+    }
+    return text;
 }
 
 }  // namespace vovazed

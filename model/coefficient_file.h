@@ -77,6 +77,18 @@ class CoefficientFileError : public std::runtime_error {
 CoefficientTable ParseCoefficients(std::string_view text, std::string_view fileName,
                                    const CoefficientTable& base = CoefficientTable::BuiltIn());
 
+// The reason of an error in Slovak, without file and line: "hodnota „abc“ nie je číslo". Quoted
+// texts are cut and escaped (EscapedText).
+std::string CoefficientErrorReason(const CoefficientFileError& error);
+
+// "<what>\nSúbor: <file>\nRiadok <n>: <reason>." — the line left out for the file as a whole,
+// whose reason then begins with a capital; the file name escaped and cut after 400 characters.
+std::string CoefficientErrorMessage(std::string_view what, const CoefficientFileError& error);
+
+// The text of a coefficient file that holds every block of `table` that is not built in or
+// differs from the built-in one, each value as the shortest text that reads back the same.
+std::string CoefficientFileText(const CoefficientTable& table);
+
 // Reads and parses a file; an unreadable file is a CoefficientFileError too, and so is
 // anything but a regular file and a file larger than kMaxCoefficientFileSize. Quoted input
 // in messages is cut and escaped (QuotedText).

@@ -1,8 +1,9 @@
 #include "model/evaluation_cache.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+
+#include "model/compat.h"
 
 namespace vovazed {
 
@@ -28,7 +29,7 @@ EvaluationKey EvaluationKey::Characteristic(ModelFunction f, SpeciesCode sp, Sit
     key.words_[0] = Head(f, sp, 0);
     key.words_[1] = static_cast<std::uint64_t>(static_cast<std::uint32_t>(s)) << 32 |
                     static_cast<std::uint32_t>(a);
-    key.words_[2] = std::bit_cast<std::uint64_t>(level);
+    key.words_[2] = BitCast<std::uint64_t>(level);
     return key;
 }
 
@@ -36,8 +37,8 @@ EvaluationKey EvaluationKey::TreeVolume(SpeciesCode sp, std::uint8_t kind, doubl
     EvaluationKey key;
     if (std::isnan(d) || std::isnan(h)) return key;
     key.words_[0] = Head(ModelFunction::kTreeVolume, sp, kind);
-    key.words_[1] = std::bit_cast<std::uint64_t>(d);
-    key.words_[2] = std::bit_cast<std::uint64_t>(h);
+    key.words_[1] = BitCast<std::uint64_t>(d);
+    key.words_[2] = BitCast<std::uint64_t>(h);
     return key;
 }
 

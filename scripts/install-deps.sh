@@ -11,7 +11,11 @@ packages=(
     python3-dev pybind11-dev python3-numpy python3-pandas python3-pytest  # the Python module
     xvfb xauth imagemagick
     clang libclang-rt-14-dev  # the fuzz harnesses: libFuzzer and the sanitizers' runtimes
+    emscripten node-acorn chromium  # the web page: its core as WebAssembly, its browser tests
 )
+# node and npm: Debian's, unless another build of node (which brings its own npm) is installed.
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
@@ -30,3 +34,5 @@ if ! locale -a 2>/dev/null | grep -qix 'sk_SK\.utf-\?8'; then
     echo "Generating the locale sk_SK.UTF-8"
     $sudo localedef -i sk_SK -f UTF-8 sk_SK.UTF-8
 fi
+# The web page's npm packages, pinned by web/package-lock.json.
+"$(dirname "$0")/install-npm-packages.sh"

@@ -10,6 +10,12 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build --parallel "$jobs"
 ctest --test-dir build --output-on-failure --parallel "$jobs"
 
+# The web page: its core as WebAssembly, then its tests in node and in Debian's chromium,
+# against the command line and the inventory generator just built.
+JOBS=$jobs scripts/build-web.sh
+(cd web && VOVAZED_CLI=../build/cli/vovazed-ider-cli \
+    VOVAZED_MAKE_INVENTORY=../build/bench/make_inventory npm test)
+
 # The fuzz harnesses (clang, libFuzzer, ASan, UBSan), each run a few seconds on its seed corpus;
 # what they find new goes to a scratch folder, never into the committed corpus.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -16,6 +16,7 @@
 #include <limits>
 #include <optional>
 
+#include "model/compat.h"
 #include "series/file_io.h"
 
 namespace vovazed::dbf {
@@ -50,8 +51,8 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 std::optional<std::string> FixedText(double value, int length, int decimals) {
     std::array<char, 64> buffer;
     const std::size_t room = std::min(buffer.size(), static_cast<std::size_t>(length));
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + room, value,
-                                         std::chars_format::fixed, decimals);
+    const auto [end, ec] =
+        ToChars(buffer.data(), buffer.data() + room, value, std::chars_format::fixed, decimals);
     if (ec != std::errc()) return std::nullopt;
     std::string text(buffer.data(), end);
     if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
@@ -456,7 +457,7 @@ double Table::FieldValue(int record, int field) const {
     if (begin == std::string::npos) return 0;
     const std::size_t end = text.find_last_not_of(' ') + 1;
     double value = 0;
-    const auto [ptr, ec] = std::from_chars(text.data() + begin, text.data() + end, value);
+    const auto [ptr, ec] = FromChars(text.data() + begin, text.data() + end, value);
     if (ec != std::errc() || ptr != text.data() + end) return std::nan("");
     return value;
 }

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "model/compat.h"
+
 namespace vovazed {
 
 char* WriteFixed(char* first, char* last, double value, int decimals) {
@@ -38,7 +40,7 @@ char* WriteFixed(char* first, char* last, double value, int decimals) {
             }
         }
     }
-    const auto [end, ec] = std::to_chars(first, last, value, std::chars_format::fixed, decimals);
+    const auto [end, ec] = ToChars(first, last, value, std::chars_format::fixed, decimals);
     return ec == std::errc() ? end : nullptr;
 }
 
@@ -51,15 +53,15 @@ std::string FormatFixed(double value, int decimals) {
 
 std::string FormatShortest(double value) {
     std::array<char, 64> buffer;
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    const auto [end, ec] = ToChars(buffer.data(), buffer.data() + buffer.size(), value);
     if (ec != std::errc()) return "?";
     return std::string(buffer.data(), end);
 }
 
 std::string FormatGeneral(double value, int significant) {
     std::array<char, 64> buffer;
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                         std::chars_format::general, significant);
+    const auto [end, ec] = ToChars(buffer.data(), buffer.data() + buffer.size(), value,
+                                   std::chars_format::general, significant);
     if (ec != std::errc()) return "?";
     return std::string(buffer.data(), end);
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "assessment/fan.h"
 #include "model_test_support.h"
 #include "series/number_format.h"
 
@@ -636,6 +637,33 @@ TEST(ReferenceGrids, EachGridIsComputedOnceAndShared) {
     EXPECT_EQ((*seen[0])(RowOfAge(50), kHS_ZP), Series(1, 0, 30)(RowOfAge(50), kHS_ZP));
     EXPECT_THROW(grids.Grid(1, {}, 0), std::out_of_range);
     EXPECT_THROW(grids.Grid(1, {4}, 30), std::out_of_range);
+}
+
+// The fan: every even site index's height curve, and the stand's own curve through its height.
+TEST(SiteIndexFanCurves, ClassesAndTheStandsOwnCurve) {
+    const StandInput stand{1, {2}, 60, HeightKind::kTop, 24.0, std::nullopt};
+    const auto result = AssessStand(BuiltInGrids(), stand);
+    ASSERT_TRUE(result.Ok());
+    const FanCurves fan = SiteIndexFanCurves(BuiltInGrids(), stand, result.Value());
+    EXPECT_EQ(fan.column, kHH_ZP);
+    ASSERT_EQ(fan.classes.size(), 16u);  // 12, 14, ..., 42
+    for (std::size_t i = 0; i < fan.classes.size(); ++i) {
+        const int s = 12 + 2 * static_cast<int>(i);
+        EXPECT_EQ(fan.classes[i].siteIndex, s);
+        EXPECT_EQ(fan.classes[i].segments,
+                  ChartSegments(BuiltInGrids().Grid(1, {2}, s), kGridPeriods, kHH_ZP));
+    }
+    bool throughTheStand = false;
+    for (const ChartSegment& segment : fan.standCurve)
+        for (const ChartPoint& p : segment)
+            if (p.age == 60) throughTheStand = std::abs(p.value - 24.0) < 1e-9;
+    EXPECT_TRUE(throughTheStand);
+
+    EXPECT_TRUE(SiteIndexFanCurves(BuiltInGrids(), stand, std::nullopt).standCurve.empty());
+    // Fir without its coefficients: nothing to draw.
+    EXPECT_TRUE(SiteIndexFanCurves(BuiltInGrids(), {3, {}, 60, HeightKind::kMean, 20, std::nullopt},
+                                   std::nullopt)
+                    .classes.empty());
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "assessment/csv_cells.h"
-#include "cli/book_command.h"
+#include "series/book.h"
 #include "series/csv_export.h"
 
 namespace vovazed::assessment {
@@ -350,17 +350,13 @@ class BookAsTable : public ::testing::TestWithParam<BookCase> {};
 
 TEST_P(BookAsTable, GivesTheBooksValuesAtItsRowsAndARowsHeightGivesItsClass) {
     const BookCase& c = GetParam();
-    cli::BookOptions options;
-    options.species = c.species;
-    options.speciesName = std::string(FindSpecies(c.species)->name);
-    options.level = c.level;
     const GrowthModel model{CoefficientTable::BuiltIn()};
-    std::vector<cli::PdfSeries> book;
-    for (const RunRequest& q : cli::BookRequests(options))
+    std::vector<ComputedSeries> book;
+    for (const RunRequest& q : BookRequests(c.species, c.level))
         book.push_back({q, ComputeSeries(model, q)});
-    const std::string csv = cli::BookCsv(book, c.mark);
+    const std::string csv = BookCsv(book, c.mark);
     const TabulatedTable table(ParseYieldTable(csv, "book.csv", "book"));
-    EXPECT_EQ(table.Data().Meta("species"), options.speciesName);
+    EXPECT_EQ(table.Data().Meta("species"), std::string(FindSpecies(c.species)->name));
 
     // Every cell the book wrote, read from its text, at the row's class and age.
     std::istringstream lines(csv);

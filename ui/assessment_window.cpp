@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "assessment/fan.h"
 #include "assessment/labels.h"
 #include "model/message_text.h"
 #include "series/chart_data.h"
@@ -514,86 +515,37 @@ QString AssessmentWindow::Heading() const {
 
 void AssessmentWindow::UpdateFan(const std::optional<assessment::StandResult>& result) {
     const assessment::StandInput stand = Stand();
-    const SpeciesInfo* species = FindSpecies(stand.species);
     auto fan = std::make_unique<SiteIndexFan>();
     fan->heading = Heading();
     const bool top = stand.heightKind == assessment::HeightKind::kTop;
     fan->heightAxis = top ? QStringLiteral("horná výška [m]") : QStringLiteral("stredná výška [m]");
-    const int column = assessment::HeightColumn(stand.heightKind);
-    if (const assessment::TablePtr table = CurrentTable()) {
-        UpdateTableFan(*fan, *table, result);
-    } else if (species != nullptr && coefficients_.table.CanCompute(stand.species)) {
-        for (int s = species->minSiteIndex; s <= species->maxSiteIndex; ++s) {
-            if (s % 2 != 0) continue;
-            const SeriesGrid& grid = grids_->Grid(stand.species, stand.variant, s);
-            fan->classes.push_back({s, ChartSegments(grid, assessment::kGridPeriods, column)});
-        }
+    const assessment::TablePtr table = CurrentTable();
+    std::optional<double> siteIndex;
+    if (result) siteIndex = result->siteIndex;
+    std::optional<assessment::StandAssessment> model;
+    if (result && !table) {
+        model.emplace();
+        model->siteIndex = result->siteIndex;
     }
-    if (result && !result->Tabulated()) {
+    assessment::FanCurves curves =
+        table ? assessment::TableFanCurves(*table, stand.heightKind, siteIndex)
+              : assessment::SiteIndexFanCurves(*grids_, stand, model);
+    fan->lastAge = curves.lastAge;
+    for (assessment::FanClass& c : curves.classes)
+        fan->classes.push_back(
+            {c.siteIndex, std::move(c.segments), table ? ClassText(c.classValue) : QString()});
+    if (result) {
         FanStand mark;
         mark.age = stand.age;
         mark.height = stand.height;
         mark.label = QStringLiteral("porast (bonita %1)").arg(Number(result->siteIndex, 2));
-        bool open = false;
-        for (int age = assessment::kMinAge; age <= assessment::kMaxAge; age += 5) {
-            const auto height = assessment::InterpolatedHeight(
-                *grids_, stand.species, stand.variant, stand.heightKind, result->siteIndex, age);
-            if (!height || !height.Value()) {
-                open = false;
-                continue;
-            }
-            if (!open) mark.ownCurve.emplace_back();
-            mark.ownCurve.back().push_back({static_cast<double>(age), *height.Value()});
-            open = true;
-        }
+        mark.ownCurve = std::move(curves.standCurve);
         fan->stand = std::move(mark);
     }
     QChart* old = fanView_->chart();
     fanView_->setChart(new SiteIndexFanChart(*fan));
     delete old;
     fan_ = std::move(fan);
-}
-
-void AssessmentWindow::UpdateTableFan(SiteIndexFan& fan, const assessment::TabulatedTable& table,
-                                      const std::optional<assessment::StandResult>& result) const {
-    const assessment::StandInput stand = Stand();
-    const std::optional<int> column = table.HeightColumnOf(stand.heightKind);
-    const std::vector<int> ages = table.Ages();
-    if (!ages.empty()) fan.lastAge = ages.back();
-    if (!column) return;
-    // A curve through the ages that have a value; a gap where one has none.
-    const auto curve = [&](const auto& valueAt) {
-        std::vector<ChartSegment> segments;
-        bool open = false;
-        for (const int age : ages) {
-            const std::optional<double> value = valueAt(age);
-            if (!value) {
-                open = false;
-                continue;
-            }
-            if (!open) segments.emplace_back();
-            segments.back().push_back({static_cast<double>(age), *value});
-            open = true;
-        }
-        return segments;
-    };
-    for (int i = 0; i < table.ClassCount(); ++i) {
-        FanCurve classCurve;
-        classCurve.siteIndex = static_cast<int>(std::lround(table.ClassValue(i)));
-        classCurve.label = ClassText(table.ClassValue(i));
-        classCurve.segments = curve([&](int age) { return table.ClassCurve(i, *column, age); });
-        fan.classes.push_back(std::move(classCurve));
-    }
-    if (!result) return;
-    FanStand mark;
-    mark.age = stand.age;
-    mark.height = stand.height;
-    mark.label = QStringLiteral("porast (bonita %1)").arg(Number(result->siteIndex, 2));
-    mark.ownCurve = curve([&](int age) -> std::optional<double> {
-        const auto value = assessment::TableValue(table, *column, result->siteIndex, age);
-        return value ? value.Value() : std::nullopt;
-    });
-    fan.stand = std::move(mark);
 }
 
 void AssessmentWindow::SaveFanImage(const QString& path, ImageFormat format) const {

@@ -120,8 +120,6 @@ class AssessmentWindow : public QDialog {
     QString Heading() const;
     // The tables the stand is assessed on, as the copy and the command line name them.
     QString TablesText() const;
-    void UpdateTableFan(SiteIndexFan& fan, const assessment::TabulatedTable& table,
-                        const std::optional<assessment::StandResult>& result) const;
 
     std::unique_ptr<Ui::AssessmentWindow> ui_;
     Prompter& prompts_;

@@ -9,17 +9,10 @@
 
 #include "model/message_text.h"
 #include "series/atomic_file.h"
-#include "series/number_format.h"
 
 namespace vovazed::ui {
 
 namespace {
-
-using Kind = CoefficientFileError::Kind;
-
-QString Path(const std::string& path) {
-    return QDir::toNativeSeparators(QuotedFileText(path, 400));
-}
 
 std::string Native(const QString& path) {
     return QFile::encodeName(path).toStdString();
@@ -37,88 +30,8 @@ QString QuotedFileText(std::string_view text, std::size_t limit) {
     return QString::fromStdString(EscapedText(text, limit));
 }
 
-QString CoefficientErrorReason(const CoefficientFileError& error) {
-    const auto& d = error.Details();
-    const auto arg = [&](std::size_t i) {
-        return i < d.size() ? QuotedFileText(d[i]) : QStringLiteral("?");
-    };
-    switch (error.GetKind()) {
-        case Kind::kUnreadable:
-            return QStringLiteral("súbor sa nedá otvoriť na čítanie");
-        case Kind::kNoSuchFile:
-            return QStringLiteral("súbor neexistuje");
-        case Kind::kNotRegularFile:
-            return QStringLiteral("nie je obyčajný súbor (je to rúra, soket alebo zariadenie)");
-        case Kind::kFolder:
-            return QStringLiteral("je to priečinok, nie súbor koeficientov");
-        case Kind::kFileTooLarge:
-            return QStringLiteral("súbor je väčší ako %1 MiB; súbor koeficientov má niekoľko kB")
-                .arg(kMaxCoefficientFileSize >> 20);
-        case Kind::kReadError:
-            return QStringLiteral("chyba pri čítaní súboru");
-        case Kind::kEmpty:
-            return QStringLiteral("súbor je prázdny; chýba hlavička „code,k,value“");
-        case Kind::kHeader:
-            return QStringLiteral("chýba hlavička „code,k,value“");
-        case Kind::kLineTooLong:
-            return QStringLiteral("riadok je dlhší ako %1 znakov: „%2“")
-                .arg(kMaxCoefficientLineLength)
-                .arg(arg(0));
-        case Kind::kFieldCount:
-            return QStringLiteral("riadok má mať 3 polia (code,k,value), má %1").arg(arg(0));
-        case Kind::kCodeNotInteger:
-            return QStringLiteral("kód dreviny „%1“ nie je celé číslo").arg(arg(0));
-        case Kind::kUnknownCode:
-            return QStringLiteral(
-                       "neznámy kód dreviny %1 (bloky patria kódom 1, 3, 4, 6, 7, 8, 9 a 10)")
-                .arg(arg(0));
-        case Kind::kKNotInteger:
-            return QStringLiteral("k „%1“ nie je celé číslo").arg(arg(0));
-        case Kind::kKOutOfRange:
-            return QStringLiteral("k = %1 je mimo rozsahu 1 až %2 pre kód dreviny %3")
-                .arg(arg(0), arg(1), arg(2));
-        case Kind::kValueNotNumber:
-            return QStringLiteral("hodnota „%1“ nie je číslo").arg(arg(0));
-        case Kind::kValueTooLarge:
-            return QStringLiteral("hodnota „%1“ je príliš veľká (pretečie)").arg(arg(0));
-        case Kind::kValueTooSmall:
-            return QStringLiteral(
-                       "hodnota „%1“ je príliš malá (podtečie); ak je myslená nula, napíšte 0")
-                .arg(arg(0));
-        case Kind::kValueNotFinite:
-            return QStringLiteral("hodnota „%1“ nie je konečné číslo").arg(arg(0));
-        case Kind::kDuplicate:
-            return QStringLiteral("kód dreviny %1, k = %2 je v súbore druhýkrát")
-                .arg(arg(0), arg(1));
-        case Kind::kIncompleteBlock:
-            return QStringLiteral(
-                       "blok kódu dreviny %1 je neúplný: chýba k = %2 (blok potrebuje "
-                       "k = 1 až %3)")
-                .arg(arg(0), arg(1), arg(2));
-        case Kind::kOther:
-            break;
-    }
-    return QStringLiteral("súbor nemá platný obsah");
-}
-
 QString CoefficientErrorText(const QString& what, const CoefficientFileError& error) {
-    QString text = what + QStringLiteral("\nSúbor: ") + Path(error.File()) + u'\n';
-    if (error.Line() > 0) text += QStringLiteral("Riadok %1: ").arg(error.Line());
-    QString reason = CoefficientErrorReason(error);
-    if (error.Line() <= 0) reason[0] = reason[0].toUpper();
-    return text + reason + u'.';
-}
-
-std::string CoefficientFileText(const CoefficientTable& table) {
-    const CoefficientTable& builtIn = CoefficientTable::BuiltIn();
-    std::string text = "code,k,value\n";
-    for (const BlockLayout& layout : kBlockLayout) {
-        if (!table.HasBlock(layout.owner) || SameBlock(table, builtIn, layout)) continue;
-        for (int k = 1; k <= layout.size; ++k)
-            text += std::to_string(layout.owner) + "," + std::to_string(k) + "," +
-                    FormatShortest(table.Element(layout.firstElement + k - 1)) + "\n";
-    }
-    return text;
+    return QString::fromStdString(CoefficientErrorMessage(what.toStdString(), error));
 }
 
 CoefficientTable InstallCoefficientFile(const QString& source, const QString& target,

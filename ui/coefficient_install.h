@@ -15,10 +15,6 @@ namespace vovazed::ui {
 // "\x01"), and cut with "…" after `limit` characters.
 QString QuotedFileText(std::string_view text, std::size_t limit = kQuotedTextLength);
 
-// The reason of a coefficient file error in Slovak, without file and line:
-// "hodnota „abc“ nie je číslo".
-QString CoefficientErrorReason(const CoefficientFileError& error);
-
 // "<what>\nSúbor: <file>\nRiadok <n>: <reason>." — the line left out for the file as a whole.
 QString CoefficientErrorText(const QString& what, const CoefficientFileError& error);
 
@@ -29,9 +25,5 @@ QString CoefficientErrorText(const QString& what, const CoefficientFileError& er
 // message naming the file (and line) at fault; `target` is then as it was.
 CoefficientTable InstallCoefficientFile(const QString& source, const QString& target,
                                         const CoefficientTable& inUse);
-
-// The text of a coefficient file that holds every block of `table` that is not built in or
-// differs from the built-in one, each value as the shortest text that reads back the same.
-std::string CoefficientFileText(const CoefficientTable& table);
 
 }  // namespace vovazed::ui

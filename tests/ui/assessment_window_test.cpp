@@ -104,15 +104,6 @@ DecimalMark Mark() {
     return DecimalMarkOf(QLocale());
 }
 
-class LocaleScope {
-  public:
-    explicit LocaleScope(const QLocale& locale) { QLocale::setDefault(locale); }
-    ~LocaleScope() { QLocale::setDefault(previous_); }
-
-  private:
-    QLocale previous_;
-};
-
 // Lines of copied text, without the last line's end.
 QStringList Lines(const QString& text) {
     QStringList lines = text.split(QStringLiteral("\r\n"));

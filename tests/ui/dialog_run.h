@@ -10,7 +10,10 @@
 
 #include <memory>
 
+#include "model/growth_model.h"
+#include "series/series.h"
 #include "ui/arrow_spin_box.h"
+#include "ui/growth_chart.h"
 #include "ui/input_dialog.h"
 #include "ui/result_dialog.h"
 #include "ui/selection_dialog.h"
@@ -61,6 +64,21 @@ inline QStringList VisibleFields(const QTableView& grid) {
         if (!grid.isColumnHidden(c))
             names << grid.model()->headerData(c, Qt::Horizontal).toString();
     return names;
+}
+
+// A small growth chart (spruce, site index 30, ages 30 to 50, top height) that asks nothing.
+inline std::unique_ptr<GrowthChartDialog> SmallGrowthChart() {
+    RunRequest q;
+    q.species = 1;
+    q.speciesName = "Smrek";
+    q.siteIndex = 30;
+    q.startAge = 30;
+    q.periodCount = 5;
+    q.characteristics = {"horná výška ZP"};
+    const ReportPrompts none{
+        [](QWidget*, const SaveFileQuestion&) { return std::optional<SaveFileAnswer>(); },
+        [](QWidget*, const QString&) {}};
+    return std::make_unique<GrowthChartDialog>(q, ComputeSeries(GrowthModel(), q), none);
 }
 
 }  // namespace vovazed::ui::test

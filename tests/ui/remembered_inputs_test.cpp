@@ -112,23 +112,12 @@ class RememberedInputsTest : public QObject {
                  QDir(folder.path()).absolutePath());
 
         // The chart and the result window reopen at the size they were closed with.
-        RunRequest q;
-        q.species = 1;
-        q.speciesName = "Smrek";
-        q.siteIndex = 30;
-        q.startAge = 30;
-        q.periodCount = 5;
-        q.characteristics = {"horná výška ZP"};
-        const ReportPrompts none{
-            [](QWidget*, const SaveFileQuestion&) { return std::optional<SaveFileAnswer>(); },
-            [](QWidget*, const QString&) {}};
         {
-            GrowthChartDialog chart(q, ComputeSeries(GrowthModel(), q), none);
-            chart.resize(611, 433);
-            chart.reject();
+            const auto chart = SmallGrowthChart();
+            chart->resize(611, 433);
+            chart->reject();
         }
-        GrowthChartDialog chart(q, ComputeSeries(GrowthModel(), q), none);
-        QCOMPARE(chart.size(), QSize(611, 433));
+        QCOMPARE(SmallGrowthChart()->size(), QSize(611, 433));
 
         const ScratchDirectory scratch;
         {

@@ -30,16 +30,6 @@ QStringList AllLabels() {
     return labels;
 }
 
-// Restores the default locale when the test ends.
-class LocaleScope {
-  public:
-    explicit LocaleScope(const QLocale& locale) { QLocale::setDefault(locale); }
-    ~LocaleScope() { QLocale::setDefault(previous_); }
-
-  private:
-    QLocale previous_;
-};
-
 // "1" for each enabled navigator button, in button order.
 QString NavigatorStates(const TResultRRDialog& dialog) {
     const auto& navigator = Child<RecordNavigator>(dialog, "DBNavigator1");

@@ -15,15 +15,6 @@ namespace vovazed::ui::test {
 
 namespace {
 
-class LocaleScope {
-  public:
-    explicit LocaleScope(const QLocale& locale) { QLocale::setDefault(locale); }
-    ~LocaleScope() { QLocale::setDefault(previous_); }
-
-  private:
-    QLocale previous_;
-};
-
 QStringList AllLabels() {
     QStringList labels;
     for (int c = 1; c < kColumnCount; ++c) labels << QString::fromUtf8(kFields[c].label);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLocale>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -84,6 +85,16 @@ class ScratchDirectory {
   private:
     QTemporaryDir dir_;
     QString previous_;
+};
+
+// Restores the default locale when the test ends.
+class LocaleScope {
+  public:
+    explicit LocaleScope(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~LocaleScope() { QLocale::setDefault(previous_); }
+
+  private:
+    QLocale previous_;
 };
 
 // The program's settings in a file of the test's own for the life of the object; nothing is

@@ -36,17 +36,7 @@ std::unique_ptr<QWidget> Open(const QString& key, DialogRun& run) {
     if (key == u"bonitacia")
         return std::make_unique<AssessmentWindow>(run.prompts, run.coefficients);
     if (key != u"chart") return nullptr;
-    RunRequest q;
-    q.species = 1;
-    q.speciesName = "Smrek";
-    q.siteIndex = 30;
-    q.startAge = 30;
-    q.periodCount = 5;
-    q.characteristics = {"horná výška ZP"};
-    const ReportPrompts none{
-        [](QWidget*, const SaveFileQuestion&) { return std::optional<SaveFileAnswer>(); },
-        [](QWidget*, const QString&) {}};
-    return std::make_unique<GrowthChartDialog>(q, ComputeSeries(GrowthModel(), q), none);
+    return SmallGrowthChart();
 }
 
 QString Text(const QRect& r) {

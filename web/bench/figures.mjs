@@ -1,0 +1,92 @@
+// The web page's figures: page load to the first table (from disk and from a server), one
+// series in the browser, the whole catalogue, and a generated inventory of N stands through
+// the Web Worker against the native command line (which uses every core).
+//
+//   node bench/figures.mjs [N]      (from web/, after scripts/build-web.sh and the native build)
+import { execFile } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { promisify } from 'node:util';
+import { fileUrl, launch, open, startServer } from '../test/browser.mjs';
+import { cli, makeInventory, site } from '../test/support.mjs';
+
+const stands = Number(process.argv[2] || 1000000);
+const run = promisify(execFile);
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const kLink = '#species=Smrek&site_index=30&level=2&start_age=5&periods=35';
+
+const browser = await launch();
+const server = await startServer();
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'vovazed-figures-'));
+try {
+  for (const [where, base] of [['file://', fileUrl], ['server', server.url]]) {
+    const times = [];
+    for (let i = 0; i < 5; ++i) {
+      const context = await browser.newContext();
+      const page = await open(context, base, kLink);
+      times.push(await page.evaluate(() => performance.getEntriesByName('vovazed-ready')[0].startTime));
+      await context.close();
+    }
+    console.log(`page load to the first table (${where}): median ${median(times).toFixed(0)} ms of ${times.map((t) => t.toFixed(0)).join(', ')}`);
+  }
+
+  const context = await browser.newContext({ acceptDownloads: true });
+  const page = await open(context, server.url, kLink);
+  const inPage = await page.evaluate(async () => {
+    const core = await vovazedCoreSource()();
+    const choice = { species: 1, siteIndex: 30, level: 2, startAge: 5, periods: 35, columns: [] };
+    let t = performance.now();
+    for (let i = 0; i < 50; ++i) core.seriesTable({ ...choice, siteIndex: 12 + (i % 16) * 2 }, 'comma');
+    const series = (performance.now() - t) / 50;
+    const select = document.querySelector('#t-site-index');
+    const shown = [];
+    for (const s of ['24', '26', '28', '30', '32']) {
+      t = performance.now();
+      select.value = s;
+      select.dispatchEvent(new Event('change', { bubbles: true }));
+      shown.push(performance.now() - t);
+    }
+    let count = 0;
+    t = performance.now();
+    for (const s of core.catalogue()) {
+      if (!s.computable) continue;
+      for (const level of s.differentiated ? [0, 1, 2, 3] : [0])
+        for (let site = s.minSiteIndex; site <= s.maxSiteIndex; ++site, ++count)
+          core.seriesValues({ species: s.code, siteIndex: site, level, startAge: 5, periods: 35, columns: [] });
+    }
+    return { series, shown, catalogue: performance.now() - t, count };
+  });
+  console.log(`one series in the core (table texts and chart curves): ${inPage.series.toFixed(1)} ms`);
+  console.log(`one series shown (form change to table and charts drawn): median ${median(inPage.shown).toFixed(1)} ms`);
+  console.log(`whole catalogue (${inPage.count} series, every integer site index and variant): ${inPage.catalogue.toFixed(0)} ms`);
+
+  const input = path.join(scratch, 'porasty.csv');
+  await run(makeInventory, [String(stands), input]);
+  const output = path.join(scratch, 'vysledok.csv');
+  let t = performance.now();
+  await run(cli, ['assess', '--input', input, '--output', output]).catch(() => null);
+  const native = (performance.now() - t) / 1000;
+  t = performance.now();
+  const [download] = await Promise.all([
+    page.waitForEvent('download', { timeout: 3600000 }),
+    page.click('#tab-assess').then(() => page.setInputFiles('#b-file', input)),
+  ]);
+  const downloaded = path.join(scratch, 'web.csv');
+  await download.saveAs(downloaded);
+  const web = (performance.now() - t) / 1000;
+  const same = (await run('cmp', [downloaded, output]).then(() => true, () => false));
+  const mib = fs.statSync(input).size / 2 ** 20;
+  console.log(`${stands} stands (${mib.toFixed(0)} MiB): Web Worker ${web.toFixed(1)} s (${Math.round(stands / web)} stands/s), ` +
+    `native command line on ${os.availableParallelism ? os.availableParallelism() : os.cpus().length} cores ${native.toFixed(1)} s ` +
+    `(${Math.round(stands / native)} stands/s); the same bytes: ${same}`);
+  console.log(`status line: ${await page.textContent('#b-status')}`);
+
+  let bytes = 0;
+  for (const name of fs.readdirSync(site)) bytes += fs.statSync(path.join(site, name)).size;
+  console.log(`site folder: ${(bytes / 1024).toFixed(0)} KiB (${fs.readdirSync(site).sort().join(', ')})`);
+} finally {
+  await browser.close();
+  await server.close();
+  fs.rmSync(scratch, { recursive: true, force: true });
+}

@@ -1,0 +1,782 @@
+// The web page's view of the core: catalogue, series, book, stand assessment and coefficient
+// blocks, with every text, number and file the page shows or downloads made here by the same
+// functions the command line and the windows use. Values cross as plain JavaScript objects.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "assessment/assessment.h"
+#include "assessment/batch.h"
+#include "assessment/fan.h"
+#include "assessment/labels.h"
+#include "model/coefficient_file.h"
+#include "model/compat.h"
+#include "model/message_text.h"
+#include "series/book.h"
+#include "series/chart_data.h"
+#include "series/csv_export.h"
+#include "series/number_format.h"
+#include "series/series_report.h"
+
+namespace vovazed::web {
+
+namespace {
+
+using emscripten::val;
+namespace as = assessment;
+
+// ---- State: the coefficients in use and the assessment's grids over them ----
+
+struct Core {
+    CoefficientTable table = CoefficientTable::BuiltIn();
+    std::unique_ptr<as::ReferenceGrids> grids = std::make_unique<as::ReferenceGrids>(table);
+
+    void Use(const CoefficientTable& t) {
+        table = t;
+        grids = std::make_unique<as::ReferenceGrids>(table);
+    }
+};
+
+Core& TheCore() {
+    static Core core;
+    return core;
+}
+
+// ---- Crossing the border ----
+
+val Array() {
+    return val::array();
+}
+
+template <class T>
+void Push(val& array, const T& value) {
+    array.call<void>("push", value);
+}
+
+// A copy of bytes as a Uint8Array (a view into the module's memory would change under it).
+val Bytes(std::string_view bytes) {
+    return val(emscripten::typed_memory_view(bytes.size(),
+                                             reinterpret_cast<const unsigned char*>(bytes.data())))
+        .call<val>("slice");
+}
+
+// The bytes of a Uint8Array.
+std::string BytesOf(const val& array) {
+    const auto size = array["length"].as<std::size_t>();
+    std::string bytes(size, '\0');
+    val(emscripten::typed_memory_view(size, reinterpret_cast<unsigned char*>(bytes.data())))
+        .call<void>("set", array);
+    return bytes;
+}
+
+val Failure(const std::string& message) {
+    val result = val::object();
+    result.set("error", message);
+    return result;
+}
+
+// An integer given by the page; nothing for anything else.
+std::optional<int> IntegerOf(const val& v) {
+    if (v.typeOf().as<std::string>() != "number") return std::nullopt;
+    const double d = v.as<double>();
+    if (!(std::abs(d) < 1e9) || d != std::floor(d)) return std::nullopt;
+    return static_cast<int>(d);
+}
+
+std::optional<double> NumberOf(const val& v) {
+    if (v.typeOf().as<std::string>() != "number") return std::nullopt;
+    return v.as<double>();
+}
+
+DecimalMark MarkOf(const val& v) {
+    return v.typeOf().as<std::string>() == "string" && v.as<std::string>() == "comma"
+               ? DecimalMark::kComma
+               : DecimalMark::kPoint;
+}
+
+std::string Quoted(std::string_view text) {
+    return "„" + EscapedText(text) + "“";
+}
+
+std::string JoinInts(const std::vector<int>& values) {
+    std::string text;
+    for (const int v : values) text += (text.empty() ? "" : ", ") + std::to_string(v);
+    return text;
+}
+
+std::vector<int> OfferedSiteIndices(const SpeciesInfo& info) {
+    std::vector<int> list;
+    for (int s = info.minSiteIndex; s <= info.maxSiteIndex; ++s)
+        if (s % 2 == 0) list.push_back(s);
+    return list;
+}
+
+// A whole integer text, or nothing.
+std::optional<int> ParseInteger(std::string_view text) {
+    int value = 0;
+    const auto [end, ec] = FromChars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<double> ParseReal(std::string_view text) {
+    double value = 0;
+    const auto [end, ec] = FromChars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// The key-value pairs of an address, each key once and known.
+class AddressPairs {
+  public:
+    AddressPairs(const val& pairs, std::vector<std::string_view> known) {
+        const auto n = pairs["length"].as<std::size_t>();
+        for (std::size_t i = 0; i < n && !error_; ++i) {
+            const std::string key = pairs[i][0].as<std::string>();
+            const std::string value = pairs[i][1].as<std::string>();
+            bool isKnown = false;
+            for (const std::string_view k : known) isKnown = isKnown || k == key;
+            if (!isKnown)
+                error_ = "Adresa obsahuje neznámy údaj " + Quoted(key) + ".";
+            else if (Find(key))
+                error_ = "Údaj " + Quoted(key) + " je v adrese dvakrát.";
+            else
+                pairs_.push_back({key, value});
+        }
+    }
+
+    const std::optional<std::string>& Error() const { return error_; }
+
+    const std::string* Find(std::string_view key) const {
+        for (const auto& [k, v] : pairs_)
+            if (k == key) return &v;
+        return nullptr;
+    }
+
+  private:
+    std::vector<std::pair<std::string, std::string>> pairs_;
+    std::optional<std::string> error_;
+};
+
+// ---- The growth table ----
+
+struct TableChoice {
+    int species = 0;
+    int siteIndex = 0;
+    int level = 0;  // 0 undifferentiated tables, 1 to 3 differentiated
+    int startAge = kMinStartAge;
+    int periods = kMaxPeriods;
+    std::vector<int> columns;  // chosen characteristics, 1 to 23; empty = all
+};
+
+// Species, variant and coefficients as the assessment checks them.
+std::optional<std::string> SpeciesProblem(int species, int level) {
+    if (species < 1 || species > 255 || FindSpecies(static_cast<SpeciesCode>(species)) == nullptr)
+        return "Neznámy kód dreviny " + std::to_string(species) + ".";
+    const as::StandInput probe{static_cast<SpeciesCode>(species),
+                               {level},
+                               as::kMinAge,
+                               as::HeightKind::kMean,
+                               0,
+                               std::nullopt};
+    if (const auto e = as::CheckStand(TheCore().table, probe)) return e->slovak;
+    return std::nullopt;
+}
+
+// Any site index of the species' range, as the command line takes; the form and the address
+// offer the even ones (OfferedSiteIndices).
+std::optional<std::string> TableProblem(const TableChoice& c) {
+    if (auto e = SpeciesProblem(c.species, c.level)) return e;
+    const SpeciesInfo& info = *FindSpecies(static_cast<SpeciesCode>(c.species));
+    if (c.siteIndex < info.minSiteIndex || c.siteIndex > info.maxSiteIndex)
+        return "Bonita " + std::to_string(c.siteIndex) + " je mimo rozsahu " +
+               std::to_string(info.minSiteIndex) + " až " + std::to_string(info.maxSiteIndex) +
+               " dreviny " + std::string(info.name) + ".";
+    if (c.startAge < kMinStartAge || c.startAge > kMaxStartAge || c.startAge % 5 != 0)
+        return "Počiatočný vek " + std::to_string(c.startAge) + " nie je 5, 10, …, 100 rokov.";
+    if (c.periods < 1 || c.periods > kMaxPeriods)
+        return "Počet 5 r. periód " + std::to_string(c.periods) + " nie je od 1 do 35.";
+    for (const int column : c.columns)
+        if (column < 1 || column >= kColumnCount)
+            return "Charakteristika " + std::to_string(column) + " neexistuje.";
+    return std::nullopt;
+}
+
+std::optional<TableChoice> TableChoiceOf(const val& v) {
+    TableChoice c;
+    const auto species = IntegerOf(v["species"]), siteIndex = IntegerOf(v["siteIndex"]),
+               level = IntegerOf(v["level"]), startAge = IntegerOf(v["startAge"]),
+               periods = IntegerOf(v["periods"]);
+    if (!species || !siteIndex || !level || !startAge || !periods) return std::nullopt;
+    c.species = *species;
+    c.siteIndex = *siteIndex;
+    c.level = *level;
+    c.startAge = *startAge;
+    c.periods = *periods;
+    const val columns = v["columns"];
+    if (columns.isArray()) {
+        const auto n = columns["length"].as<std::size_t>();
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto column = IntegerOf(columns[i]);
+            if (!column) return std::nullopt;
+            c.columns.push_back(*column);
+        }
+    }
+    return c;
+}
+
+RunRequest RequestOf(const TableChoice& c) {
+    const SpeciesInfo& info = *FindSpecies(static_cast<SpeciesCode>(c.species));
+    RunRequest q;
+    q.startAge = c.startAge;
+    q.periodCount = c.periods;
+    q.speciesName = std::string(info.name);
+    q.species = info.code;
+    q.siteIndex = c.siteIndex;
+    q.stockingLevel = RunStockingLevel(info.code, c.level > 0, c.level - 1);
+    for (int column = 1; column < kColumnCount; ++column)
+        if (c.columns.empty() ||
+            std::find(c.columns.begin(), c.columns.end(), column) != c.columns.end())
+            q.characteristics.emplace_back(kFields[static_cast<std::size_t>(column)].label);
+    return q;
+}
+
+val TableChoiceVal(const TableChoice& c) {
+    val v = val::object();
+    v.set("species", c.species);
+    v.set("siteIndex", c.siteIndex);
+    v.set("level", c.level);
+    v.set("startAge", c.startAge);
+    v.set("periods", c.periods);
+    val columns = Array();
+    for (const int column : c.columns) Push(columns, column);
+    v.set("columns", columns);
+    return v;
+}
+
+val Segments(const std::vector<ChartSegment>& segments) {
+    val list = Array();
+    for (const ChartSegment& segment : segments) {
+        val points = Array();
+        for (const ChartPoint& p : segment) {
+            val point = Array();
+            Push(point, p.age);
+            Push(point, p.value);
+            Push(points, point);
+        }
+        Push(list, points);
+    }
+    return list;
+}
+
+// ---- Exported ----
+
+val Catalogue() {
+    val list = Array();
+    for (const SpeciesInfo& s : kSpeciesCatalogue) {
+        val item = val::object();
+        item.set("name", std::string(s.name));
+        item.set("code", static_cast<int>(s.code));
+        item.set("minSiteIndex", s.minSiteIndex);
+        item.set("maxSiteIndex", s.maxSiteIndex);
+        val offered = Array();
+        for (const int site : OfferedSiteIndices(s)) Push(offered, site);
+        item.set("siteIndices", offered);
+        item.set("differentiated", s.differentiatedTables);
+        item.set("computable", TheCore().table.CanCompute(s.code));
+        if (const auto problem = SpeciesProblem(s.code, 0)) item.set("missing", *problem);
+        Push(list, item);
+    }
+    return list;
+}
+
+val Fields() {
+    val list = Array();
+    for (int c = 0; c < kColumnCount; ++c) {
+        const FieldInfo& f = kFields[static_cast<std::size_t>(c)];
+        val item = val::object();
+        item.set("column", c);
+        item.set("name", std::string(f.name));
+        item.set("label", std::string(f.label));
+        item.set("unit", std::string(f.unit));
+        item.set("decimals", f.decimals);
+        item.set("caption", WithUnit(FieldCaption(c), c));  // "horná výška ZP [m]"
+        item.set("title", ColumnTitle(c));                  // as the CSV titles it
+        Push(list, item);
+    }
+    return list;
+}
+
+val Limits() {
+    val v = val::object();
+    v.set("minStartAge", kMinStartAge);
+    v.set("maxStartAge", kMaxStartAge);
+    v.set("maxPeriods", kMaxPeriods);
+    v.set("minAge", as::kMinAge);
+    v.set("maxAge", as::kMaxAge);
+    v.set("maxCoefficientBytes", static_cast<double>(kMaxCoefficientFileSize));
+    return v;
+}
+
+// species, site_index, level, start_age, periods, fields (names separated by ","); the values
+// as the address gives them.
+val TableChoiceFromAddress(const val& pairs) {
+    const AddressPairs address(
+        pairs, {"species", "site_index", "level", "start_age", "periods", "fields"});
+    if (address.Error()) return Failure(*address.Error());
+    TableChoice c;
+    const std::string* species = address.Find("species");
+    if (species == nullptr) return Failure("V adrese chýba drevina (species=…).");
+    const SpeciesInfo* info = as::SpeciesOfText(*species);
+    if (info == nullptr)
+        return Failure("Drevina " + Quoted(*species) +
+                       " nie je v zozname; zadajte jej názov alebo kód.");
+    c.species = info->code;
+    const std::string* site = address.Find("site_index");
+    if (site == nullptr) return Failure("V adrese chýba bonita (site_index=…).");
+    const auto siteIndex = ParseInteger(*site);
+    if (!siteIndex) return Failure("Bonita " + Quoted(*site) + " nie je celé číslo.");
+    c.siteIndex = *siteIndex;
+    const auto integer = [&](const char* key, const char* what,
+                             int& target) -> std::optional<std::string> {
+        const std::string* text = address.Find(key);
+        if (text == nullptr) return std::nullopt;
+        const auto value = ParseInteger(*text);
+        if (!value) return std::string(what) + " " + Quoted(*text) + " nie je celé číslo.";
+        target = *value;
+        return std::nullopt;
+    };
+    if (auto e = integer("level", "Zásobová úroveň", c.level)) return Failure(*e);
+    if (auto e = integer("start_age", "Počiatočný vek", c.startAge)) return Failure(*e);
+    if (auto e = integer("periods", "Počet 5 r. periód", c.periods)) return Failure(*e);
+    if (const std::string* fields = address.Find("fields")) {
+        std::size_t start = 0;
+        while (start <= fields->size()) {
+            const std::size_t end = std::min(fields->find(',', start), fields->size());
+            const std::string name = fields->substr(start, end - start);
+            int column = 0;
+            for (int k = 1; k < kColumnCount && column == 0; ++k)
+                if (kFields[static_cast<std::size_t>(k)].name == name) column = k;
+            if (column == 0)
+                return Failure("Charakteristika " + Quoted(name) +
+                               " nie je pole tabuľky (HH_ZP, HS_ZP, …, CPP).");
+            c.columns.push_back(column);
+            start = end + 1;
+        }
+    }
+    if (auto e = TableProblem(c)) return Failure(*e);
+    const std::vector<int> offered = OfferedSiteIndices(*info);
+    if (std::find(offered.begin(), offered.end(), c.siteIndex) == offered.end())
+        return Failure("Bonitu " + std::to_string(c.siteIndex) + " drevina " +
+                       std::string(info->name) + " neponúka; ponúka bonity " + JoinInts(offered) +
+                       ".");
+    val result = val::object();
+    result.set("choice", TableChoiceVal(c));
+    return result;
+}
+
+val SeriesTable(const val& choice, const val& markValue) {
+    const std::optional<TableChoice> c = TableChoiceOf(choice);
+    if (!c) return Failure("Výber tabuľky nie je úplný.");
+    if (auto e = TableProblem(*c)) return Failure(*e);
+    const DecimalMark mark = MarkOf(markValue);
+    const RunRequest request = RequestOf(*c);
+    const GrowthModel model(TheCore().table);
+    const SeriesGrid grid = ComputeSeries(model, request);
+
+    val result = val::object();
+    val heading = Array();
+    for (const HeadingItem& item : SeriesHeading(request, mark)) {
+        val pair = val::object();
+        pair.set("label", item.label);
+        pair.set("value", item.value);
+        Push(heading, pair);
+    }
+    result.set("heading", heading);
+    result.set("headingLine", SeriesHeadingLine(request, mark));
+    const std::vector<int> columns = VisibleColumns(request.characteristics);
+    val columnList = Array();
+    for (const int column : columns) Push(columnList, column);
+    result.set("columns", columnList);
+    val rows = Array();
+    for (int r = 0; r < ComputedRows(request); ++r) {
+        val row = Array();
+        for (const int column : columns) Push(row, ReportCellText(grid, r, column, mark, "–"));
+        Push(rows, row);
+    }
+    result.set("rows", rows);
+    val ages = Array();
+    for (int r = 0; r < ComputedRows(request); ++r) Push(ages, grid(r, kVEK));
+    result.set("ages", ages);
+    val panels = Array();
+    for (const ChartPanel& panel : BuildChartPanels(grid, ComputedRows(request), columns)) {
+        const UnitGroupText text = TextOf(panel.group);
+        val p = val::object();
+        p.set("title", std::string(text.title));
+        p.set("axis", text.axis);
+        val lines = Array();
+        for (const ChartLine& line : panel.lines) {
+            val l = val::object();
+            l.set("column", line.column);
+            l.set("label", line.label);
+            l.set("segments", Segments(line.segments));
+            Push(lines, l);
+        }
+        p.set("lines", lines);
+        Push(panels, p);
+    }
+    result.set("panels", panels);
+    return result;
+}
+
+val SeriesCsvBytes(const val& choice, const val& markValue) {
+    const std::optional<TableChoice> c = TableChoiceOf(choice);
+    if (!c) return Failure("Výber tabuľky nie je úplný.");
+    if (auto e = TableProblem(*c)) return Failure(*e);
+    const RunRequest request = RequestOf(*c);
+    const GrowthModel model(TheCore().table);
+    val result = val::object();
+    result.set("bytes",
+               Bytes(SeriesCsv(request, ComputeSeries(model, request), MarkOf(markValue))));
+    return result;
+}
+
+// Every cell of the computed rows at full precision (0 where the model gives no value), for
+// comparing this build with the native one.
+val SeriesValues(const val& choice) {
+    const std::optional<TableChoice> c = TableChoiceOf(choice);
+    if (!c) return Failure("Výber tabuľky nie je úplný.");
+    if (auto e = TableProblem(*c)) return Failure(*e);
+    const RunRequest request = RequestOf(*c);
+    const SeriesGrid grid = ComputeSeries(GrowthModel(TheCore().table), request);
+    val rows = Array();
+    for (int r = 0; r < ComputedRows(request); ++r) {
+        val row = Array();
+        for (int column = 0; column < kColumnCount; ++column) Push(row, grid(r, column));
+        Push(rows, row);
+    }
+    val result = val::object();
+    result.set("rows", rows);
+    return result;
+}
+
+val BookCsvBytes(const val& speciesValue, const val& levelValue, const val& markValue) {
+    const auto species = IntegerOf(speciesValue), level = IntegerOf(levelValue);
+    if (!species || !level) return Failure("Výber knihy nie je úplný.");
+    if (auto e = SpeciesProblem(*species, *level)) return Failure(*e);
+    const GrowthModel model(TheCore().table);
+    std::vector<ComputedSeries> book;
+    for (const RunRequest& q : BookRequests(static_cast<SpeciesCode>(*species),
+                                            *level > 0 ? std::optional<int>(*level) : std::nullopt))
+        book.push_back({q, ComputeSeries(model, q)});
+    val result = val::object();
+    result.set("bytes", Bytes(BookCsv(book, MarkOf(markValue))));
+    return result;
+}
+
+// ---- The stand assessment ----
+
+// A stand from the page's inputs: numbers, or null where an input is empty; basalArea is
+// undefined when no basal area is given. A text says what is missing.
+std::variant<as::StandInput, std::string> StandOf(const val& v) {
+    const auto species = IntegerOf(v["species"]), level = IntegerOf(v["level"]);
+    if (!species || !level || *species < 0 || *species > 255)
+        return std::string("Vyberte drevinu a tabuľky.");
+    as::StandInput stand;
+    stand.species = static_cast<SpeciesCode>(*species);
+    stand.variant.level = *level;
+    const auto age = NumberOf(v["age"]);
+    if (!age) return std::string("Chýba vek.");
+    if (*age != std::floor(*age) || !(std::abs(*age) < 1e9))
+        return "Vek " + FormatShortest(*age) + " nie je celý počet rokov.";
+    stand.age = static_cast<int>(*age);
+    stand.heightKind = v["heightKind"].typeOf().as<std::string>() == "string" &&
+                               v["heightKind"].as<std::string>() == "top"
+                           ? as::HeightKind::kTop
+                           : as::HeightKind::kMean;
+    const auto height = NumberOf(v["height"]);
+    if (!height) return std::string("Chýba výška.");
+    stand.height = *height;
+    if (!v["basalArea"].isUndefined()) {
+        const auto basal = NumberOf(v["basalArea"]);
+        if (!basal) return std::string("Chýba kruhová základňa.");
+        stand.basalArea = *basal;
+    }
+    return stand;
+}
+
+val StandVal(const as::StandInput& s) {
+    val v = val::object();
+    v.set("species", static_cast<int>(s.species));
+    v.set("level", s.variant.level);
+    v.set("age", s.age);
+    v.set("heightKind", std::string(s.heightKind == as::HeightKind::kTop ? "top" : "mean"));
+    v.set("height", s.height);
+    v.set("basalArea", s.basalArea ? val(*s.basalArea) : val::null());
+    return v;
+}
+
+// assess (no value), species, level, age, mean_height or top_height, basal_area.
+val StandFromAddress(const val& pairs) {
+    const AddressPairs address(
+        pairs, {"assess", "species", "level", "age", "mean_height", "top_height", "basal_area"});
+    if (address.Error()) return Failure(*address.Error());
+    as::StandInput stand;
+    const std::string* species = address.Find("species");
+    if (species == nullptr) return Failure("V adrese chýba drevina (species=…).");
+    const SpeciesInfo* info = as::SpeciesOfText(*species);
+    if (info == nullptr)
+        return Failure("Drevina " + Quoted(*species) +
+                       " nie je v zozname; zadajte jej názov alebo kód.");
+    stand.species = info->code;
+    if (const std::string* level = address.Find("level")) {
+        const auto value = ParseInteger(*level);
+        if (!value) return Failure("Zásobová úroveň " + Quoted(*level) + " nie je celé číslo.");
+        stand.variant.level = *value;
+    }
+    const std::string* age = address.Find("age");
+    if (age == nullptr) return Failure("V adrese chýba vek porastu (age=…).");
+    const auto ageValue = ParseInteger(*age);
+    if (!ageValue) return Failure("Vek " + Quoted(*age) + " nie je celý počet rokov.");
+    stand.age = *ageValue;
+    const std::string* mean = address.Find("mean_height");
+    const std::string* top = address.Find("top_height");
+    if (mean != nullptr && top != nullptr)
+        return Failure("V adrese je stredná aj horná výška; zadajte len jednu z nich.");
+    if (mean == nullptr && top == nullptr)
+        return Failure("V adrese chýba výška porastu (mean_height=… alebo top_height=…).");
+    stand.heightKind = top != nullptr ? as::HeightKind::kTop : as::HeightKind::kMean;
+    const std::string& heightText = top != nullptr ? *top : *mean;
+    const auto height = ParseReal(heightText);
+    if (!height)
+        return Failure(std::string(top != nullptr ? "Horná" : "Stredná") + " výška " +
+                       Quoted(heightText) + " nie je číslo.");
+    stand.height = *height;
+    if (const std::string* basal = address.Find("basal_area")) {
+        const auto value = ParseReal(*basal);
+        if (!value) return Failure("Kruhová základňa " + Quoted(*basal) + " nie je číslo.");
+        stand.basalArea = *value;
+    }
+    val result = val::object();
+    result.set("stand", StandVal(stand));
+    return result;
+}
+
+// The words of the assessment every front end shares.
+val AssessmentLabels() {
+    namespace label = as::label;
+    val v = val::object();
+    for (const auto& [key, text] : {std::pair{"species", label::kSpecies},
+                                    {"tables", label::kTables},
+                                    {"age", label::kAge},
+                                    {"measuredHeight", label::kMeasuredHeight},
+                                    {"measuredMeanHeight", label::kMeasuredMeanHeight},
+                                    {"measuredTopHeight", label::kMeasuredTopHeight},
+                                    {"measuredBasalArea", label::kMeasuredBasalArea},
+                                    {"siteIndex", label::kSiteIndex},
+                                    {"siteIndexClass", label::kSiteIndexClass},
+                                    {"siteIndexClasses", label::kSiteIndexClasses},
+                                    {"stocking", label::kStocking}})
+        v.set(key, std::string(text));
+    val tables = Array();
+    for (int level = 0; level <= 3; ++level) Push(tables, label::TablesText(level));
+    v.set("tablesText", tables);
+    return v;
+}
+
+bool TopHeightOffered(int species, int level) {
+    if (species < 1 || species > 255) return false;
+    return as::GivesTopHeight(*TheCore().grids, static_cast<SpeciesCode>(species), {level});
+}
+
+val Assess(const val& standValue, const val& markValue) {
+    const auto input = StandOf(standValue);
+    if (const auto* missing = std::get_if<std::string>(&input)) return Failure(*missing);
+    const as::StandInput* stand = &std::get<as::StandInput>(input);
+    const DecimalMark mark = MarkOf(markValue);
+    const as::ReferenceGrids& grids = *TheCore().grids;
+    const as::Outcome<as::StandAssessment> outcome = as::AssessStand(grids, *stand, mark);
+
+    val result = val::object();
+    const std::optional<as::StandAssessment> assessed =
+        outcome ? std::optional<as::StandAssessment>(outcome.Value()) : std::nullopt;
+    const as::FanCurves fan = as::SiteIndexFanCurves(grids, *stand, assessed);
+    val fanVal = val::object();
+    fanVal.set("axis", WithUnit(FieldCaption(fan.column), fan.column));
+    val classes = Array();
+    for (const as::FanClass& c : fan.classes) {
+        val item = val::object();
+        item.set("siteIndex", c.siteIndex);
+        item.set("segments", Segments(c.segments));
+        Push(classes, item);
+    }
+    fanVal.set("classes", classes);
+    fanVal.set("standCurve", Segments(fan.standCurve));
+    result.set("fan", fanVal);
+    if (!outcome) {
+        result.set("error", outcome.Failure().slovak);
+        return result;
+    }
+    const as::StandAssessment& a = outcome.Value();
+    const auto number = [&](double value, int decimals) {
+        return WithDecimalMark(FormatFixed(value, decimals), mark);
+    };
+    result.set("siteIndex", number(a.siteIndex, 2));
+    result.set("siteIndexClass", std::to_string(a.siteIndexClass));
+    result.set("stocking", a.stocking ? number(*a.stocking, 2) : std::string("–"));
+    const std::optional<as::Remark> remark = as::StockingRemark(*stand, a, mark);
+    result.set("stockingRemark", remark ? remark->slovak : std::string());
+    val values = Array();
+    for (int c = 0; c < kColumnCount; ++c) {
+        const FieldInfo& f = kFields[static_cast<std::size_t>(c)];
+        const std::optional<double>& v = a.values[static_cast<std::size_t>(c)];
+        val item = val::object();
+        item.set("name", std::string(f.name));
+        item.set("caption", WithUnit(FieldCaption(c), c));
+        item.set("text", v ? number(*v, f.decimals) : std::string("–"));
+        Push(values, item);
+    }
+    result.set("values", values);
+    return result;
+}
+
+// ---- Coefficients ----
+
+constexpr std::string_view kNotInstalled =
+    "Súbor koeficientov sa nedá nainštalovať, nič sa nezmenilo.";
+
+val Installed(const CoefficientTable& table) {
+    const std::string text = CoefficientFileText(table);
+    // What is stored must read back as exactly these blocks.
+    if (!ParseCoefficients(text, "koeficienty").IdenticalTo(table))
+        return Failure("Koeficienty sa nedajú uložiť bez zmeny hodnôt.");
+    TheCore().Use(table);
+    val result = val::object();
+    result.set("text", text);
+    return result;
+}
+
+// A file the user picked, over the blocks in use; the bytes may stop one past the size limit.
+val InstallCoefficients(const val& bytes, const std::string& fileName) {
+    const std::string text = BytesOf(bytes);
+    try {
+        if (text.size() > kMaxCoefficientFileSize)
+            throw CoefficientFileError(fileName + ": too large",
+                                       CoefficientFileError::Kind::kFileTooLarge, fileName, 0, {});
+        return Installed(ParseCoefficients(text, fileName, TheCore().table));
+    } catch (const CoefficientFileError& e) {
+        return Failure(CoefficientErrorMessage(kNotInstalled, e));
+    }
+}
+
+// The blocks kept by the browser, over the built-in ones.
+val UseStoredCoefficients(const std::string& text) {
+    try {
+        return Installed(ParseCoefficients(text, "uložené koeficienty"));
+    } catch (const CoefficientFileError& e) {
+        return Failure(CoefficientErrorMessage(
+            "Uložené koeficienty sú chybné a nepoužijú sa; nahrajte súbor znova.", e));
+    }
+}
+
+void ResetCoefficients() {
+    TheCore().Use(CoefficientTable::BuiltIn());
+}
+
+// The blocks in use as the text of a coefficient file, for the worker's own core.
+std::string CoefficientText() {
+    return CoefficientFileText(TheCore().table);
+}
+
+// ---- An inventory file, fed in pieces (in the page's Web Worker) ----
+
+class InventoryBatch {
+  public:
+    InventoryBatch(double totalBytes) : engine_(*TheCore().grids, Options()) {
+        if (totalBytes > 0) engine_.SetTotalBytes(static_cast<std::uint64_t>(totalBytes));
+    }
+
+    // The output these bytes complete, or { error } for a refused file (then everything handed
+    // out before is void).
+    val Feed(const val& bytes) {
+        try {
+            val result = val::object();
+            result.set("bytes", Bytes(engine_.Feed(BytesOf(bytes))));
+            return result;
+        } catch (const as::BatchError& e) {
+            return Failure(e.Message(as::Language::kSlovak));
+        }
+    }
+
+    // The last output and the summary, in Slovak with the first errors and their lines.
+    val Finish() {
+        try {
+            std::string rest;
+            const as::BatchSummary summary = engine_.Finish(rest);
+            val result = val::object();
+            result.set("bytes", Bytes(rest));
+            result.set("rowsRead", static_cast<double>(summary.rowsRead));
+            result.set("assessed", static_cast<double>(summary.assessed));
+            result.set("withErrors", static_cast<double>(summary.withErrors));
+            result.set("summary", as::SummaryText(summary, as::Language::kSlovak));
+            return result;
+        } catch (const as::BatchError& e) {
+            return Failure(e.Message(as::Language::kSlovak));
+        }
+    }
+
+    val Progress() const {
+        const as::BatchProgress p = engine_.Progress();
+        val result = val::object();
+        result.set("rowsDone", static_cast<double>(p.rowsDone));
+        result.set("bytesDone", static_cast<double>(p.bytesDone));
+        result.set("totalBytes", static_cast<double>(p.totalBytes));
+        return result;
+    }
+
+  private:
+    // As the command line's: the error column in English; no thread is started.
+    static as::BatchOptions Options() {
+        as::BatchOptions options;
+        options.threads = 1;
+        return options;
+    }
+
+    as::BatchEngine engine_;
+};
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(vovazed) {
+    emscripten::function("catalogue", &Catalogue);
+    emscripten::function("fields", &Fields);
+    emscripten::function("limits", &Limits);
+    emscripten::function("tableChoiceFromAddress", &TableChoiceFromAddress);
+    emscripten::function("seriesTable", &SeriesTable);
+    emscripten::function("seriesCsv", &SeriesCsvBytes);
+    emscripten::function("seriesValues", &SeriesValues);
+    emscripten::function("bookCsv", &BookCsvBytes);
+    emscripten::function("standFromAddress", &StandFromAddress);
+    emscripten::function("assessmentLabels", &AssessmentLabels);
+    emscripten::function("topHeightOffered", &TopHeightOffered);
+    emscripten::function("assess", &Assess);
+    emscripten::function("installCoefficients", &InstallCoefficients);
+    emscripten::function("useStoredCoefficients", &UseStoredCoefficients);
+    emscripten::function("resetCoefficients", &ResetCoefficients);
+    emscripten::function("coefficientText", &CoefficientText);
+    emscripten::class_<InventoryBatch>("InventoryBatch")
+        .constructor<double>()
+        .function("feed", &InventoryBatch::Feed)
+        .function("finish", &InventoryBatch::Finish)
+        .function("progress", &InventoryBatch::Progress);
+}
+
+}  // namespace vovazed::web

@@ -1,0 +1,76 @@
+// Assembles the site folder: index.html, the page's script and styles (bundled by esbuild
+// into single files, which a page opened from disk can load where it could not load modules)
+// and the core, the WebAssembly build of the C++ library.
+//
+//   node build.mjs --core <emscripten core.js> --out <site folder>
+import * as esbuild from 'esbuild';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+
+function argument(name) {
+  const i = process.argv.indexOf(name);
+  if (i < 0 || i + 1 >= process.argv.length) {
+    console.error(`build.mjs: ${name} missing; usage: node build.mjs --core CORE_JS --out SITE_DIR`);
+    process.exit(2);
+  }
+  return path.resolve(process.argv[i + 1]);
+}
+
+const corePath = argument('--core');
+const out = argument('--out');
+const target = ['es2020', 'chrome87', 'firefox78', 'safari15', 'edge88'];
+
+// The Web Worker's script, kept as text in the page's bundle: a worker is started from a
+// blob with the core's source in front (a page opened from disk may not load scripts into
+// workers from files).
+const worker = await esbuild.build({
+  entryPoints: [path.join(here, 'src', 'batch-worker.js')],
+  bundle: true,
+  format: 'iife',
+  minify: true,
+  target,
+  write: false,
+  legalComments: 'none',
+});
+
+const staging = fs.mkdtempSync(path.join(path.dirname(out), '.site-'));
+try {
+  await esbuild.build({
+    entryPoints: { app: path.join(here, 'src', 'main.js') },
+    bundle: true,
+    format: 'iife',
+    minify: true,
+    sourcemap: false,
+    target,
+    outdir: staging,
+    define: { WORKER_SOURCE: JSON.stringify(worker.outputFiles[0].text) },
+    legalComments: 'eof',
+    logLevel: 'warning',
+  });
+
+  // The core's factory inside a function whose text the page hands to its worker.
+  const core = fs.readFileSync(corePath, 'utf8');
+  fs.writeFileSync(
+    path.join(staging, 'core.js'),
+    '// Vovazed ider core: the C++ library as WebAssembly (GPL-3.0-or-later).\n' +
+      'function vovazedCoreSource() {\n' +
+      core +
+      '\nreturn VovazedCore;\n}\n' +
+      "if (typeof module === 'object' && module.exports) module.exports = vovazedCoreSource();\n",
+  );
+  fs.copyFileSync(path.join(here, 'src', 'index.html'), path.join(staging, 'index.html'));
+
+  fs.chmodSync(staging, 0o755);
+  fs.rmSync(out, { recursive: true, force: true });
+  fs.renameSync(staging, out);
+} catch (error) {
+  fs.rmSync(staging, { recursive: true, force: true });
+  throw error;
+}
+
+let total = 0;
+for (const name of fs.readdirSync(out)) total += fs.statSync(path.join(out, name)).size;
+console.log(`site: ${out} (${fs.readdirSync(out).sort().join(', ')}; ${(total / 1024).toFixed(0)} KiB)`);

@@ -1,0 +1,100 @@
+// The inventory file: assessed in a Web Worker with the core, the output kept in the
+// browser's blob storage piece by piece and downloaded whole at the end, with the same bytes
+// as `vovazed-ider-cli assess --input`. Cancel stops the worker at once; nothing is
+// downloaded then.
+/* global vovazedCoreSource, WORKER_SOURCE */
+
+const $ = (id) => document.getElementById(id);
+
+function workerUrl() {
+  const source = vovazedCoreSource.toString() + '\nvar VovazedCore = vovazedCoreSource();\n' + WORKER_SOURCE;
+  return URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+}
+
+function resultName(file) {
+  const base = file.name.replace(/\.[^.]*$/, '') || 'porasty';
+  return base + ' bonitácia.csv';
+}
+
+export class BatchPanel {
+  constructor(core, download) {
+    this.core = core;
+    this.download = download;
+    this.worker = null;
+    this.url = null;
+    $('b-file').addEventListener('change', (event) => {
+      const file = event.target.files[0];
+      event.target.value = '';
+      if (file) this.start(file);
+    });
+    $('b-cancel').addEventListener('click', () => this.cancel());
+  }
+
+  start(file) {
+    this.stop();
+    this.file = file;
+    this.parts = [];
+    this.url = workerUrl();
+    const worker = new Worker(this.url);
+    this.worker = worker;
+    worker.onmessage = (event) => this.received(worker, event.data);
+    worker.onerror = (event) => {
+      event.preventDefault();
+      this.failed(worker, 'Posudzovanie zlyhalo: ' + (event.message || 'chyba vo vlákne'));
+    };
+    worker.postMessage({ file, coefficients: this.core.coefficientText() });
+    $('b-progress').value = 0;
+    $('b-status').textContent = 'Posudzuje sa súbor „' + file.name + '“ …';
+    $('b-progress-box').hidden = false;
+    $('b-summary').hidden = true;
+    $('b-cancel').disabled = false;
+    $('b-file').disabled = true;
+  }
+
+  received(worker, message) {
+    if (worker !== this.worker) return;
+    if (message.error) return this.failed(worker, 'Súbor „' + this.file.name + '“ sa nedá posúdiť: ' + message.error);
+    if (message.bytes && message.bytes.length > 0) this.parts.push(new Blob([message.bytes]));
+    const rate = message.seconds > 0 ? Math.round((message.rowsDone ?? message.rowsRead) / message.seconds) : 0;
+    if (!message.done) {
+      $('b-progress').value = message.totalBytes > 0 ? Math.round((1000 * message.bytesDone) / message.totalBytes) : 0;
+      $('b-status').textContent = 'Posúdené porasty: ' + message.rowsDone + ' (' + rate + ' porastov/s)';
+      return;
+    }
+    const result = new Blob(this.parts, { type: 'text/csv' });
+    this.stop();
+    $('b-progress').value = 1000;
+    $('b-status').textContent =
+      'Hotovo: ' + message.rowsRead + ' porastov za ' + message.seconds.toFixed(1) + ' s (' + rate + ' porastov/s); výsledok sa stiahne ako „' + resultName(this.file) + '“.';
+    this.showSummary(message.summary);
+    this.download(result, resultName(this.file), 'text/csv');
+  }
+
+  failed(worker, text) {
+    if (worker !== this.worker) return;
+    this.stop();
+    $('b-status').textContent = 'Nič sa neuložilo.';
+    this.showSummary(text);
+  }
+
+  cancel() {
+    if (!this.worker) return;
+    this.stop();
+    $('b-status').textContent = 'Prerušené; nič sa neuložilo.';
+  }
+
+  stop() {
+    if (this.worker) this.worker.terminate();
+    if (this.url) URL.revokeObjectURL(this.url);
+    this.worker = null;
+    this.url = null;
+    this.parts = [];
+    $('b-cancel').disabled = true;
+    $('b-file').disabled = false;
+  }
+
+  showSummary(text) {
+    $('b-summary').textContent = text;
+    $('b-summary').hidden = false;
+  }
+}

@@ -1,0 +1,667 @@
+// The page: growth table, book, stand assessment, inventory file and coefficients over the
+// core (core.js, the C++ library built as WebAssembly). Every figure, text of a field, message
+// and file comes from the core; this module reads the inputs, shows what the core returns and
+// remembers the inputs.
+import 'uplot/dist/uPlot.min.css';
+import './style.css';
+import { parseAddress, standAddress, tableAddress } from './address.js';
+import { setDecimalMark, showFan, showSeriesCharts } from './charts.js';
+import { BatchPanel } from './batch.js';
+import * as storage from './storage.js';
+
+const $ = (id) => document.getElementById(id);
+
+const state = {
+  core: null,
+  catalogue: [],
+  fields: [],
+  limits: null,
+  mark: 'point',
+  view: 'table',
+  table: { species: 1, siteIndex: 30, level: 0, startAge: 5, periods: 35, columns: [] },
+  stand: { species: 1, level: 0, age: '60', heightKind: 'mean', height: '24', basalOn: false, basal: '' },
+  tableAddressError: null,
+  standAddressError: null,
+};
+
+// ---- Small helpers ----
+
+function speciesByCode(code) {
+  return state.catalogue.find((s) => s.code === code) || null;
+}
+
+function show(element, visible) {
+  element.hidden = !visible;
+}
+
+function setMessage(text) {
+  const message = $('message');
+  message.textContent = text || '';
+  show(message, Boolean(text));
+}
+
+export function download(bytes, name, type) {
+  const url = URL.createObjectURL(new Blob([bytes], { type }));
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = name;
+  link.hidden = true;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 60000);
+}
+
+function fileSafe(text) {
+  return text.replace(/[\\/:*?"<>|]/g, '_');
+}
+
+function remember() {
+  storage.saveInputs({ mark: state.mark, view: state.view, table: state.table, stand: state.stand });
+}
+
+function fillSpecies(select, selected) {
+  select.replaceChildren(
+    ...state.catalogue.map((s) => {
+      const option = document.createElement('option');
+      option.value = String(s.code);
+      option.textContent = s.computable ? s.name : s.name + ' (bez koeficientov)';
+      option.title = s.missing || '';
+      return option;
+    }),
+  );
+  select.value = String(selected);
+  if (select.selectedIndex < 0) select.selectedIndex = 0;
+}
+
+function setLevelChoices(select, species, level) {
+  const differentiated = Boolean(species && species.differentiated);
+  for (const option of select.options) option.disabled = option.value !== '0' && !differentiated;
+  select.value = String(differentiated ? level : 0);
+}
+
+// ---- Address ----
+
+function updateAddress() {
+  let hash = '';
+  if (state.view === 'table') {
+    const species = speciesByCode(state.table.species);
+    hash = tableAddress(state.table, species ? species.name : '', state.fields.map((f) => f.name));
+  } else if (state.view === 'assess') {
+    const species = speciesByCode(state.stand.species);
+    hash = standAddress({
+      species: species ? species.name : '',
+      level: String(state.stand.level),
+      age: state.stand.age,
+      heightKind: state.stand.heightKind,
+      height: state.stand.height,
+      basalArea: state.stand.basalOn ? state.stand.basal : null,
+    });
+  } else {
+    hash = '#coefficients';
+  }
+  if (location.hash !== hash) history.replaceState(null, '', hash);
+}
+
+// Takes the inputs the address carries; a wrong value is said and no table is shown.
+function applyAddress() {
+  const address = parseAddress(location.hash);
+  state.tableAddressError = null;
+  state.standAddressError = null;
+  if (address.error) {
+    setMessage(address.error);
+    state.tableAddressError = address.error;
+    return;
+  }
+  setMessage('');
+  if (address.view) state.view = address.view;
+  if (address.view === 'table' && address.pairs.length > 0) {
+    const result = state.core.tableChoiceFromAddress(address.pairs);
+    if (result.error) {
+      state.tableAddressError = 'Adresa stránky: ' + result.error;
+      setMessage(state.tableAddressError);
+    } else {
+      state.table = result.choice;
+    }
+  } else if (address.view === 'assess' && address.pairs.length > 1) {
+    const result = state.core.standFromAddress(address.pairs);
+    if (result.error) {
+      state.standAddressError = 'Adresa stránky: ' + result.error;
+      setMessage(state.standAddressError);
+    } else {
+      const s = result.stand;
+      state.stand = {
+        species: s.species,
+        level: s.level,
+        age: String(s.age),
+        heightKind: s.heightKind,
+        height: String(s.height),
+        basalOn: s.basalArea !== null,
+        basal: s.basalArea !== null ? String(s.basalArea) : state.stand.basal,
+      };
+    }
+  }
+}
+
+// ---- Views ----
+
+const kViews = ['table', 'assess', 'coefficients'];
+
+function showView(view, focusTab = false) {
+  state.view = view;
+  setDecimalMark(state.mark);
+  for (const name of kViews) {
+    const tab = $('tab-' + name);
+    const selected = name === view;
+    tab.setAttribute('aria-selected', String(selected));
+    tab.tabIndex = selected ? 0 : -1;
+    show($('view-' + name), selected);
+    if (selected && focusTab) tab.focus();
+  }
+  if (view === 'table') renderTable();
+  if (view === 'assess') renderStand();
+  if (view === 'coefficients') renderCoefficients();
+}
+
+function setUpTabs() {
+  kViews.forEach((name, i) => {
+    const tab = $('tab-' + name);
+    tab.addEventListener('click', () => {
+      setMessage('');
+      showView(name);
+      updateAddress();
+      remember();
+    });
+    tab.addEventListener('keydown', (event) => {
+      const step = { ArrowRight: 1, ArrowLeft: -1 }[event.key];
+      const to = event.key === 'Home' ? 0 : event.key === 'End' ? kViews.length - 1 : step ? (i + step + kViews.length) % kViews.length : null;
+      if (to === null) return;
+      event.preventDefault();
+      setMessage('');
+      showView(kViews[to], true);
+      updateAddress();
+      remember();
+    });
+  });
+}
+
+// ---- Growth table ----
+
+function fillSiteIndices() {
+  const species = speciesByCode(state.table.species);
+  const select = $('t-site-index');
+  const offered = species ? species.siteIndices : [];
+  select.replaceChildren(
+    ...offered.map((s) => {
+      const option = document.createElement('option');
+      option.value = String(s);
+      option.textContent = 'Bonita ' + s;
+      return option;
+    }),
+  );
+  if (!offered.includes(state.table.siteIndex)) state.table.siteIndex = offered[0];
+  select.value = String(state.table.siteIndex);
+}
+
+function fillCharacteristics() {
+  const list = $('t-characteristics');
+  list.replaceChildren(
+    ...state.fields.slice(1).map((f) => {
+      const label = document.createElement('label');
+      const box = document.createElement('input');
+      box.type = 'checkbox';
+      box.value = String(f.column);
+      box.dataset.field = f.name;
+      label.append(box, ' ' + f.caption);
+      return label;
+    }),
+  );
+}
+
+function tableFormToState() {
+  state.table = {
+    species: Number($('t-species').value),
+    siteIndex: Number($('t-site-index').value),
+    level: Number($('t-level').value),
+    startAge: Number($('t-start-age').value),
+    periods: Number($('t-periods').value),
+    columns: [...$('t-characteristics').querySelectorAll('input:checked')].map((box) => Number(box.value)),
+  };
+  // Every characteristic chosen is the same as none chosen: all of them.
+  if (state.table.columns.length === state.fields.length - 1) state.table.columns = [];
+}
+
+function stateToTableForm() {
+  fillSpecies($('t-species'), state.table.species);
+  state.table.species = Number($('t-species').value);
+  fillSiteIndices();
+  setLevelChoices($('t-level'), speciesByCode(state.table.species), state.table.level);
+  state.table.level = Number($('t-level').value);
+  $('t-start-age').value = String(state.table.startAge);
+  $('t-periods').value = String(state.table.periods);
+  const all = state.table.columns.length === 0;
+  for (const box of $('t-characteristics').querySelectorAll('input'))
+    box.checked = all || state.table.columns.includes(Number(box.value));
+  updateCharacteristicsSummary();
+}
+
+function updateCharacteristicsSummary() {
+  const chosen = state.table.columns.length === 0 ? state.fields.length - 1 : state.table.columns.length;
+  $('t-characteristics-summary').textContent =
+    'Charakteristiky pre výpis (' + chosen + ' z ' + (state.fields.length - 1) + ')';
+}
+
+let currentTable = null;  // the shown table's choice, for its downloads
+
+function tableReason(text) {
+  currentTable = null;
+  ++chartRequest;
+  $('t-reason').textContent = text;
+  show($('t-reason-box'), Boolean(text));
+  show($('t-result'), false);
+  for (const id of ['t-csv', 't-print']) $(id).disabled = true;
+  $('t-book').disabled = !speciesByCode(state.table.species)?.computable;
+}
+
+function renderTable() {
+  const species = speciesByCode(state.table.species);
+  show($('t-install'), Boolean(species && !species.computable));
+  // The address's error is said once, above.
+  if (state.tableAddressError) return tableReason('');
+  if (!species || !species.computable)
+    return tableReason(species ? species.missing + ' Nahrajte ich v časti Koeficienty.' : '');
+  const result = state.core.seriesTable(state.table, state.mark);
+  if (result.error) return tableReason(result.error);
+
+  currentTable = { ...state.table, columns: [...state.table.columns] };
+  show($('t-reason-box'), false);
+  for (const id of ['t-csv', 't-print', 't-book']) $(id).disabled = false;
+  $('t-heading').textContent = result.headingLine;
+  $('t-print-date').textContent = dateLine(new Date());
+
+  const table = $('t-table');
+  const head = document.createElement('thead');
+  const headRow = document.createElement('tr');
+  for (const column of result.columns) {
+    const f = state.fields[column];
+    const th = document.createElement('th');
+    th.scope = 'col';
+    th.title = f.caption;
+    th.dataset.field = f.name;
+    const name = document.createElement('span');
+    name.textContent = f.name;
+    const caption = document.createElement('span');
+    caption.className = 'print-caption';
+    caption.textContent = f.title;
+    th.append(name, caption);
+    headRow.append(th);
+  }
+  head.append(headRow);
+  const body = document.createElement('tbody');
+  for (const row of result.rows) {
+    const tr = document.createElement('tr');
+    row.forEach((text, i) => {
+      const cell = document.createElement(i === 0 ? 'th' : 'td');
+      if (i === 0) cell.scope = 'row';
+      cell.textContent = text;
+      tr.append(cell);
+    });
+    body.append(tr);
+  }
+  table.replaceChildren(head, body);
+  $('t-result').classList.toggle('wide', result.columns.length > 12);
+  show($('t-result'), true);
+  // The charts after the table has been painted; only those of the latest table.
+  const drawn = ++chartRequest;
+  setTimeout(() => {
+    if (drawn === chartRequest) showSeriesCharts($('t-charts'), result.panels, result.ages, state.fields[0].caption);
+  }, 0);
+}
+
+let chartRequest = 0;
+
+function dateLine(date) {
+  return 'Dátum: ' + date.getDate() + '. ' + (date.getMonth() + 1) + '. ' + date.getFullYear();
+}
+
+function onTableInput(event) {
+  state.tableAddressError = null;
+  setMessage('');
+  if (event && event.target === $('t-species')) {
+    state.table.species = Number($('t-species').value);
+    fillSiteIndices();
+    setLevelChoices($('t-level'), speciesByCode(state.table.species), Number($('t-level').value));
+  }
+  tableFormToState();
+  updateCharacteristicsSummary();
+  renderTable();
+  updateAddress();
+  remember();
+}
+
+function setUpTable() {
+  fillCharacteristics();
+  $('t-start-age').min = String(state.limits.minStartAge);
+  $('t-start-age').max = String(state.limits.maxStartAge);
+  $('t-periods').max = String(state.limits.maxPeriods);
+  const form = $('table-form');
+  form.addEventListener('change', onTableInput);
+  form.addEventListener('submit', (event) => event.preventDefault());
+  $('t-all').addEventListener('click', () => {
+    for (const box of $('t-characteristics').querySelectorAll('input')) box.checked = true;
+    onTableInput();
+  });
+  $('t-none').addEventListener('click', () => {
+    for (const box of $('t-characteristics').querySelectorAll('input')) box.checked = false;
+    onTableInput();
+  });
+  $('t-csv').addEventListener('click', () => {
+    if (!currentTable) return;
+    const result = state.core.seriesCsv(currentTable, state.mark);
+    if (result.error) return tableReason(result.error);
+    const species = speciesByCode(currentTable.species);
+    download(result.bytes, fileSafe(species.name + ' bonita ' + currentTable.siteIndex) + '.csv', 'text/csv');
+  });
+  $('t-book').addEventListener('click', () => {
+    const species = speciesByCode(state.table.species);
+    const result = state.core.bookCsv(state.table.species, state.table.level, state.mark);
+    if (result.error) return tableReason(result.error);
+    const level = state.table.level > 0 ? ' ZU ' + state.table.level : '';
+    download(result.bytes, fileSafe(species.name + ' kniha' + level) + '.csv', 'text/csv');
+  });
+  $('t-print').addEventListener('click', () => window.print());
+  // As the desktop's "Nainštalovať koeficienty ...": straight to the file choice.
+  $('t-install').addEventListener('click', () => {
+    showView('coefficients');
+    updateAddress();
+    $('c-file').click();
+  });
+}
+
+// ---- Stand assessment ----
+
+function standFormToState() {
+  state.stand = {
+    species: Number($('a-species').value),
+    level: Number($('a-level').value),
+    age: $('a-age').value,
+    heightKind: $('a-top').checked ? 'top' : 'mean',
+    height: $('a-height').value,
+    basalOn: $('a-basal-check').checked,
+    basal: $('a-basal').value,
+  };
+}
+
+function stateToStandForm() {
+  fillSpecies($('a-species'), state.stand.species);
+  state.stand.species = Number($('a-species').value);
+  setLevelChoices($('a-level'), speciesByCode(state.stand.species), state.stand.level);
+  state.stand.level = Number($('a-level').value);
+  $('a-age').value = state.stand.age;
+  $('a-mean').checked = state.stand.heightKind !== 'top';
+  $('a-top').checked = state.stand.heightKind === 'top';
+  $('a-height').value = state.stand.height;
+  $('a-basal-check').checked = state.stand.basalOn;
+  $('a-basal').value = state.stand.basal;
+  $('a-basal').disabled = !state.stand.basalOn;
+}
+
+function numberOrNull(text) {
+  const trimmed = String(text).trim();
+  if (trimmed === '') return null;
+  const value = Number(trimmed.replace(',', '.'));
+  return Number.isFinite(value) ? value : null;
+}
+
+function renderStand() {
+  const s = state.stand;
+  const top = state.core.topHeightOffered(s.species, s.level);
+  $('a-top').disabled = !top;
+  $('a-top').parentElement.title = top ? '' : 'Model nedáva pre túto drevinu hornú výšku.';
+  if (!top && s.heightKind === 'top') {
+    s.heightKind = 'mean';
+    $('a-mean').checked = true;
+  }
+  const input = {
+    species: s.species,
+    level: s.level,
+    age: numberOrNull(s.age),
+    heightKind: s.heightKind,
+    height: numberOrNull(s.height),
+  };
+  if (s.basalOn) input.basalArea = numberOrNull(s.basal);
+  const result = state.standAddressError ? { error: state.standAddressError } : state.core.assess(input, state.mark);
+
+  const reason = $('a-reason');
+  const values = $('a-values').tBodies[0];
+  if (result.error) {
+    // No figure of an earlier stand may stay on screen.
+    for (const id of ['a-site-index', 'a-class', 'a-stocking', 'a-stocking-remark']) $(id).textContent = '';
+    values.replaceChildren();
+    show($('a-result'), false);
+    reason.textContent = result.error;
+    show(reason, true);
+  } else {
+    show(reason, false);
+    show($('a-result'), true);
+    $('a-site-index').textContent = result.siteIndex;
+    $('a-class').textContent = result.siteIndexClass;
+    $('a-stocking').textContent = result.stocking;
+    $('a-stocking-remark').textContent = result.stockingRemark;
+    values.replaceChildren(
+      ...result.values.map((v) => {
+        const tr = document.createElement('tr');
+        const th = document.createElement('th');
+        th.scope = 'row';
+        th.textContent = v.caption;
+        const td = document.createElement('td');
+        td.dataset.field = v.name;
+        td.textContent = v.text;
+        tr.append(th, td);
+        return tr;
+      }),
+    );
+  }
+  const standPoint =
+    result.error || input.age === null || input.height === null ? null : { age: input.age, height: input.height };
+  showFan($('a-fan'), result.fan || { classes: [], standCurve: [], axis: '' }, standPoint,
+    result.error ? '' : 'porast (bonita ' + result.siteIndex + ')', state.fields[0].caption);
+}
+
+function onStandInput() {
+  state.standAddressError = null;
+  setMessage('');
+  const before = state.stand.species;
+  standFormToState();
+  if (state.stand.species !== before)
+    setLevelChoices($('a-level'), speciesByCode(state.stand.species), state.stand.level);
+  state.stand.level = Number($('a-level').value);
+  $('a-basal').disabled = !state.stand.basalOn;
+  renderStand();
+  updateAddress();
+  remember();
+}
+
+function setUpStand() {
+  const form = $('assess-form');
+  form.addEventListener('input', onStandInput);
+  form.addEventListener('change', onStandInput);
+  form.addEventListener('submit', (event) => event.preventDefault());
+  $('a-age').min = String(state.limits.minAge);
+  $('a-age').max = String(state.limits.maxAge);
+}
+
+// ---- Coefficients ----
+
+function refreshCatalogue() {
+  state.catalogue = state.core.catalogue();
+  stateToTableForm();
+  stateToStandForm();
+}
+
+function renderCoefficients() {
+  const body = $('c-species').tBodies[0];
+  body.replaceChildren(
+    ...state.catalogue.map((s) => {
+      const tr = document.createElement('tr');
+      const name = document.createElement('th');
+      name.scope = 'row';
+      name.textContent = s.name;
+      const code = document.createElement('td');
+      code.textContent = String(s.code);
+      const ok = document.createElement('td');
+      ok.dataset.computable = String(s.computable);
+      ok.textContent = s.computable ? 'áno' : 'nie';
+      ok.title = s.missing || '';
+      tr.append(name, code, ok);
+      return tr;
+    }),
+  );
+}
+
+function coefficientMessage(text, ok = false) {
+  $('c-message').textContent = text;
+  $('c-message').className = ok ? 'notice' : 'reason';
+  show($('c-message'), Boolean(text));
+}
+
+async function installCoefficientFile(file) {
+  const limit = state.limits.maxCoefficientBytes;
+  const bytes = new Uint8Array(await file.slice(0, limit + 1).arrayBuffer());
+  const result = state.core.installCoefficients(bytes, file.name);
+  if (result.error) {
+    coefficientMessage(result.error);
+    return;
+  }
+  refreshCatalogue();
+  renderCoefficients();
+  try {
+    const stored = await storage.loadCoefficients().catch(() => null);
+    const files = stored && Array.isArray(stored.files) ? stored.files : [];
+    await storage.saveCoefficients({ text: result.text, files: [...files, file.name] });
+    coefficientMessage('Koeficienty zo súboru „' + file.name + '“ sú nainštalované a prehliadač si ich zapamätá.', true);
+  } catch (error) {
+    coefficientMessage('Koeficienty zo súboru „' + file.name + '“ sa použijú, ale prehliadač ich nezapamätá: ' + error.message);
+  }
+}
+
+function setUpCoefficients() {
+  $('c-file').addEventListener('change', async (event) => {
+    const file = event.target.files[0];
+    event.target.value = '';
+    if (file) await installCoefficientFile(file);
+  });
+  $('c-remove').addEventListener('click', async () => {
+    try {
+      await storage.removeCoefficients();
+    } catch {
+      // Nothing stored.
+    }
+    state.core.resetCoefficients();
+    refreshCatalogue();
+    renderCoefficients();
+    coefficientMessage('Nahraté koeficienty sú odstránené; platia vstavané.', true);
+  });
+}
+
+async function useStoredCoefficients() {
+  let stored = null;
+  try {
+    stored = await storage.loadCoefficients();
+  } catch {
+    return;  // no storage: only the built-in coefficients
+  }
+  if (!stored) return;
+  const result = state.core.useStoredCoefficients(stored.text);
+  if (result.error) coefficientMessage(result.error);
+}
+
+// ---- Start ----
+
+function defaultMark() {
+  try {
+    return new Intl.NumberFormat(navigator.language).format(1.5).includes(',') ? 'comma' : 'point';
+  } catch {
+    return 'point';
+  }
+}
+
+function restoreInputs() {
+  const saved = storage.loadInputs();
+  state.mark = saved.mark === 'comma' || saved.mark === 'point' ? saved.mark : defaultMark();
+  if (kViews.includes(saved.view)) state.view = saved.view;
+  if (saved.table && typeof saved.table === 'object') {
+    const t = saved.table;
+    const ok = (v) => Number.isInteger(v);
+    if ([t.species, t.siteIndex, t.level, t.startAge, t.periods].every(ok) && Array.isArray(t.columns) && t.columns.every(ok))
+      state.table = { species: t.species, siteIndex: t.siteIndex, level: t.level, startAge: t.startAge, periods: t.periods, columns: t.columns };
+  }
+  if (saved.stand && typeof saved.stand === 'object') {
+    const s = saved.stand;
+    if (Number.isInteger(s.species) && Number.isInteger(s.level))
+      state.stand = {
+        species: s.species,
+        level: s.level,
+        age: String(s.age ?? ''),
+        heightKind: s.heightKind === 'top' ? 'top' : 'mean',
+        height: String(s.height ?? ''),
+        basalOn: Boolean(s.basalOn),
+        basal: String(s.basal ?? ''),
+      };
+  }
+}
+
+// The assessment's words and the names of the stocking variants, as every front end has them.
+function showLabels(labels) {
+  for (const element of document.querySelectorAll('[data-label]')) {
+    const unit = element.dataset.unit;
+    element.textContent = labels[element.dataset.label] + (unit ? ' [' + unit + ']' : '') + ':';
+  }
+  for (const select of [$('t-level'), $('a-level')])
+    for (const option of select.options) option.textContent = labels.tablesText[Number(option.value)];
+}
+
+async function start() {
+  if (typeof vovazedCoreSource !== 'function' || typeof WebAssembly !== 'object')
+    throw new Error('Tento prehliadač nevie spustiť výpočet (WebAssembly).');
+  const VovazedCore = vovazedCoreSource();
+  state.core = await VovazedCore();
+  state.fields = state.core.fields();
+  state.limits = state.core.limits();
+  await useStoredCoefficients();
+  state.catalogue = state.core.catalogue();
+  showLabels(state.core.assessmentLabels());
+
+  restoreInputs();
+  applyAddress();
+  $('decimal-comma').checked = state.mark === 'comma';
+  setUpTabs();
+  setUpTable();
+  setUpStand();
+  setUpCoefficients();
+  new BatchPanel(state.core, download);
+  stateToTableForm();
+  stateToStandForm();
+  $('decimal-comma').addEventListener('change', () => {
+    state.mark = $('decimal-comma').checked ? 'comma' : 'point';
+    showView(state.view);
+    remember();
+  });
+  window.addEventListener('hashchange', () => {
+    applyAddress();
+    stateToTableForm();
+    stateToStandForm();
+    showView(state.view);
+  });
+  show($('loading'), false);
+  showView(state.view);
+  if (!state.tableAddressError && !state.standAddressError) updateAddress();
+  remember();
+  document.documentElement.dataset.ready = 'true';
+  performance.mark('vovazed-ready');  // the first view shown (web/bench/figures.mjs reads it)
+}
+
+start().catch((error) => {
+  show($('loading'), false);
+  setMessage('Stránka sa nedá spustiť: ' + (error && error.message ? error.message : String(error)));
+});

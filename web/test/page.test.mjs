@@ -1,0 +1,417 @@
+// The page in Debian's chromium, against the native command line built beside it: the
+// deep links, the downloads byte for byte, the inventory file through the Web Worker, the
+// coefficients, the address's errors, a phone's width, keyboard and names, print, and that
+// the page makes no request outside its folder and logs no error, from disk and from a server.
+import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, afterEach, before, describe, test } from 'node:test';
+import { promisify } from 'node:util';
+import { downloadOf, fileUrl, launch, open, startServer } from './browser.mjs';
+import { cli, makeInventory, runCli, tableText, testBlocks } from './support.mjs';
+
+const kFields = ['VEK', 'HH_ZP', 'HS_ZP', 'DS_ZP', 'N_ZP', 'G_ZP', 'V_KSK_ZP', 'V_SSK_ZP', 'V_HBK_ZP',
+  'F_HBK_ZP', 'HS_HP', 'DS_HP', 'N_HP', 'G_HP', 'V_HBK_HP', 'BP_HBK_HP', 'HS_PP', 'DS_PP', 'N_PP',
+  'V_HBK_PP', 'SUM_HBK_PP', 'COP_HBK', 'CBP', 'CPP'];
+const kDecimals = [0, 1, 1, 1, 0, 1, 0, 0, 0, 3, 1, 1, 0, 1, 0, 1, 1, 1, 0, 0, 0, 0, 1, 1];
+const kTableLink = '#species=Smrek&site_index=30&level=2&start_age=5&periods=35';
+const kStandLink = '#assess&species=Smrek&age=60&mean_height=24&basal_area=38';
+
+let browser, server, scratch;
+
+before(async () => {
+  assert.ok(fs.existsSync(cli), `the native command line ${cli} is built`);
+  scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'vovazed-web-test-'));
+  server = await startServer();
+  browser = await launch();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+  if (scratch) fs.rmSync(scratch, { recursive: true, force: true });
+});
+
+// A browser context of its own for each test (storage included), closed after the tests.
+const contexts = [];
+async function fresh() {
+  const context = await browser.newContext();
+  contexts.push(context);
+  return context;
+}
+
+afterEach(async () => {
+  for (const context of contexts.splice(0)) await context.close();
+});
+
+function scratchFile(name, bytes) {
+  const file = path.join(scratch, name);
+  fs.writeFileSync(file, bytes);
+  return file;
+}
+
+// What `assess --input` writes for the file (exit status 4, rows with errors, is no failure).
+async function cliAssessInput(input) {
+  const output = path.join(scratch, `expected-${path.basename(input)}`);
+  fs.rmSync(output, { force: true });
+  try {
+    await runCli(['assess', '--input', input, '--output', output]);
+  } catch (error) {
+    if (!fs.existsSync(output)) throw error;
+  }
+  return fs.readFileSync(output);
+}
+
+async function cliJson(args) {
+  return JSON.parse((await runCli(args)).toString('utf8'));
+}
+
+async function shownTable(page) {
+  return page.evaluate(() => ({
+    names: [...document.querySelectorAll('#t-table thead th')].map((th) => th.dataset.field),
+    titles: [...document.querySelectorAll('#t-table thead th')].map((th) => th.title),
+    rows: [...document.querySelectorAll('#t-table tbody tr')].map((tr) => [...tr.cells].map((c) => c.textContent)),
+  }));
+}
+
+function expectedRows(json, mark) {
+  return json.map((row) =>
+    kFields.map((name, c) => (c > 0 && !(row[name] > 0) ? '–' : tableText(row[name], kDecimals[c], mark))),
+  );
+}
+
+describe('growth table', () => {
+  test('the deep link shows every cell as the command line computes it, rounded as the grid shows it', async () => {
+    const page = await open(await fresh(), server.url, kTableLink);
+    const json = await cliJson(['--species', 'Smrek', '--site-index', '30', '--level', '2', '--format', 'json']);
+    const shown = await shownTable(page);
+    assert.deepEqual(shown.names, kFields);
+    assert.equal(shown.titles[1], 'horná výška ZP [m]');
+    assert.equal(shown.titles[0], 'vek [roky]');
+    assert.equal(shown.rows.length, 35);
+    assert.deepEqual(shown.rows, expectedRows(json, '.'));
+    assert.match(await page.textContent('#t-heading'), /Drevina: Smrek\s+Bonita: 30\s+ZU: 2/);
+    await page.waitForFunction(() => document.querySelectorAll('#t-charts figure canvas').length === 7);
+
+    await page.check('#decimal-comma');
+    assert.deepEqual((await shownTable(page)).rows, expectedRows(json, ','));
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  test('CSV downloads the bytes of --format csv in both decimal conventions, the book those of book --csv', async () => {
+    const page = await open(await fresh(), server.url, kTableLink);
+    const args = ['--species', 'Smrek', '--site-index', '30', '--level', '2', '--format', 'csv'];
+    let csv = await downloadOf(page, () => page.click('#t-csv'));
+    assert.equal(csv.name, 'Smrek bonita 30.csv');
+    assert.deepEqual(csv.bytes, await runCli(args));
+    await page.check('#decimal-comma');
+    csv = await downloadOf(page, () => page.click('#t-csv'));
+    assert.deepEqual(csv.bytes, await runCli([...args, '--decimal-comma']));
+
+    const book = await downloadOf(page, () => page.click('#t-book'));
+    const bookFile = path.join(scratch, 'book.csv');
+    await runCli(['book', '--species', 'Smrek', '--level', '2', '--decimal-comma', '--csv', bookFile]);
+    assert.deepEqual(book.bytes, fs.readFileSync(bookFile));
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  test('a choice in the form changes the table and the address, and is remembered on the next visit', async () => {
+    const context = await fresh();
+    const page = await open(context, server.url, kTableLink);
+    await page.selectOption('#t-site-index', '24');
+    await page.fill('#t-periods', '10');
+    await page.dispatchEvent('#t-periods', 'change');
+    assert.equal(await page.locator('#t-table tbody tr').count(), 10);
+    assert.match(page.url(), /#species=Smrek&site_index=24&level=2&start_age=5&periods=10$/);
+    const json = await cliJson(['--species', 'Smrek', '--site-index', '24', '--level', '2', '--periods', '10', '--format', 'json']);
+    assert.deepEqual((await shownTable(page)).rows, expectedRows(json, '.'));
+    await page.close();
+
+    const again = await open(context, server.url);
+    assert.equal(await again.inputValue('#t-site-index'), '24');
+    assert.equal(await again.locator('#t-table tbody tr').count(), 10);
+  });
+
+  test('a wrong value in the address is said, and no table is shown', async () => {
+    const cases = [
+      ['#species=Smrek&site_index=31', /Bonitu 31 drevina Smrek neponúka/],
+      ['#species=Smrekovec&site_index=30', /Drevina „Smrekovec“ nie je v zozname/],
+      ['#species=Breza&site_index=20&level=2', /Breza nemá diferencované tabuľky/],
+      ['#species=Jedľa&site_index=30', /Koeficienty dreviny Jedľa nie sú nainštalované/],
+      ['#species=Smrek&site_index=30&start_age=7', /Počiatočný vek 7/],
+      ['#species=Smrek&site_index=30&periods=36', /periód 36/],
+      ['#species=Smrek&site_index=30&fields=HH_ZP,XX', /Charakteristika „XX“/],
+      ['#species=Smrek&site_idex=30', /neznámy údaj „site_idex“/],
+      ['#species=Smrek&site_index=3%ZZ', /nie je platne zakódovaná/],
+      ['#assess&species=Smrek&age=abc&mean_height=24', /Vek „abc“ nie je celý počet rokov/],
+      ['#assess&species=Smrek&age=60&mean_height=24&top_height=27', /stredná aj horná výška/],
+    ];
+    const page = await open(await fresh(), server.url, kTableLink);
+    for (const [hash, message] of cases) {
+      await page.goto(server.url + hash);
+      await page.waitForSelector('html[data-ready]');
+      assert.match(await page.textContent('#message'), message, hash);
+      assert.ok(await page.isVisible('#message'), hash);
+      assert.ok(await page.isHidden('#t-result'), hash);
+      assert.ok(await page.isHidden('#a-result'), hash);
+    }
+    // The species by code, and only the characteristics asked for.
+    await page.goto(server.url + '#species=1&site_index=30&fields=HS_ZP,N_ZP');
+    await page.waitForSelector('html[data-ready]');
+    assert.ok(await page.isHidden('#message'));
+    assert.deepEqual((await shownTable(page)).names, ['VEK', 'HS_ZP', 'N_ZP']);
+    await page.close();
+  });
+
+  test('print: A4 with title, heading and date, the header repeated on every page', async () => {
+    const page = await open(await fresh(), server.url, kTableLink);
+    await page.emulateMedia({ media: 'print' });
+    const layout = await page.evaluate(() => ({
+      title: getComputedStyle(document.querySelector('.print-title')).display,
+      form: getComputedStyle(document.querySelector('#table-form')).display,
+      charts: getComputedStyle(document.querySelector('#t-charts')).display,
+      header: getComputedStyle(document.querySelector('#t-table thead')).display,
+      page: getComputedStyle(document.querySelector('#t-result')).page,
+    }));
+    assert.deepEqual(layout, { title: 'block', form: 'none', charts: 'none', header: 'table-header-group', page: 'wide' });
+    // The page's own size: A4, landscape for the wide table.
+    const a4 = scratchFile('a4.pdf', await page.pdf({ preferCSSPageSize: true }));
+    const info = (await promisify(execFile)('pdfinfo', [a4])).stdout;
+    assert.match(info, /Page size:\s+841\.\d+ x 59[45]\.\d+ pts \(A4\)/);
+    const a4Text = (await promisify(execFile)('pdftotext', ['-layout', a4, '-'])).stdout;
+    assert.match(a4Text, /Vovazed ider z rastových tabuliek/);
+    assert.match(a4Text, /Dátum: \d{1,2}\. \d{1,2}\. \d{4}/);
+    assert.match(a4Text, /Drevina: Smrek\s+Bonita: 30\s+ZU: 2/);
+    // Rows made taller run the table over pages, each with its column titles.
+    await page.evaluate(() => {
+      for (const cell of document.querySelectorAll('#t-table tbody td')) cell.style.paddingTop = '18px';
+    });
+    const tall = scratchFile('tall.pdf', await page.pdf({ preferCSSPageSize: true }));
+    const pages = (await promisify(execFile)('pdftotext', ['-layout', tall, '-'])).stdout.split('\f').filter((p) => p.trim());
+    assert.ok(pages.length > 1, `${pages.length} pages`);
+    for (const text of pages) {
+      assert.match(text, /VEK/);
+      assert.match(text, /\[roky\]/);
+      assert.match(text, /celk\.priemerný/);
+    }
+    await page.close();
+  });
+});
+
+describe('stand assessment', () => {
+  const standCases = [
+    [kStandLink, ['--species', 'Smrek', '--age', '60', '--mean-height', '24', '--basal-area', '38']],
+    ['#assess&species=Smrek&level=2&age=85&top_height=31.5', ['--species', 'Smrek', '--level', '2', '--age', '85', '--top-height', '31.5']],
+    ['#assess&species=agat&age=42&mean_height=17.3&basal_area=21.5', ['--species', 'Agát', '--age', '42', '--mean-height', '17.3', '--basal-area', '21.5']],
+    // Stocked above what the tables describe: a remark with numbers.
+    ['#assess&species=Smrek&age=60&mean_height=24&basal_area=90', ['--species', 'Smrek', '--age', '60', '--mean-height', '24', '--basal-area', '90']],
+  ];
+  for (const [hash, args] of standCases)
+    test(`the deep link ${hash} shows what assess --format json gives`, async () => {
+      const page = await open(await fresh(), server.url, hash);
+      const json = await cliJson(['assess', ...args, '--format', 'json']);
+      const shown = await page.evaluate(() =>
+        Object.fromEntries([...document.querySelectorAll('#a-result [data-field]')].map((e) => [e.dataset.field, e.textContent])),
+      );
+      const expected = {
+        site_index: tableText(json.site_index, 2),
+        site_index_class: String(json.site_index_class),
+        stocking: json.stocking === null ? '–' : tableText(json.stocking, 2),
+      };
+      kFields.forEach((name, c) => {
+        expected[name] = json.values[name] === null ? '–' : tableText(json.values[name], kDecimals[c]);
+      });
+      // The stocking's remark and the words of the results as the command line's table has them.
+      const table = (await runCli(['assess', ...args, '--format', 'table'])).toString('utf8');
+      expected.stocking_remark = /^Zakmenenie:\s+\S+(?: \((.*)\))?$/m.exec(table)[1] ?? '';
+      assert.deepEqual(shown, expected);
+      for (const label of await page.locator('#a-result dt').allTextContents())
+        assert.ok(table.split('\n').some((line) => line.startsWith(label)), `${label} as in the command line`);
+      assert.ok(await page.isVisible('#a-fan canvas'));
+      assert.deepEqual(page.problems, []);
+      await page.close();
+    });
+
+  test('a stand outside the tables shows the reason and no figures', async () => {
+    const page = await open(await fresh(), server.url, '#assess&species=Smrek&age=60&mean_height=2');
+    assert.match(await page.textContent('#a-reason'), /je mimo tabuliek dreviny Smrek/);
+    assert.ok(await page.isHidden('#a-result'));
+    await page.close();
+  });
+});
+
+describe('inventory file', () => {
+  // A generated inventory (the benchmarks' generator: mixed species, a few rows in error).
+  async function inventory(rows) {
+    const file = path.join(scratch, `porasty-${rows}.csv`);
+    if (!fs.existsSync(file)) {
+      assert.ok(fs.existsSync(makeInventory), `the native ${makeInventory} is built`);
+      await promisify(execFile)(makeInventory, [String(rows), file]);
+    }
+    return file;
+  }
+
+  test('10,000 stands through the Worker download the bytes of assess --input', async () => {
+    const input = await inventory(10000);
+    const expected = await cliAssessInput(input);
+    const page = await open(await fresh(), server.url, kStandLink);
+    const result = await downloadOf(page, () => page.setInputFiles('#b-file', input));
+    assert.equal(result.name, 'porasty-10000 bonitácia.csv');
+    assert.ok(result.bytes.equals(expected), 'the same bytes as the command line');
+    assert.match(await page.textContent('#b-summary'), /Načítané porasty: 10000/);
+    assert.match(await page.textContent('#b-summary'), /riadok \d+: /);
+    assert.match(await page.textContent('#b-status'), /Hotovo: 10000 porastov/);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  test('Cancel stops at once and leaves no download', async () => {
+    const input = await inventory(300000);
+    const page = await open(await fresh(), server.url, kStandLink);
+    let downloads = 0;
+    page.on('download', () => ++downloads);
+    await page.setInputFiles('#b-file', input);
+    await page.waitForFunction(() => /Posúdené porasty: [1-9]/.test(document.querySelector('#b-status').textContent));
+    // The page answers while the worker works.
+    assert.equal(await page.evaluate(() => 6 * 7), 42);
+    await page.click('#b-cancel');
+    assert.match(await page.textContent('#b-status'), /Prerušené; nič sa neuložilo/);
+    await page.waitForTimeout(1500);
+    assert.equal(downloads, 0);
+    assert.ok(await page.isDisabled('#b-cancel'));
+    await page.close();
+  });
+
+  test('a file without the required columns is refused with the reason', async () => {
+    const input = scratchFile('zle.csv', 'drevina,vyska\nSmrek,20\n');
+    const page = await open(await fresh(), server.url, kStandLink);
+    let downloads = 0;
+    page.on('download', () => ++downloads);
+    await page.setInputFiles('#b-file', input);
+    await page.waitForFunction(() => !document.querySelector('#b-summary').hidden);
+    assert.match(await page.textContent('#b-summary'), /sa nedá posúdiť: .*vek/);
+    assert.equal(downloads, 0);
+    await page.close();
+  });
+});
+
+// The removal goes through IndexedDB first; the page says so when it is done.
+const removed = (page) =>
+  page.waitForFunction(() => /odstránené/.test(document.querySelector('#c-message').textContent));
+
+describe('coefficients', () => {
+  test('a good file installs and is kept across visits, a bad one changes nothing, and they can be removed', async () => {
+    const page = await open(await fresh(), server.url, '#coefficients');
+    const firStatus = () => page.getAttribute('#c-species tbody tr:nth-child(2) td:nth-child(3)', 'data-computable');
+    assert.equal(await firStatus(), 'false');
+
+    await page.setInputFiles('#c-file', testBlocks);
+    await page.waitForFunction(() => /sú nainštalované/.test(document.querySelector('#c-message').textContent));
+    assert.equal(await firStatus(), 'true');
+
+    const bad = scratchFile('zle.csv', 'code,k,value\n3,1,1.5\n3,2,abc\n');
+    await page.setInputFiles('#c-file', bad);
+    await page.waitForFunction(() => /Riadok 3/.test(document.querySelector('#c-message').textContent));
+    assert.equal(
+      await page.textContent('#c-message'),
+      'Súbor koeficientov sa nedá nainštalovať, nič sa nezmenilo.\nSúbor: zle.csv\nRiadok 3: hodnota „abc“ nie je číslo.',
+    );
+    assert.equal(await firStatus(), 'true');
+
+    // Kept across visits: the table of fir from the synthetic blocks, as the command line gives it.
+    await page.goto(server.url + '#species=Jedľa&site_index=30');
+    await page.waitForSelector('html[data-ready]');
+    const json = await cliJson(['--species', 'Jedľa', '--site-index', '30', '--coefficients', testBlocks, '--format', 'json']);
+    assert.deepEqual((await shownTable(page)).rows, expectedRows(json, '.'));
+
+    await page.goto(server.url + '#coefficients');
+    await page.waitForSelector('html[data-ready]');
+    await page.click('#c-remove');
+    await removed(page);
+    assert.equal(await firStatus(), 'false');
+    await page.reload();
+    await page.waitForSelector('html[data-ready]');
+    assert.equal(await firStatus(), 'false');
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+});
+
+describe('anywhere', () => {
+  for (const [where, base] of [
+    ['from disk (file://)', () => fileUrl],
+    ['from a static server', () => server.url],
+  ])
+    test(`opened ${where}: every part works with no console error and no request outside the folder`, async () => {
+      const page = await open(await fresh(), base(), kTableLink);
+      assert.equal(await page.locator('#t-table tbody tr').count(), 35);
+      await page.click('#tab-assess');
+      await page.fill('#a-age', '70');
+      await page.fill('#a-height', '25');
+      await page.waitForFunction(() => document.querySelector('#a-site-index').textContent !== '');
+      await page.click('#tab-coefficients');
+      await page.setInputFiles('#c-file', testBlocks);
+      await page.waitForFunction(() => /sú nainštalované/.test(document.querySelector('#c-message').textContent));
+      await page.click('#c-remove');
+      await removed(page);
+      await page.click('#tab-assess');
+      const input = scratchFile('male.csv', 'species,age,mean_height\nSmrek,60,24\nBuk,80,20\n');
+      const result = await downloadOf(page, () => page.setInputFiles('#b-file', input));
+      assert.deepEqual(result.bytes, await cliAssessInput(input));
+      assert.deepEqual(page.problems, []);
+      await page.close();
+    });
+
+  test('on a 360-px-wide phone only the table scrolls sideways', async () => {
+    const page = await open(await fresh(), server.url, kTableLink);
+    await page.setViewportSize({ width: 360, height: 740 });
+    for (const view of ['#tab-table', '#tab-assess', '#tab-coefficients']) {
+      await page.click(view);
+      const widths = await page.evaluate(() => ({
+        page: document.documentElement.scrollWidth,
+        window: window.innerWidth,
+        table: document.querySelector('.table-scroll').scrollWidth,
+        box: document.querySelector('.table-scroll').clientWidth,
+      }));
+      assert.ok(widths.page <= widths.window, `${view}: the page is ${widths.page} px wide`);
+      if (view === '#tab-table') assert.ok(widths.table > widths.box, 'the table scrolls in its box');
+    }
+    await page.click('#tab-table');
+    const shots = process.env.VOVAZED_SCREENSHOTS;
+    if (shots) {
+      fs.mkdirSync(shots, { recursive: true });
+      await page.screenshot({ path: path.join(shots, 'table-360.png') });
+    }
+    // VEK stays in view when the table scrolls sideways.
+    const before = await page.locator('#t-table tbody tr:first-child th').boundingBox();
+    await page.evaluate(() => (document.querySelector('.table-scroll').scrollLeft = 400));
+    const after = await page.locator('#t-table tbody tr:first-child th').boundingBox();
+    assert.equal(after.x, before.x);
+    await page.close();
+  });
+
+  test('every control has an accessible name and the tabs work by keyboard', async () => {
+    const page = await open(await fresh(), server.url, kTableLink);
+    const unnamed = await page.evaluate(() =>
+      [...document.querySelectorAll('input, select, button, [tabindex="0"]')]
+        .filter((e) => {
+          const labelled = e.labels && [...e.labels].some((l) => l.textContent.trim());
+          const named = e.getAttribute('aria-label') || e.getAttribute('aria-labelledby') || e.textContent.trim();
+          return !labelled && !named;
+        })
+        .map((e) => e.outerHTML.slice(0, 80)),
+    );
+    assert.deepEqual(unnamed, []);
+    await page.focus('#tab-table');
+    await page.keyboard.press('ArrowRight');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'tab-assess');
+    assert.ok(await page.isVisible('#view-assess'));
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'a-species');
+    await page.close();
+  });
+});
