@@ -2,10 +2,14 @@
 
 #include <charconv>
 #include <cmath>
+#include <functional>
+#include <span>
 #include <string>
 
+#include "assessment/table_rule.h"
 #include "assessment/text.h"
 #include "model/compat.h"
+#include "model/message_text.h"
 #include "series/number_format.h"
 
 namespace vovazed::assessment {
@@ -60,47 +64,30 @@ bool AnyValue(const GridRange& range, int column) {
     return false;
 }
 
-// The corners of the bilinear interpolation at S and A that carry weight, in the order the rule
-// sums them.
-class Bilinear {
+// The model's grids as the rule reads a table: the consecutive integer site indices are the
+// classes, every class has the rows of ages 5 to 175, and a cell of 0 is one the model could
+// not give. Heights rise with the site index.
+class ModelView {
   public:
-    Bilinear(const GridRange& range, double siteIndex, int age) {
-        const double floorS = std::floor(siteIndex);
-        const int s0 = static_cast<int>(floorS);
-        const double t = siteIndex - floorS;
-        const int a0 = 5 * (age / 5);
-        const int row0 = (a0 - kGridStartAge) / 5;
-        const double u = (age - a0) / 5.0;
-        Add(range, s0, row0, (1 - t) * (1 - u));
-        Add(range, s0, row0 + 1, (1 - t) * u);
-        Add(range, s0 + 1, row0, t * (1 - u));
-        Add(range, s0 + 1, row0 + 1, t * u);
-    }
+    explicit ModelView(const GridRange& range) : range_(range) {}
 
-    std::optional<double> Value(int column) const {
-        double sum = 0;
-        for (int i = 0; i < count_; ++i) {
-            const Corner& c = corners_[static_cast<std::size_t>(i)];
-            const double x = (*c.grid)(c.row, column);
-            if (x == 0) return std::nullopt;  // never towards a value the model does not give
-            sum += c.weight * x;
-        }
-        return sum;
+    int ClassCount() const { return static_cast<int>(range_.grids.size()); }
+    double ClassValue(int i) const { return range_.firstSiteIndex + i; }
+    bool HeightsRise() const { return true; }
+    bool Bracket(int, int age, rule::AgeBracket& b) const {
+        const int a0 = 5 * (age / 5);
+        b.lower = (a0 - kGridStartAge) / 5;
+        b.u = (age - a0) / 5.0;
+        b.upper = b.u == 0 ? b.lower : b.lower + 1;
+        return true;
+    }
+    bool Cell(int i, int row, int column, double& x) const {
+        x = (*range_.grids[static_cast<std::size_t>(i)])(row, column);
+        return x != 0;  // never towards a value the model does not give
     }
 
   private:
-    void Add(const GridRange& range, int siteIndex, int row, double weight) {
-        if (weight == 0) return;
-        corners_[static_cast<std::size_t>(count_++)] = {&range.At(siteIndex), row, weight};
-    }
-
-    struct Corner {
-        const SeriesGrid* grid;
-        int row;
-        double weight;
-    };
-    std::array<Corner, 4> corners_{};
-    int count_ = 0;
+    const GridRange& range_;
 };
 
 std::optional<Error> CheckAge(int age) {
@@ -165,6 +152,9 @@ std::optional<Error> CheckPositive(double value, double max, const char* english
                 std::string(slovak) + " " + Measured(value, slovakMark) + " je nad " +
                     Measured(max, slovakMark) + u + ".");
 }
+}  // namespace
+
+namespace rule {
 
 const char* HeightEnglish(HeightKind kind) {
     return kind == HeightKind::kTop ? "top height" : "mean height";
@@ -176,24 +166,59 @@ const char* HeightSlovakLower(HeightKind kind) {
     return kind == HeightKind::kTop ? "hornú výšku" : "strednú výšku";
 }
 
-// A height outside the heights the table gives at the stand's age; the range is told as a
-// reader types heights, so that a typed bound always lies inside it.
-Error OutsideTable(const SpeciesInfo& info, const StandInput& stand,
-                   const std::pair<double, double>& covered, DecimalMark slovakMark) {
-    const std::string age = std::to_string(stand.age);
+Error SearchFailure(const SiteIndexSearch& search, const TableNaming& table, HeightKind kind,
+                    double height, int age, DecimalMark slovakMark) {
+    const std::string years = std::to_string(age);
+    // "of Smrek" or "of the table "X"", and the Slovak forms of the plural "tabuľky dreviny"
+    // or of one table.
+    const std::string ofTable =
+        table.catalogue ? table.name : "the table " + QuotedText(table.name, Language::kEnglish);
+    const std::string theTable = table.catalogue ? "the table of " + table.name : ofTable;
+    const std::string slovakName = QuotedText(table.name, Language::kSlovak);
+    const std::string classWord = table.catalogue ? "site index" : "class";
+    if (search.status == SiteIndexSearch::Status::kCrossing)
+        return Fail(ErrorKind::kCrossingCurves,
+                    std::string(HeightEnglish(kind)) + " " + Measured(height, kEnglishMark) +
+                        " m at age " + years + ": the " + HeightEnglish(kind) + " curves of " +
+                        ofTable + " cross there; the height fits " + classWord + " " +
+                        Number(search.siteIndex, 2, kEnglishMark) + " and " +
+                        Number(search.otherSiteIndex, 2, kEnglishMark),
+                    std::string(HeightSlovak(kind)) + " " + Measured(height, slovakMark) +
+                        " m vo veku " + years + " rokov: výškové krivky " +
+                        (table.catalogue ? "dreviny " + table.name : "tabuľky " + slovakName) +
+                        " sa tu krížia; výške zodpovedá bonita " +
+                        Number(search.siteIndex, 2, slovakMark) + " aj " +
+                        Number(search.otherSiteIndex, 2, slovakMark) + ".");
+    if (!search.coveredHeights)
+        return Fail(
+            ErrorKind::kOutsideTable,
+            theTable + " gives no " + HeightEnglish(kind) + " at age " + years,
+            (table.catalogue
+                 ? "Tabuľky dreviny " + table.name + " vo veku " + years + " rokov neudávajú "
+                 : "Tabuľka " + slovakName + " vo veku " + years + " rokov neudáva ") +
+                HeightSlovakLower(kind) + ".");
+    // The range is told as a reader types heights, so that a typed bound always lies inside it.
     const auto [low, high] =
-        InwardBounds(covered.first, covered.second,
-                     kFields[static_cast<std::size_t>(HeightColumn(stand.heightKind))].decimals);
+        InwardBounds(search.coveredHeights->first, search.coveredHeights->second,
+                     kFields[static_cast<std::size_t>(HeightColumn(kind))].decimals);
     return Fail(
         ErrorKind::kOutsideTable,
-        std::string(HeightEnglish(stand.heightKind)) + " " + Measured(stand.height, kEnglishMark) +
-            " m at age " + age + " is outside the table of " + Name(info) + ", which covers " +
-            low + " to " + high + " m at that age",
-        std::string(HeightSlovak(stand.heightKind)) + " " + Measured(stand.height, slovakMark) +
-            " m vo veku " + age + " rokov je mimo tabuliek dreviny " + Name(info) +
-            ", ktoré v tomto veku siahajú od " + WithDecimalMark(low, slovakMark) + " do " +
-            WithDecimalMark(high, slovakMark) + " m.");
+        std::string(HeightEnglish(kind)) + " " + Measured(height, kEnglishMark) + " m at age " +
+            years + " is outside " + theTable + ", which covers " + low + " to " + high +
+            " m at that age",
+        std::string(HeightSlovak(kind)) + " " + Measured(height, slovakMark) + " m vo veku " +
+            years + " rokov je mimo " +
+            (table.catalogue ? "tabuliek dreviny " + table.name + ", ktoré v tomto veku siahajú od "
+                             : "tabuľky " + slovakName + ", ktorá v tomto veku siaha od ") +
+            WithDecimalMark(low, slovakMark) + " do " + WithDecimalMark(high, slovakMark) + " m.");
 }
+
+}  // namespace rule
+
+using rule::HeightEnglish;
+using rule::HeightSlovak;
+
+namespace {
 
 Remark NoStocking(const StandInput& stand) {
     if (stand.basalArea) {
@@ -219,10 +244,10 @@ Figure Missing(Remark why) {
 
 // The per-hectare figure: the value times the stocking.
 Figure PerHectare(const std::optional<double>& value, const std::optional<Remark>& lacking,
-                  const StandInput& stand, const StandAssessment& a) {
+                  const StandInput& stand, const std::optional<double>& stocking) {
     if (lacking) return Missing(*lacking);
-    if (!a.stocking) return Missing(NoStocking(stand));
-    return Figure{*value * *a.stocking, std::nullopt};
+    if (!stocking) return Missing(NoStocking(stand));
+    return Figure{*value * *stocking, std::nullopt};
 }
 
 // The species' part of the stand.
@@ -232,45 +257,48 @@ Figure Part(const Figure& perHectare, const StandInput& stand) {
     return Figure{*perHectare.value * stand.share / 100 * *stand.area, std::nullopt};
 }
 
-PlanFigures Plan(const GridRange& range, const StandInput& stand, const StandAssessment& a) {
-    const auto tableValue = [&](int column, int age, std::optional<double>& value) {
-        value = age == stand.age ? a.values[static_cast<std::size_t>(column)]
-                                 : Interpolate(range, column, a.siteIndex, age);
-        return value ? std::nullopt : std::optional<Remark>(NoValue(column, age));
+}  // namespace
+
+PlanFigures PlanOf(const StandInput& stand, const std::optional<double>& stocking,
+                   const std::function<std::optional<double>(int column, int age)>& value,
+                   const std::array<int, 2>& thinningAges, int lastAge) {
+    const auto tableValue = [&](int column, int age, std::optional<double>& v) {
+        v = value(column, age);
+        return v ? std::nullopt : std::optional<Remark>(NoValue(column, age));
     };
     PlanFigures plan;
     std::optional<double> v;
     std::optional<Remark> lacking = tableValue(kV_HBK_ZP, stand.age, v);
-    plan.growingStockHa = PerHectare(v, lacking, stand, a);
+    plan.growingStockHa = PerHectare(v, lacking, stand, stocking);
     lacking = tableValue(kCBP, stand.age, v);
-    plan.incrementHa = PerHectare(v, lacking, stand, a);
+    plan.incrementHa = PerHectare(v, lacking, stand, stocking);
 
-    const std::array<int, 2> ages = ThinningAges(stand.species, stand.age);
+    const std::array<int, 2>& ages = thinningAges;
     std::optional<double> thinning;
-    if (ages[1] > kMaxAge) {
+    if (ages[1] > lastAge) {
         const std::string last = std::to_string(ages[1]);
-        lacking = Remark{
-            "the table ends at age 175; the thinning of the next ten years needs "
-            "its secondary stand at age " +
-                last,
-            "tabuľky končia vekom 175 rokov; prebierka na nasledujúcich desať rokov "
-            "potrebuje ich podružný porast vo veku " +
-                last + " rokov"};
+        const std::string end = std::to_string(lastAge);
+        lacking = Remark{"the table ends at age " + end +
+                             "; the thinning of the next ten years needs its secondary stand "
+                             "at age " +
+                             last,
+                         "tabuľky končia vekom " + end +
+                             " rokov; prebierka na nasledujúcich desať rokov potrebuje ich "
+                             "podružný porast vo veku " +
+                             last + " rokov"};
     } else {
         std::optional<double> first, second;
         lacking = tableValue(kV_HBK_PP, ages[0], first);
         if (!lacking) lacking = tableValue(kV_HBK_PP, ages[1], second);
         if (!lacking) thinning = *first + *second;
     }
-    plan.thinningHa = PerHectare(thinning, lacking, stand, a);
+    plan.thinningHa = PerHectare(thinning, lacking, stand, stocking);
 
     plan.growingStock = Part(plan.growingStockHa, stand);
     plan.increment = Part(plan.incrementHa, stand);
     plan.thinning = Part(plan.thinningHa, stand);
     return plan;
 }
-
-}  // namespace
 
 std::string_view FieldUnit(int column) {
     // "60 rokov" after a number, where the titles' "vek [roky]" names the quantity.
@@ -289,51 +317,15 @@ std::optional<double> Interpolate(const GridRange& range, int column, double sit
         column >= kColumnCount)
         return std::nullopt;
     if (column == kVEK) return static_cast<double>(age);
-    return Bilinear(range, siteIndex, age).Value(column);
+    const ModelView view(range);
+    return rule::Corners<ModelView>(view, siteIndex, age).Value(column);
 }
 
 SiteIndexSearch FindSiteIndex(const GridRange& range, int heightColumn, int age, double height) {
-    SiteIndexSearch result;
-    if (age < kMinAge || age > kMaxAge || heightColumn < 0 || heightColumn >= kColumnCount)
-        return result;  // outside, covering nothing
-    bool found = false;
-    std::optional<double> low, high;
-    std::optional<double> previous;
-    // At an integer site index only the grid's own rows carry weight: 1 - u and u.
-    const int a0 = 5 * (age / 5);
-    const int row0 = (a0 - kGridStartAge) / 5;
-    const double u = (age - a0) / 5.0;
-    for (int s = range.firstSiteIndex; s <= range.LastSiteIndex(); ++s) {
-        const SeriesGrid& grid = range.At(s);
-        std::optional<double> h;
-        const double x0 = grid(row0, heightColumn);
-        if (u == 0) {
-            if (x0 != 0) h = x0;
-        } else {
-            const double x1 = grid(row0 + 1, heightColumn);
-            if (x0 != 0 && x1 != 0) h = (1 - u) * x0 + u * x1;
-        }
-        if (h) {
-            low = low ? std::min(*low, *h) : *h;
-            high = high ? std::max(*high, *h) : *h;
-        }
-        if (previous && h && *previous < *h && *previous <= height && height <= *h) {
-            const double found_s = (s - 1) + (height - *previous) / (*h - *previous);
-            if (!found) {
-                found = true;
-                result.siteIndex = found_s;
-            } else if (found_s != result.siteIndex &&
-                       result.status != SiteIndexSearch::Status::kCrossing) {
-                result.status = SiteIndexSearch::Status::kCrossing;
-                result.otherSiteIndex = found_s;
-            }
-        }
-        previous = h;
-    }
-    if (found && result.status != SiteIndexSearch::Status::kCrossing)
-        result.status = SiteIndexSearch::Status::kFound;
-    if (!found && low) result.coveredHeights = std::pair{*low, *high};
-    return result;
+    if (range.grids.empty() || age < kMinAge || age > kMaxAge || heightColumn < 0 ||
+        heightColumn >= kColumnCount)
+        return {};  // outside, covering nothing
+    return rule::Search(ModelView(range), heightColumn, age, height);
 }
 
 const SpeciesInfo* SpeciesOfText(std::string_view text) {
@@ -358,12 +350,12 @@ const SpeciesInfo* SpeciesOfText(std::string_view text) {
 int SiteIndexClass(const SpeciesInfo& species, double siteIndex) {
     const int lowestClass = species.minSiteIndex + species.minSiteIndex % 2;
     const int highestClass = species.maxSiteIndex - species.maxSiteIndex % 2;
-    const double below = 2 * std::floor(siteIndex / 2);
-    const double above = below + 2;
-    const double chosen = (siteIndex - below < above - siteIndex) ? below : above;
-    if (chosen <= lowestClass) return lowestClass;
-    if (chosen >= highestClass) return highestClass;
-    return static_cast<int>(chosen);
+    std::array<double, ReferenceGrids::kMaxCachedSiteIndex / 2 + 1> offered{};
+    std::size_t count = 0;
+    for (int s = lowestClass; s <= highestClass && count < offered.size(); s += 2)
+        offered[count++] = s;
+    return static_cast<int>(
+        rule::NearestClass(std::span<const double>(offered.data(), count), siteIndex));
 }
 
 std::pair<std::string, std::string> InwardBounds(double low, double high, int decimals) {
@@ -435,37 +427,14 @@ Outcome<StandAssessment> AssessStand(const ReferenceGrids& grids, const StandInp
             "the model gives no top height for " + Name(info) + "; assess it by the mean height",
             "Model nedáva hornú výšku dreviny " + Name(info) + "; použite strednú výšku.");
     const SiteIndexSearch search = FindSiteIndex(range, column, stand.age, stand.height);
-    const std::string age = std::to_string(stand.age);
-    switch (search.status) {
-        case SiteIndexSearch::Status::kFound:
-            break;
-        case SiteIndexSearch::Status::kCrossing:
-            return Fail(ErrorKind::kCrossingCurves,
-                        std::string(HeightEnglish(stand.heightKind)) + " " +
-                            Measured(stand.height, kEnglishMark) + " m at age " + age + ": the " +
-                            HeightEnglish(stand.heightKind) + " curves of " + Name(info) +
-                            " cross there; the height fits site index " +
-                            Number(search.siteIndex, 2, kEnglishMark) + " and " +
-                            Number(search.otherSiteIndex, 2, kEnglishMark),
-                        std::string(HeightSlovak(stand.heightKind)) + " " +
-                            Measured(stand.height, slovakMark) + " m vo veku " + age +
-                            " rokov: výškové krivky dreviny " + Name(info) +
-                            " sa tu krížia; výške zodpovedá bonita " +
-                            Number(search.siteIndex, 2, slovakMark) + " aj " +
-                            Number(search.otherSiteIndex, 2, slovakMark) + ".");
-        case SiteIndexSearch::Status::kOutside:
-            if (!search.coveredHeights)
-                return Fail(ErrorKind::kOutsideTable,
-                            "the table of " + Name(info) + " gives no " +
-                                HeightEnglish(stand.heightKind) + " at age " + age,
-                            "Tabuľky dreviny " + Name(info) + " vo veku " + age +
-                                " rokov neudávajú " + HeightSlovakLower(stand.heightKind) + ".");
-            return OutsideTable(info, stand, *search.coveredHeights, slovakMark);
-    }
+    if (search.status != SiteIndexSearch::Status::kFound)
+        return rule::SearchFailure(search, {true, Name(info)}, stand.heightKind, stand.height,
+                                   stand.age, slovakMark);
     StandAssessment result;
     result.siteIndex = search.siteIndex;
     result.siteIndexClass = SiteIndexClass(info, search.siteIndex);
-    const Bilinear corners(range, search.siteIndex, stand.age);
+    const ModelView view(range);
+    const rule::Corners<ModelView> corners(view, search.siteIndex, stand.age);
     result.values[kVEK] = stand.age;
     for (int c = 1; c < kColumnCount; ++c)
         result.values[static_cast<std::size_t>(c)] = corners.Value(c);
@@ -474,7 +443,13 @@ Outcome<StandAssessment> AssessStand(const ReferenceGrids& grids, const StandInp
     else if (stand.basalArea)
         if (const std::optional<double> g = result.values[kG_ZP])
             result.stocking = (*stand.basalArea + 0.0) / *g;  // never "-0.00"
-    result.plan = Plan(range, stand, result);
+    result.plan = PlanOf(
+        stand, result.stocking,
+        [&](int column, int age) {
+            return age == stand.age ? result.values[static_cast<std::size_t>(column)]
+                                    : Interpolate(range, column, result.siteIndex, age);
+        },
+        ThinningAges(stand.species, stand.age), kMaxAge);
     return result;
 }
 
@@ -580,15 +555,20 @@ Outcome<std::optional<double>> InterpolatedHeight(const ReferenceGrids& grids, S
 
 std::optional<Remark> StockingRemark(const StandInput& stand, const StandAssessment& result,
                                      DecimalMark slovakMark) {
+    return StockingRemark(stand, result.stocking, slovakMark);
+}
+
+std::optional<Remark> StockingRemark(const StandInput& stand, const std::optional<double>& stocking,
+                                     DecimalMark slovakMark) {
     if (!stand.basalArea && !stand.stocking)
         return Remark{"no measured basal area", "bez nameranej kruhovej základne"};
-    if (!result.stocking) {
+    if (!stocking) {
         const std::string age = std::to_string(stand.age);
         return Remark{"the table gives no basal area at age " + age,
                       "tabuľky vo veku " + age + " rokov neudávajú kruhovú základňu"};
     }
     // As the figure is written, with two decimals.
-    const double shown = Parsed(FormatFixed(*result.stocking, 2));
+    const double shown = Parsed(FormatFixed(*stocking, 2));
     const bool below = shown < kLowestDescribedStocking;
     const bool above = shown > kHighestDescribedStocking;
     if (!below && !above) return std::nullopt;
@@ -609,6 +589,16 @@ bool GivesTopHeight(const ReferenceGrids& grids, SpeciesCode species, StockingVa
     if (info == nullptr || CheckSpeciesAndVariant(grids.Table(), species, variant, true))
         return false;
     return AnyValue(grids.CatalogueRange(species, variant), kHH_ZP);
+}
+
+std::string FixedText(double value, int decimals, Language language) {
+    return Number(value, decimals,
+                  language == Language::kSlovak ? DecimalMark::kComma : DecimalMark::kPoint);
+}
+
+std::string ShortestText(double value, Language language) {
+    return Measured(value,
+                    language == Language::kSlovak ? DecimalMark::kComma : DecimalMark::kPoint);
 }
 
 }  // namespace vovazed::assessment

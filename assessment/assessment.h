@@ -17,9 +17,12 @@
 //   G_ZP.
 // - What a plan writes down (PlanFigures): the table's values times the stocking, per hectare
 //   and for a species' part of the stand.
+// The rule is written once (table_rule.h) and serves yield tables read from files too
+// (table_assessment.h): the grids are a table whose classes are the integer site indices.
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -99,6 +102,9 @@ struct StandInput {
     std::optional<double> stocking{};   // estimated in the field; never with a basal area
     double share = 100;                 // % of the stand the species takes
     std::optional<double> area{};       // ha of the whole stand
+    // A yield table to assess on, by an installed table's name or a file (table_source.h);
+    // empty: the species' tables. A stand on a table has no species (0) and no level.
+    std::string table;
 };
 
 // A planner's figure and, when it has none, why.
@@ -141,6 +147,13 @@ inline constexpr int kPlanDecimals = 1;
 // Why figures of the plan are missing, each reason once, joined by "; "; the reasons of a
 // part whose per-hectare figure is there (no area) only with `withArea`.
 std::string PlanNotes(const PlanFigures& plan, Language language, bool withArea = false);
+
+// The plan's figures of a stand from the values its table gives at the stand's site index
+// (`value(column, age)`, nullopt: none), the ages whose V_HBK_PP make the next ten years'
+// thinning, and the table's last age.
+PlanFigures PlanOf(const StandInput& stand, const std::optional<double>& stocking,
+                   const std::function<std::optional<double>(int column, int age)>& value,
+                   const std::array<int, 2>& thinningAges, int lastAge);
 
 struct StandAssessment {
     double siteIndex = 0;
@@ -201,6 +214,11 @@ bool GivesTopHeight(const ReferenceGrids& grids, SpeciesCode species, StockingVa
 // "m³/ha/rok", "rokov" for VEK), empty for the form factor.
 std::string_view FieldUnit(int column);
 
+// A number in a message, in the language's decimal mark: with `decimals` fixed, or in its
+// shortest form (a measured figure as given).
+std::string FixedText(double value, int decimals, Language language);
+std::string ShortestText(double value, Language language);
+
 // The catalogue row of a species given by its name or code. Names match exactly, or else
 // ignoring case and Slovak diacritics when that leaves one species; blanks around are ignored.
 const SpeciesInfo* SpeciesOfText(std::string_view text);
@@ -229,6 +247,9 @@ inline constexpr double kHighestDescribedStocking = 1.3;
 // that its stocking lies outside what the tables describe; nullopt when there is nothing to
 // say. Numbers as in AssessStand.
 std::optional<Remark> StockingRemark(const StandInput& stand, const StandAssessment& result,
+                                     DecimalMark slovakMark = DecimalMark::kComma);
+// The same for the stocking of any result (on the model's tables or on a yield table).
+std::optional<Remark> StockingRemark(const StandInput& stand, const std::optional<double>& stocking,
                                      DecimalMark slovakMark = DecimalMark::kComma);
 
 // The checks of one argument each, needing no coefficients: a species and level the catalogue

@@ -17,7 +17,9 @@
 #include <thread>
 #include <unordered_map>
 
+#include "assessment/csv_cells.h"
 #include "assessment/stand_row.h"
+#include "assessment/table_source.h"
 #include "assessment/text.h"
 #include "model/message_text.h"
 #include "series/atomic_file.h"
@@ -268,92 +270,6 @@ bool IsUtf8(std::string_view bytes) {
     return validator.Feed(bytes.substr(i)) && validator.Finish();
 }
 
-// The cells of one record, as views into the record or into storage of their own (a quoted
-// cell with doubled quotes or text after its closing quote). Reused from record to record.
-class Cells {
-  public:
-    // False for a quote left open.
-    bool Split(std::string_view line, char sep) {
-        count_ = 0;
-        owned_ = 0;
-        std::size_t i = 0;
-        while (true) {
-            if (i < line.size() && line[i] == '"') {
-                ++i;
-                const std::size_t start = i;
-                std::string* own = nullptr;
-                bool closed = false;
-                while (i < line.size()) {
-                    const std::size_t quote = line.find('"', i);
-                    if (quote == std::string_view::npos) {
-                        if (own) own->append(line.substr(i));
-                        i = line.size();
-                        break;
-                    }
-                    if (quote + 1 < line.size() && line[quote + 1] == '"') {
-                        if (!own)
-                            own = &Own(line.substr(start, quote - start));
-                        else
-                            own->append(line.substr(i, quote - i));
-                        *own += '"';
-                        i = quote + 2;
-                        continue;
-                    }
-                    if (own) own->append(line.substr(i, quote - i));
-                    const std::size_t contentEnd = quote;
-                    i = quote + 1;
-                    closed = true;
-                    // Text after the closing quote is kept as it stands.
-                    const std::size_t end = std::min(line.find(sep, i), line.size());
-                    if (end > i) {
-                        if (!own) own = &Own(line.substr(start, contentEnd - start));
-                        own->append(line.substr(i, end - i));
-                    }
-                    if (!own)
-                        Push(line.substr(start, contentEnd - start));
-                    else
-                        Push(*own);
-                    i = end;
-                    break;
-                }
-                if (!closed) {
-                    if (own)
-                        Push(*own);
-                    else
-                        Push(line.substr(start));
-                    return false;
-                }
-            } else {
-                const std::size_t end = std::min(line.find(sep, i), line.size());
-                Push(line.substr(i, end - i));
-                i = end;
-            }
-            if (i >= line.size()) return true;
-            ++i;  // the separator
-        }
-    }
-
-    std::size_t Count() const { return count_; }
-    std::string_view operator[](std::size_t i) const { return views_[i]; }
-
-  private:
-    std::string& Own(std::string_view start) {
-        if (owned_ == storage_.size()) storage_.emplace_back();
-        std::string& s = storage_[owned_++];
-        s.assign(start);
-        return s;
-    }
-    void Push(std::string_view cell) {
-        if (count_ == views_.size()) views_.emplace_back();
-        views_[count_++] = cell;
-    }
-
-    std::vector<std::string_view> views_;
-    std::deque<std::string> storage_;  // stays where it is as it grows
-    std::size_t count_ = 0;
-    std::size_t owned_ = 0;
-};
-
 void AppendCell(std::string& out, std::string_view text, char sep) {
     bool quote = !text.empty() && (text.front() == ' ' || text.back() == ' ');
     for (const char ch : text)
@@ -384,6 +300,15 @@ char* PutFixed(char* p, double value, int decimals, DecimalMark mark) {
     return end;
 }
 
+// A class value in its shortest form; the model's whole site indices without a mark.
+char* PutShortest(char* p, double value, DecimalMark mark) {
+    if (value == std::floor(value) && std::abs(value) < 1e15) return PutFixed(p, value, 0, mark);
+    const std::string text = WithDecimalMark(FormatShortest(value), mark);
+    const std::size_t n = std::min(text.size(), kMaxFixedLength);
+    std::memcpy(p, text.data(), n);
+    return p + n;
+}
+
 // ---- The header ----
 
 struct Layout {
@@ -393,18 +318,6 @@ struct Layout {
     std::size_t columns = 0;                       // cells of the header
     std::array<int, kStandFieldCount> position{};  // cell of each known column, -1 = absent
 };
-
-char HeaderSeparator(std::string_view header) {
-    std::size_t commas = 0, semicolons = 0;
-    bool quoted = false;
-    for (const char ch : header) {
-        if (ch == '"') quoted = !quoted;
-        if (quoted) continue;
-        commas += ch == ',';
-        semicolons += ch == ';';
-    }
-    return semicolons > commas ? ';' : ',';
-}
 
 // Reads the header record: the layout of the rows and the output's header line.
 Layout ReadHeader(const Record& record, const BatchOptions& options, std::string& headerOutput) {
@@ -462,7 +375,9 @@ Layout ReadHeader(const Record& record, const BatchOptions& options, std::string
         chybajuce += chybajuce.empty() ? "" : ", ";
         chybajuce += slovak;
     };
-    require(present(StandField::kSpecies), "species (drevina)", "drevina (species)");
+    // With a table for every row, a row needs neither.
+    require(present(StandField::kSpecies) || present(StandField::kTable) || !options.table.empty(),
+            "species (drevina) or table (tabulka)", "drevina (species) alebo tabulka (table)");
     require(present(StandField::kAge), "age (vek)", "vek (age)");
     require(present(StandField::kMeanHeight) || present(StandField::kTopHeight),
             "mean_height (stredna_vyska) or top_height (horna_vyska)",
@@ -491,6 +406,8 @@ Layout ReadHeader(const Record& record, const BatchOptions& options, std::string
     headerOutput += layout.sep;
     headerOutput += "notes";
     headerOutput += layout.sep;
+    headerOutput += kTableColumnName;
+    headerOutput += layout.sep;
     headerOutput += "error";
     headerOutput += layout.eol;
     return layout;
@@ -504,7 +421,8 @@ struct Counts {
     std::uint64_t withErrors = 0;
 };
 
-constexpr std::size_t kAddedColumns = 3 + kColumnCount + kPlanFigures.size() + 2;
+// site_index, site_index_class, stocking, the fields, the plan, notes, yield_table, error.
+constexpr std::size_t kAddedColumns = 3 + kColumnCount + kPlanFigures.size() + 3;
 
 // What the rows before a record said of its stand, worked out in input order.
 struct RowContext {
@@ -588,6 +506,9 @@ class RowProcessor {
                 if (p >= 0 && static_cast<std::size_t>(p) < count)
                     row.fields[f].text = cells_[static_cast<std::size_t>(p)];
             }
+            // The run's table for every row that names none itself.
+            FieldValue& table = row[StandField::kTable];
+            if (!options_.table.empty() && !table.Given()) table.text = options_.table;
             Outcome<StandInput> stand = ReadStand(row);
             if (stand && context.area) {
                 if (!stand.Value().area) {
@@ -603,7 +524,8 @@ class RowProcessor {
             if (!stand) {
                 failure = stand.Failure();
             } else {
-                const Outcome<StandAssessment> outcome = AssessStand(grids_, stand.Value());
+                const Outcome<StandResult> outcome =
+                    AssessStand(grids_, options_.tables, stand.Value());
                 if (outcome) {
                     AppendResult(outcome.Value(), out);
                     if (figures) {
@@ -634,14 +556,15 @@ class RowProcessor {
 
   private:
     // The added cells of an assessed stand, written in one piece.
-    void AppendResult(const StandAssessment& result, std::string& out) {
+    void AppendResult(const StandResult& result, std::string& out) {
         const DecimalMark mark = layout_.mark;
         const char sep = layout_.sep;
         char* p = cellsBuffer_.data();
         *p++ = sep;
         p = PutFixed(p, result.siteIndex, 2, mark);
         *p++ = sep;
-        p = PutFixed(p, result.siteIndexClass, 0, mark);
+        // A table's classes may be fractional (5.1, 0.5 steps); the model's are whole.
+        p = PutShortest(p, result.siteIndexClass, mark);
         *p++ = sep;
         if (result.stocking) p = PutFixed(p, *result.stocking, 2, mark);
         for (int c = 0; c < kColumnCount; ++c) {
@@ -659,6 +582,8 @@ class RowProcessor {
         const PlanFigures& plan = result.plan;
         if (plan.growingStockHa.missing || plan.incrementHa.missing || plan.thinningHa.missing)
             AppendCell(out, PlanNotes(plan, options_.language), sep);
+        out += sep;
+        if (result.Tabulated()) AppendCell(out, result.table->Name(), sep);
         out += sep;
     }
 

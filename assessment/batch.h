@@ -5,9 +5,11 @@
 // assessment/stand_row.h: any case, any order, Slovak names with or without diacritics):
 // species|drevina (name or code), age|vek, mean_height|stredna_vyska and/or
 // top_height|horna_vyska (per row whichever is filled), optional basal_area|kruhova_zakladna
-// and level|zasobova_uroven. At most BatchOptions::maxColumns columns. The separator is ","
-// or ";" as the header shows; with ";" numbers may have a decimal comma. Lines end with LF,
-// CR LF or CR alone; a quoted cell may hold separators, doubled quotes and line ends, as
+// and level|zasobova_uroven; a row may instead of a species name a yield table in a
+// table|tabulka column (an installed table's name or a file; BatchOptions::tables), or
+// BatchOptions::table gives one for every row. At most BatchOptions::maxColumns columns. The
+// separator is "," or ";" as the header shows; with ";" numbers may have a decimal comma. Lines end
+// with LF, CR LF or CR alone; a quoted cell may hold separators, doubled quotes and line ends, as
 // spreadsheets write them: such a record is one stand. Each record is UTF-8 (a byte-order
 // mark at the start of the file is skipped), or Windows-1250 when it is not valid UTF-8.
 //
@@ -16,12 +18,17 @@
 // column passed through, then site_index, site_index_class, stocking, the 24 result fields with
 // the decimals of the result table, the plan's figures (growing_stock_ha, growing_stock,
 // increment_ha, increment, thinning_ha, thinning; see PlanFigures), notes (why a figure is
-// missing, in BatchOptions::language) and error (likewise). No value is an empty cell.
+// missing, in BatchOptions::language), yield_table (the name of the yield table a row was
+// assessed on, empty for the model's tables) and error (in BatchOptions::language). No value
+// is an empty cell.
 //
 // Optional columns stocking|zakmenenie (instead of basal_area), share|zastupenie (%, default
 // 100), area|vymera (ha of the whole stand) and stand|porast, which names the stand a row's
 // species belongs to. The rows of one stand share its area: a row without one takes the area
 // an earlier row of its stand gave, and a row giving a different one is an error.
+//
+// On a yield table site_index is the class value the height gives and site_index_class the
+// nearest tabulated class, in its shortest form (5.1).
 //
 // Two ways to run it, one format:
 // - BatchEngine, push-style, for any source of bytes (a browser's Web Worker among them):
@@ -79,8 +86,18 @@ class BatchError : public std::runtime_error {
     std::string slovak_;
 };
 
+class TableSource;
+
+// The output's column before error: the yield table a row was assessed on.
+inline constexpr std::string_view kTableColumnName = "yield_table";
+
 struct BatchOptions {
     Language language = Language::kEnglish;  // of the error column and the summary's errors
+    // The yield tables a row may name (its table column) and that serve a species whose
+    // coefficients are not installed; null: the model's tables only. Must outlive the engine.
+    const TableSource* tables = nullptr;
+    // A table (name or file) for every row that names none: then no row may give a species.
+    std::string table;
     int threads = 0;                         // 0: every core; 1: none started (inline)
     std::size_t maxLineBytes = 64 * 1024;    // a longer record refuses the file
     std::size_t maxColumns = 1000;           // a header with more refuses the file

@@ -38,6 +38,15 @@ inline std::string ProjectionAssumption(const std::string& stocking) {
            stocking + "; výšky, hrúbky a výtvarnica podľa tabuliek";
 }
 
+// What a yield table's class means (its class metadata).
+inline constexpr std::string_view kClassSystem = "Bonitný systém";
+
+// A yield table read from a file in place of the model's tables, marked wherever shown:
+// "tabuľková: fichte-bw".
+inline std::string TabulatedText(std::string_view tableName) {
+    return "tabuľková: " + std::string(tableName);
+}
+
 // The tables of a stocking variant: "nediferencované RT" for level 0, "diferencované RT,
 // zásobová úroveň 2" for 2.
 inline std::string TablesText(int level) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "assessment/text.h"
+#include "assessment/yield_table.h"
 #include "model/compat.h"
 #include "model/message_text.h"
 
@@ -24,26 +25,6 @@ std::string Shown(const FieldValue& value) {
 }
 
 }  // namespace
-
-std::string_view TrimmedCell(std::string_view text) {
-    for (;;) {
-        if (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-            text.remove_prefix(1);
-        else if (text.starts_with(kUtf8Bom))
-            text.remove_prefix(kUtf8Bom.size());
-        else
-            break;
-    }
-    for (;;) {
-        if (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-            text.remove_suffix(1);
-        else if (text.ends_with(kUtf8Bom))
-            text.remove_suffix(kUtf8Bom.size());
-        else
-            break;
-    }
-    return text;
-}
 
 std::optional<StandField> FieldOfColumnName(std::string_view name) {
     const std::string folded = FoldForMatch(TrimmedCell(name));
@@ -117,7 +98,18 @@ Outcome<StandInput> ReadStand(const StandRow& row, StandField* failed) {
 
     StandInput stand;
     const FieldValue& species = row[StandField::kSpecies];
-    if (species.number && !std::isnan(*species.number)) {
+    const FieldValue& table = row[StandField::kTable];
+    if (table.Given()) {
+        if (species.Given())
+            return fail(StandField::kTable,
+                        Wrong("both species and table are filled; give one of them",
+                              "Vyplnená je drevina aj tabuľka; zadajte len jedno z nich."));
+        stand.table = std::string(TrimmedCell(table.text));
+        if (row[StandField::kLevel].Given())
+            return fail(StandField::kLevel,
+                        Wrong("a yield table has no stocking levels; give no level",
+                              "Tabuľka nemá zásobové úrovne; zásobovú úroveň nezadávajte."));
+    } else if (species.number && !std::isnan(*species.number)) {
         const double code = *species.number;
         const SpeciesInfo* info = code >= 0 && code <= 255 && code == std::floor(code)
                                       ? FindSpecies(static_cast<SpeciesCode>(code))
@@ -137,11 +129,18 @@ Outcome<StandInput> ReadStand(const StandRow& row, StandField* failed) {
     if (!ageValue.Given()) return fail(StandField::kAge, Wrong("no age", "Chýba vek."));
     double age = 0;
     if (auto e = number(StandField::kAge, age)) return fail(StandField::kAge, *e);
-    if (!(age >= kMinAge && age <= kMaxAge))
+    // A yield table says itself which ages it gives.
+    if (stand.table.empty() && !(age >= kMinAge && age <= kMaxAge))
         return fail(
             StandField::kAge,
             Wrong("age " + EscapedText(Shown(ageValue)) + " is outside 5 to 175 years",
                   "Vek " + EscapedText(Shown(ageValue)) + " je mimo rozsahu 5 až 175 rokov."));
+    if (!stand.table.empty() && !(age >= 1 && age <= kMaxTableAge))
+        return fail(StandField::kAge,
+                    Wrong("age " + EscapedText(Shown(ageValue)) + " is outside 1 to " +
+                              std::to_string(kMaxTableAge) + " years",
+                          "Vek " + EscapedText(Shown(ageValue)) + " je mimo rozsahu 1 až " +
+                              std::to_string(kMaxTableAge) + " rokov."));
     if (age != std::floor(age))
         return fail(StandField::kAge,
                     Wrong("age " + EscapedText(Shown(ageValue)) + " is not a whole number of years",
@@ -202,7 +201,9 @@ Outcome<StandInput> ReadStand(const StandRow& row, StandField* failed) {
         stand.area = area;
     }
 
-    if (auto e = CheckVariant(stand.species, stand.variant)) return fail(StandField::kLevel, *e);
+    if (stand.table.empty())
+        if (auto e = CheckVariant(stand.species, stand.variant))
+            return fail(StandField::kLevel, *e);
     if (auto e = CheckHeight(stand.heightKind, stand.height)) return fail(heightField, *e);
     if (stand.basalArea)
         if (auto e = CheckBasalArea(*stand.basalArea)) return fail(StandField::kBasalArea, *e);

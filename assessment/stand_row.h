@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "assessment/assessment.h"
+#include "assessment/csv_cells.h"
 #include "series/number_format.h"
 
 namespace vovazed::assessment {
@@ -29,6 +30,7 @@ enum class StandField {
     kShare,
     kArea,
     kStand,  // groups the rows of one stand's species; ReadStand leaves it to the caller
+    kTable,
     kCount
 };
 inline constexpr std::size_t kStandFieldCount = static_cast<std::size_t>(StandField::kCount);
@@ -53,6 +55,7 @@ inline constexpr std::array<StandColumn, kStandFieldCount> kStandColumns{{
     {StandField::kShare, "share", "Zastúpenie", {"share", "zastupenie"}},
     {StandField::kArea, "area", "Výmera", {"area", "vymera"}},
     {StandField::kStand, "stand", "Porast", {"stand", "porast"}},
+    {StandField::kTable, "table", "Tabuľka", {"table", "tabulka"}},
 }};
 
 constexpr const StandColumn& ColumnOf(StandField field) {
@@ -92,8 +95,5 @@ Outcome<SpeciesCode> ReadSpecies(std::string_view text);
 // A number as a row writes it: blanks around, a leading "+", "," for "." with kComma; -0 is
 // 0. Out of range (1e400) is an error of its own; `column` names the field in the messages.
 Outcome<double> ReadNumber(std::string_view text, DecimalMark mark, const StandColumn& column);
-
-// The text without blanks, tabs and byte-order marks around it.
-std::string_view TrimmedCell(std::string_view text);
 
 }  // namespace vovazed::assessment

@@ -73,8 +73,25 @@ Arguments ParseArguments(std::span<const OptionSpec> options, const std::vector<
             parsed.help_ = true;
             return parsed;
         }
-        const auto spec = std::find_if(options.begin(), options.end(),
-                                       [&](const OptionSpec& o) { return o.name == arg; });
+        auto spec = std::find_if(options.begin(), options.end(), [&](const OptionSpec& o) {
+            return o.name.starts_with("--") && o.name == arg;
+        });
+        if (spec == options.end() && !arg.starts_with("--")) {
+            // The next operand not yet given.
+            spec = std::find_if(options.begin(), options.end(), [&](const OptionSpec& o) {
+                return !o.name.starts_with("--") && !parsed.Has(o.name);
+            });
+            if (spec != options.end()) {
+                if (spec->kind != ValueKind::kText && arg.empty())
+                    throw UsageError(std::string(spec->name) + ": missing file name");
+                if (spec->kind == ValueKind::kInputFile)
+                    parsed.inputs_.push_back({std::string(spec->name), arg});
+                if (spec->kind == ValueKind::kOutputFile)
+                    parsed.outputs_.push_back({std::string(spec->name), arg});
+                parsed.given_.emplace_back(spec->name, arg);
+                continue;
+            }
+        }
         if (spec == options.end())
             throw UsageError(ArgumentText(arg) + ": unknown argument; see " +
                              std::string(helpName));

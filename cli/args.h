@@ -14,7 +14,11 @@
 //     }
 //     const Subcommand kTables{"tables", kTablesOptions, TablesHelpText, RunTablesBody};
 //
-// and an entry in Subcommands() (cli.cpp). RunSubcommand then refuses unknown and repeated
+// and an entry in Subcommands() (cli.cpp). A name of several words ("tables show") is a
+// subcommand of its own, chosen over the shorter name ("tables") it starts with. An entry
+// whose name does not start with "--" ({"FILE", ValueKind::kInputFile}) is an operand: the
+// arguments that are not options fill the operands in their order; the body says which are
+// required. RunSubcommand then refuses unknown and repeated
 // options, a missing value, an option taken as the value of another, an empty file name, an
 // output that is an input or another output (paths, links, "./" alike), all with exit status 2
 // before the body runs; it prints --help and checks that it was written.
@@ -45,7 +49,7 @@ enum class ValueKind {
 };
 
 struct OptionSpec {
-    std::string_view name;  // "--species"
+    std::string_view name;  // "--species"; or an operand ("FILE")
     ValueKind kind = ValueKind::kText;
 };
 
@@ -59,7 +63,7 @@ struct NamedFile {
 class Arguments {
   public:
     bool Has(std::string_view option) const;
-    // The value of an option that takes one; nothing when it was not given.
+    // The value of an option that takes one, or of an operand; nothing when it was not given.
     std::optional<std::string> Value(std::string_view option) const;
     // The value of an option that must be one of `choices`: its index, or nothing when the
     // option was not given; another value is a UsageError listing the choices.

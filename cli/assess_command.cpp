@@ -12,6 +12,8 @@
 #include "assessment/labels.h"
 #include "assessment/plan_text.h"
 #include "assessment/stand_row.h"
+#include "assessment/table_registry.h"
+#include "assessment/table_source.h"
 #include "cli/args.h"
 #include "cli/interrupt.h"
 #include "model/coefficient_file.h"
@@ -36,6 +38,7 @@ constexpr OptionSpec kAssessOptions[] = {
     {"--area"},
     {"--projection", ValueKind::kFlag},
     {"--periods"},
+    {"--table"},
     {"--coefficients", ValueKind::kInputFile},
     {"--input", ValueKind::kInputFile},
     {"--output", ValueKind::kOutputFile},
@@ -55,6 +58,7 @@ constexpr std::pair<StandField, std::string_view> kStandOptions[] = {
     {StandField::kStocking, "--stocking"},
     {StandField::kShare, "--share"},
     {StandField::kArea, "--area"},
+    {StandField::kTable, "--table"},
 };
 
 std::string_view OptionOf(StandField field) {
@@ -107,10 +111,14 @@ std::string JsonNumber(const std::optional<double>& value) {
     return value ? FormatShortest(*value) : "null";
 }
 
-void PrintJson(std::ostream& out, const StandInput& stand, const StandAssessment& a,
+// On a yield table the keys are the same: site_index is the class value the height gives,
+// site_index_class the nearest tabulated class; "table" names the table (tabulated only).
+void PrintJson(std::ostream& out, const StandInput& stand, const StandResult& a,
                Language language) {
-    out << "{\n  \"site_index\": " << FormatShortest(a.siteIndex)
-        << ",\n  \"site_index_class\": " << a.siteIndexClass
+    out << "{\n";
+    if (a.Tabulated()) out << "  \"table\": " << JsonString(a.table->Name()) << ",\n";
+    out << "  \"site_index\": " << FormatShortest(a.siteIndex)
+        << ",\n  \"site_index_class\": " << FormatShortest(a.siteIndexClass)
         << ",\n  \"stocking\": " << JsonNumber(a.stocking)
         << ",\n  \"share\": " << FormatShortest(stand.share)
         << ",\n  \"area\": " << JsonNumber(stand.area);
@@ -131,8 +139,7 @@ std::size_t Width(std::string_view text) {
     return n;
 }
 
-void PrintTable(std::ostream& out, const SpeciesInfo& species, const StandInput& stand,
-                const StandAssessment& a) {
+void PrintTable(std::ostream& out, const StandInput& stand, const StandResult& a) {
     const auto line = [&](std::string_view label, const std::string& value,
                           std::size_t width = 30) {
         out << label << ':' << std::string(Width(label) < width ? width - Width(label) : 1, ' ')
@@ -141,8 +148,16 @@ void PrintTable(std::ostream& out, const SpeciesInfo& species, const StandInput&
     const auto withUnit = [](const std::string& number, std::string_view unit) {
         return unit.empty() ? number : number + " " + std::string(unit);
     };
-    line(label::kSpecies, std::string(species.name));
-    line(label::kTables, label::TablesText(stand.variant.level));
+    if (a.Tabulated()) {
+        const YieldTable& table = a.table->Data();
+        const std::string species = table.Meta("species");
+        line(label::kSpecies, species.empty() ? "–" : species);
+        line(label::kTables, label::TabulatedText(table.name) + " (" + table.Meta("title") + ")");
+        line(label::kClassSystem, table.Meta("class"));
+    } else {
+        line(label::kSpecies, std::string(FindSpecies(stand.species)->name));
+        line(label::kTables, label::TablesText(stand.variant.level));
+    }
     line(label::kAge, std::to_string(stand.age) + " rokov");
     line(stand.heightKind == HeightKind::kTop ? label::kMeasuredTopHeight
                                               : label::kMeasuredMeanHeight,
@@ -150,8 +165,8 @@ void PrintTable(std::ostream& out, const SpeciesInfo& species, const StandInput&
     if (stand.basalArea)
         line(label::kMeasuredBasalArea, FormatShortest(*stand.basalArea) + " m²/ha");
     line(label::kSiteIndex, FormatFixed(a.siteIndex, 2));
-    line(label::kSiteIndexClass, std::to_string(a.siteIndexClass));
-    const std::optional<Remark> remark = StockingRemark(stand, a, DecimalMark::kPoint);
+    line(label::kSiteIndexClass, FormatShortest(a.siteIndexClass));
+    const std::optional<Remark> remark = StockingRemark(stand, a.stocking, DecimalMark::kPoint);
     const std::string stocking = a.stocking ? FormatFixed(*a.stocking, 2) : "–";
     line(label::kStocking, remark ? stocking + " (" + remark->slovak + ")" : stocking);
     line(label::kShare, FormatShortest(stand.share) + " %");
@@ -162,9 +177,11 @@ void PrintTable(std::ostream& out, const SpeciesInfo& species, const StandInput&
         out << "  ";
         line(f.label, FigureText(f, a.plan.*f.figure, DecimalMark::kPoint), 42);
     }
-    out << "\nHodnoty tabuliek pri veku " << stand.age << " rokov a bonite "
-        << FormatFixed(a.siteIndex, 2) << ":\n";
+    out << (a.Tabulated() ? "\nHodnoty tabuľky pri veku " : "\nHodnoty tabuliek pri veku ")
+        << stand.age << " rokov a bonite " << FormatFixed(a.siteIndex, 2) << ":\n";
     for (int c = 1; c < kColumnCount; ++c) {
+        // A yield table lists the fields it has.
+        if (a.Tabulated() && !a.table->Data().HasColumn(c)) continue;
         const FieldInfo& f = kFields[static_cast<std::size_t>(c)];
         const auto& v = a.values[static_cast<std::size_t>(c)];
         out << "  ";
@@ -178,13 +195,16 @@ Language LanguageOf(const Arguments& a) {
     return LocaleLanguage();
 }
 
-int RunBatchCommand(const Call& call, const ReferenceGrids& grids, Language language) {
+int RunBatchCommand(const Call& call, const ReferenceGrids& grids, const TableSource& tables,
+                    Language language) {
     const std::string input = *call.args.Value("--input");
     const std::optional<std::string> output = call.args.Value("--output");
     const InterruptGuard interrupt;
     const std::string totals = call.args.Value("--totals").value_or("");
     BatchOptions options;
     options.language = language;
+    options.tables = &tables;
+    options.table = call.args.Value("--table").value_or("");
     BatchSummary summary;
     try {
         if (output)
@@ -214,7 +234,7 @@ int RunAssessBody(const Call& call) {
     const std::optional<std::size_t> format = a.Choice("--format", {"table", "json", "csv"});
     if (a.Has("--input")) {
         for (const auto& [field, option] : kStandOptions)
-            if (a.Has(option))
+            if (field != StandField::kTable && a.Has(option))
                 throw UsageError(std::string(option) +
                                  ": not with --input; the file gives every stand");
         if (format) throw UsageError("--format: not with --input; the output is a CSV file");
@@ -223,8 +243,9 @@ int RunAssessBody(const Call& call) {
     } else {
         if (a.Has("--output")) throw UsageError("--output: only with --input FILE");
         if (a.Has("--totals")) throw UsageError("--totals: only with --input FILE");
-        if (!a.Has("--species"))
-            throw UsageError("--species: missing; give a species name or code");
+        if (!a.Has("--species") && !a.Has("--table"))
+            throw UsageError(
+                "--species: missing; give a species name or code, or a yield table with --table");
         if (!a.Has("--age")) throw UsageError("--age: missing; give the stand's age in years");
         if (a.Has("--mean-height") && a.Has("--top-height"))
             throw UsageError("--mean-height: cannot be combined with --top-height; give one");
@@ -278,16 +299,34 @@ int RunAssessBody(const Call& call) {
         }
     }
     const ReferenceGrids grids(table);
-    if (!stand) return RunBatchCommand(call, grids, language);
+    // Each table is read once in a run, on first use.
+    const TableSource tables(TableFolders(RunningProgramFolder()));
+    if (const auto name = a.Value("--table")) {
+        const Outcome<TablePtr> given = tables.Table(*name);
+        if (!given) {
+            call.Error(given.Failure().Message(language));
+            // A file not read, or a name no folder holds.
+            return NamesTableFile(*name) ? 1 : 2;
+        }
+    }
+    if (!stand) return RunBatchCommand(call, grids, tables, language);
 
-    const Outcome<StandAssessment> outcome = AssessStand(grids, *stand);
+    const Outcome<StandResult> outcome = AssessStand(grids, &tables, *stand);
     if (!outcome) {
         call.Error(outcome.Failure().Message(language));
         return ExitStatus(outcome.Failure().kind);
     }
     if (a.Has("--projection")) {
+        if (outcome.Value().Tabulated()) {
+            call.Error(language == Language::kSlovak
+                           ? "--projection: rastová tabuľka porastu sa robí len z tabuliek modelu"
+                           : "--projection: the stand's growth table is made on the model's "
+                             "tables only");
+            return 2;
+        }
+        const StandAssessment model = ModelAssessmentOf(outcome.Value());
         const Outcome<std::vector<ProjectionRow>> rows =
-            ProjectStand(grids, *stand, outcome.Value(), periods);
+            ProjectStand(grids, *stand, model, periods);
         if (!rows) {
             call.Error(rows.Failure().Message(language));
             return ExitStatus(rows.Failure().kind);
@@ -297,19 +336,17 @@ int RunAssessBody(const Call& call) {
                 call.out << ProjectionJson(rows.Value());
                 break;
             case 2:
-                call.out << ProjectionCsv(*stand, outcome.Value(), rows.Value(),
-                                          DecimalMark::kPoint);
+                call.out << ProjectionCsv(*stand, model, rows.Value(), DecimalMark::kPoint);
                 break;
             default:
-                call.out << ProjectionTable(*stand, outcome.Value(), rows.Value(),
-                                            DecimalMark::kPoint);
+                call.out << ProjectionTable(*stand, model, rows.Value(), DecimalMark::kPoint);
         }
         return FinishOutput(call);
     }
     if (format.value_or(0) == 1)
         PrintJson(call.out, *stand, outcome.Value(), language);
     else
-        PrintTable(call.out, *FindSpecies(stand->species), *stand, outcome.Value());
+        PrintTable(call.out, *stand, outcome.Value());
     return FinishOutput(call);
 }
 
@@ -333,7 +370,10 @@ const Subcommand& AssessSubcommand() {
 std::string AssessHelpText() {
     return R"(Usage: vovazed-ider-cli assess --species NAME|CODE --age A
                               (--mean-height H | --top-height H) [options]
-       vovazed-ider-cli assess --input FILE [--output FILE] [--coefficients FILE]
+       vovazed-ider-cli assess --table NAME|FILE --age A
+                              (--mean-height H | --top-height H) [options]
+       vovazed-ider-cli assess --input FILE [--output FILE] [--table NAME|FILE]
+                              [--coefficients FILE]
 
 Assesses a measured stand against the growth tables: its site index from its age and
 height, the table's values at that exact age and site index (interpolated between ages
@@ -350,6 +390,13 @@ One stand:
                          of --basal-area
   --level 1|2|3          differentiated tables of this stocking level (Smrek, Jedľa,
                          Borovica, Dub, Buk); default: undifferentiated tables
+  --table NAME|FILE      assess on a yield table instead of a species' model: an
+                         installed table's name (see "tables list") or a table file; the
+                         age may then be 1 to 500, and site index and class are the
+                         table's class value and its nearest tabulated class. A species
+                         whose coefficients are not installed is assessed on the one
+                         installed table naming it (the user's own first), marked as
+                         tabulated.
   --share P              the species' share of the stand in %, above 0 to 100 (default
                          100)
   --area A               area of the whole stand in ha: the species' part of it is
@@ -361,8 +408,8 @@ One stand:
                          increment_ha, increment, thinning_ha, thinning (null where there
                          is no value; the part's figures null without --area), notes
                          (why a figure is missing) and values: every field (VEK ... CPP)
-                         at full precision, null where the table has no value;
-                         csv: only with --projection
+                         at full precision, null where the table has no value; on a
+                         yield table also "table": its name; csv: only with --projection
   --projection           the stand's own growth table instead: from its age in
                          five-year steps to 175, the table's values at its site index,
                          stem numbers, basal areas, volumes and increments times its
@@ -386,15 +433,18 @@ A whole inventory:
                          share|zastupenie, area|vymera and stand|porast (the stand a
                          row's species belongs to: a row without an area takes the one
                          an earlier row of its stand gave; a different one is an
-                         error); at most 1000 columns. Separator
+                         error); a row may name a yield
+                         table in a table (tabulka) column instead of a species, or
+                         --table gives one for every row; at most 1000 columns. Separator
                          "," or ";" (then also a decimal comma); lines end with LF,
                          CR LF or CR; a quoted cell may span lines. Each line UTF-8,
                          or Windows-1250 where it is not valid UTF-8.
   --output FILE          where to write the result (default: standard output): every
                          input column, then site_index, site_index_class, stocking, the
                          24 fields, growing_stock_ha, growing_stock, increment_ha,
-                         increment, thinning_ha, thinning, notes and error; replaced only
-                         once written completely
+                         increment, thinning_ha, thinning, notes, yield_table (the
+                         table a row was assessed on, empty for the model's tables) and
+                         error; replaced only once written completely
   --totals FILE          also the sums by stand (needs a stand column): stand, area,
                          growing_stock, increment, thinning, rows, rows_with_errors,
                          rows_incomplete; a last line, (total), for the whole file; a row
@@ -410,8 +460,9 @@ Heights above 100 m and basal areas above 200 m²/ha are refused as slips. Each 
 may be given once; a file name never starts with "--"; an output that is an input is
 refused.
 
-Exit status: 0 success, 1 a file not read or written, 2 wrong or missing argument (an
-age outside 5 to 175 included; checked before any file is read), 3 species whose
+Exit status: 0 success, 1 a file not read or written (a table file among them), 2 wrong
+or missing argument (an age outside 5 to 175 included, a table name not installed;
+checked before any file is read), 3 species whose
 coefficients are not installed, 4 a stand outside the table or where the height curves
 cross (batch: some rows carry an error), 128 + N batch ended by signal N (Ctrl+C: 130;
 the output file was not written).

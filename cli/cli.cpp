@@ -8,6 +8,7 @@
 #include "cli/assess_command.h"
 #include "cli/book_command.h"
 #include "cli/interrupt.h"
+#include "cli/tables_command.h"
 #include "model/coefficient_file.h"
 #include "model/message_text.h"
 #include "series/atomic_file.h"
@@ -55,6 +56,8 @@ std::string HelpText() {
        vovazed-ider-cli book --species NAME|CODE (--csv FILE | --pdf FILE) [options]
          (every offered site index in one file; see book --help)
        vovazed-ider-cli assess ... (a measured stand or a file of them; see assess --help)
+       vovazed-ider-cli tables list|show|install|import ...
+         (yield tables read from files; see tables --help)
 
 Computes the growth series of an even-aged stand and prints it.
 
@@ -344,17 +347,38 @@ const Subcommand kSeries{"", kSeriesOptions, HelpText, RunSeries};
 }  // namespace
 
 const std::vector<const Subcommand*>& Subcommands() {
-    static const std::vector<const Subcommand*> all{&kSeries, &BookSubcommand(),
-                                                    &AssessSubcommand()};
+    static const std::vector<const Subcommand*> all = [] {
+        std::vector<const Subcommand*> list{&kSeries, &BookSubcommand(), &AssessSubcommand()};
+        for (const Subcommand& tables : TablesSubcommands()) list.push_back(&tables);
+        return list;
+    }();
     return all;
 }
 
+std::pair<const Subcommand*, std::size_t> FindSubcommand(const std::vector<std::string>& args) {
+    const Subcommand* found = &kSeries;
+    std::size_t used = 0;
+    for (const Subcommand* command : Subcommands()) {
+        // The words of its name, each one argument.
+        std::size_t words = 0;
+        bool matches = !command->name.empty();
+        for (std::string_view rest = command->name; matches && !rest.empty(); ++words) {
+            const std::size_t space = rest.find(' ');
+            matches = words < args.size() && args[words] == rest.substr(0, space);
+            rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
+        }
+        if (matches && words > used) {
+            found = command;
+            used = words;
+        }
+    }
+    return {found, used};
+}
+
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (!args.empty())
-        for (const Subcommand* command : Subcommands())
-            if (!command->name.empty() && args.front() == command->name)
-                return RunSubcommand(*command, {args.begin() + 1, args.end()}, out, err);
-    return RunSubcommand(kSeries, args, out, err);
+    const auto [command, used] = FindSubcommand(args);
+    return RunSubcommand(*command, {args.begin() + static_cast<std::ptrdiff_t>(used), args.end()},
+                         out, err);
 }
 
 }  // namespace vovazed::cli

@@ -53,8 +53,12 @@ bool CanWritePdf();
 
 std::string HelpText();
 
-// Every subcommand of the tool: the series command (no name), book, assess.
+// Every subcommand of the tool: the series command (no name), book, assess, tables and the
+// tables' own (tables list, ...).
 const std::vector<const Subcommand*>& Subcommands();
+
+// The subcommand that `args` call, and how many of its words name it (0: the series command).
+std::pair<const Subcommand*, std::size_t> FindSubcommand(const std::vector<std::string>& args);
 
 // The whole tool: returns the exit status (0 ok, 1 failure, 2 usage, 3 not computable).
 // The table and PDF files are written all or nothing: both complete in temporary files before

@@ -123,6 +123,10 @@ std::string QuotedText(std::string_view text, std::size_t maxCharacters) {
     return '"' + EscapedText(text, maxCharacters) + '"';
 }
 
+std::string QuotedText(std::string_view text, Language language) {
+    return language == Language::kSlovak ? "„" + EscapedText(text) + "“" : QuotedText(text);
+}
+
 std::string EscapedText(std::string_view text, std::size_t maxCharacters) {
     std::string out;
     std::size_t characters = 0;

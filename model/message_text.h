@@ -38,6 +38,9 @@ std::string QuotedText(std::string_view text, std::size_t maxCharacters = kQuote
 // The same without the quotes, for messages that quote in their own language's marks.
 std::string EscapedText(std::string_view text, std::size_t maxCharacters = kQuotedTextLength);
 
+// The same in the marks of the message's language: "…" in English, „…“ in Slovak.
+std::string QuotedText(std::string_view text, Language language);
+
 // A file name for a message: escaped as above, cut only past the longest path a system takes.
 inline std::string PathText(std::string_view path) {
     return EscapedText(path, 4096);

@@ -51,6 +51,29 @@ std::uint8_t MaxSiteIndex(std::string_view name) {
     return s ? static_cast<std::uint8_t>(s->maxSiteIndex) : 0;
 }
 
+int SiteIndexReferenceAge(SpeciesCode code) {
+    switch (code) {
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 8:
+            return 100;
+        case 7:
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+            return 50;
+        case 13:
+            return 30;
+        default:
+            return 0;
+    }
+}
+
 double DefaultStockingLevel(SpeciesCode species) {
     switch (species) {
         case 1:

@@ -40,4 +40,9 @@ const SpeciesInfo* FindSpecies(SpeciesCode code);
 // Position in the species list, or -1.
 int CataloguePosition(SpeciesCode code);
 
+// The age at which a species' mean height of the whole stand equals its site index: 100 years
+// for the high forests of codes 1 to 6 and 8, 50 for coppice, birch, alder and black locust
+// (7, 9, 10, 11, 12), 30 for poplar (13); 0 for an unknown code.
+int SiteIndexReferenceAge(SpeciesCode code);
+
 }  // namespace vovazed

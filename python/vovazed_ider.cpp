@@ -1,5 +1,6 @@
 // The Python module vovazed_ider: argument checking and conversion to and from NumPy around
 // the core; every figure comes from the core.
+#include <dlfcn.h>
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
@@ -23,6 +24,8 @@
 #include "assessment/assessment.h"
 #include "assessment/reference_grids.h"
 #include "assessment/stand_row.h"
+#include "assessment/table_registry.h"
+#include "assessment/table_source.h"
 #include "model/coefficient_file.h"
 #include "model/growth_model.h"
 #include "model/message_text.h"
@@ -261,17 +264,20 @@ py::list Species() {
     return list;
 }
 
-void LoadCoefficients(py::handle path) {
+// A file name argument (str, bytes or os.PathLike) as bytes; TypeError or ValueError naming
+// the argument, FileNotFoundError for a file that does not exist.
+std::string ExistingFileArg(py::handle path, const char* name) {
     std::string file;
     try {
         file = py::module_::import("os").attr("fsencode")(path).cast<std::string>();
     } catch (py::error_already_set& e) {
         if (!e.matches(PyExc_TypeError)) throw;
-        throw py::type_error("path: expected a file name (str, bytes or os.PathLike), got " +
+        throw py::type_error(std::string(name) +
+                             ": expected a file name (str, bytes or os.PathLike), got " +
                              TypeName(path) + " " + Repr(path));
     }
     if (file.find('\0') != std::string::npos)
-        throw py::value_error("path: " + QuotedText(file) +
+        throw py::value_error(std::string(name) + ": " + QuotedText(file) +
                               " holds a NUL character; no file name does");
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
@@ -282,6 +288,11 @@ void LoadCoefficients(py::handle path) {
                 .ptr());
         throw py::error_already_set();
     }
+    return file;
+}
+
+void LoadCoefficients(py::handle path) {
+    const std::string file = ExistingFileArg(path, "path");
     std::shared_ptr<const assessment::ReferenceGrids> grids;
     std::string error;
     {
@@ -295,6 +306,113 @@ void LoadCoefficients(py::handle path) {
     }
     if (!grids) throw py::value_error(error);
     Install(std::move(grids));
+}
+
+// ---- yield tables ---------------------------------------------------------------------------
+
+// A yield table read once, as Python holds it.
+struct Table {
+    assessment::TablePtr table;
+};
+
+// The folders of installed tables as the program finds them, seen from this module's file: in
+// the build tree build/python beside build/share, installed PREFIX/lib/python3*/dist-packages
+// three folders below PREFIX/share.
+std::vector<std::filesystem::path> ModuleTableFolders() {
+    Dl_info info{};
+    std::filesystem::path folder;
+    if (dladdr(reinterpret_cast<void*>(&ModuleTableFolders), &info) != 0 &&
+        info.dli_fname != nullptr) {
+        std::error_code ec;
+        folder = std::filesystem::canonical(info.dli_fname, ec).parent_path();
+    }
+    std::vector<std::filesystem::path> folders = assessment::TableFolders(folder);
+    if (!folder.empty()) {
+        const std::filesystem::path installed =
+            (folder / "../../../share/vovazed-ider/tables").lexically_normal();
+        if (std::find(folders.begin(), folders.end(), installed) == folders.end())
+            folders.push_back(installed);
+    }
+    return folders;
+}
+
+py::list FieldNames(const std::vector<int>& columns) {
+    py::list names;
+    for (const int c : columns) names.append(py::str(std::string(FieldName(c))));
+    return names;
+}
+
+py::list Tables() {
+    std::vector<std::filesystem::path> folders = ModuleTableFolders();
+    assessment::TableList list;
+    {
+        const py::gil_scoped_release release;
+        list = assessment::ListTables(folders);
+    }
+    for (const assessment::TableFileError& e : list.unreadable)
+        py::module_::import("warnings")
+            .attr("warn")(std::string("not a valid table, left out: ") + e.what());
+    py::list out;
+    for (const assessment::InstalledTable& t : list.tables) {
+        py::dict record;
+        record["name"] = t.name;
+        record["title"] = t.title;
+        record["species"] = t.species;
+        record["species_code"] =
+            t.catalogueSpecies == 0 ? py::object(py::none()) : py::int_(t.catalogueSpecies);
+        record["origin"] = t.origin;
+        record["class_system"] = t.classSystem;
+        record["columns"] = FieldNames(t.columns);
+        record["user"] = t.user;
+        record["path"] = py::module_::import("os").attr("fsdecode")(py::bytes(t.path.string()));
+        out.append(record);
+    }
+    return out;
+}
+
+Table LoadTable(py::handle path) {
+    const std::string file = ExistingFileArg(path, "path");
+    std::optional<Table> table;
+    std::string error;
+    {
+        const py::gil_scoped_release release;
+        try {
+            table = Table{std::make_shared<const assessment::TabulatedTable>(
+                assessment::ReadYieldTableFile(file))};
+        } catch (const assessment::TableFileError& e) {
+            error = e.what();
+        }
+    }
+    if (!table) throw py::value_error(error);
+    return *table;
+}
+
+// The table argument of assess(): a Table, an installed table's name, or a table file (a path
+// or a str that names a file, as the command line's --table takes it).
+assessment::TablePtr TableArg(py::handle value, const assessment::TableSource& source) {
+    if (py::isinstance<Table>(value)) return value.cast<const Table&>().table;
+    std::string text;
+    if (py::isinstance<py::str>(value)) {
+        text = TextArg(value, "table");
+    } else if (py::hasattr(value, "__fspath__") || py::isinstance<py::bytes>(value)) {
+        text = py::module_::import("os").attr("fsencode")(value).cast<std::string>();
+        if (!assessment::NamesTableFile(text)) text = "./" + text;  // a file, never a name
+    } else {
+        throw py::type_error(
+            "table: expected a Table, a table's name (str) or a file name "
+            "(os.PathLike), got " +
+            TypeName(value) + " " + Repr(value));
+    }
+    if (text.find('\0') != std::string::npos)
+        throw py::value_error("table: " + QuotedText(text) + " holds a NUL character");
+    assessment::Outcome<assessment::TablePtr> table =
+        assessment::Error{assessment::ErrorKind::kWrongArgument, {}, {}};
+    {
+        const py::gil_scoped_release release;
+        table = source.Table(text);
+    }
+    if (!table) throw py::value_error("table: " + table.Failure().english);
+    return table.Value();
 }
 
 py::object Series(py::handle speciesArg, py::handle siteIndexArg, py::handle levelArg,
@@ -545,12 +663,13 @@ py::object SpeciesArray(py::handle value) {
 }
 
 struct AssessArgs {
-    py::handle species, age, meanHeight, topHeight, basalArea, level, stocking, share, area;
+    py::handle species, age, meanHeight, topHeight, basalArea, level, stocking, share, area, table;
 };
 
-// Results of many stands: float64 arrays (and an object array of str for the errors).
+// Results of many stands: float64 arrays (and object arrays of str: the tables, the errors).
 py::object Results(std::vector<std::pair<std::string, py::array_t<double>>>& numbers,
-                   const py::object& errors, const Stands& stands, bool asFrame) {
+                   const std::vector<std::pair<std::string, py::object>>& texts,
+                   const Stands& stands, bool asFrame) {
     py::dict out;
     py::tuple shape(stands.shape.size());
     for (std::size_t d = 0; d < stands.shape.size(); ++d) shape[d] = py::int_(stands.shape[d]);
@@ -560,11 +679,11 @@ py::object Results(std::vector<std::pair<std::string, py::array_t<double>>>& num
         else
             out[py::str(name)] = array.attr("reshape")(shape);
     }
-    if (!errors.is_none()) {
+    for (const auto& [name, text] : texts) {
         if (stands.shape.empty())
-            out["error"] = errors.attr("item")(0);
+            out[py::str(name)] = text.attr("item")(0);
         else
-            out["error"] = errors.attr("reshape")(shape);
+            out[py::str(name)] = text.attr("reshape")(shape);
     }
     if (!asFrame) return out;
     py::dict flat;
@@ -579,21 +698,42 @@ py::object Results(std::vector<std::pair<std::string, py::array_t<double>>>& num
 
 py::object Assess(const AssessArgs& args, bool asFrame) {
     auto grids = Installed();
-    // One species for all stands is checked at once, as series() checks it.
-    const py::object speciesArray = SpeciesArray(args.species);
-    const bool oneSpecies = speciesArray.attr("ndim").cast<int>() == 0;
-    SpeciesCode commonSpecies = 0;
-    if (oneSpecies) {
-        const SpeciesInfo& s = StandSpeciesArg(speciesArray.attr("item")());
-        commonSpecies = s.code;
-        if (!grids->Table().CanCompute(s.code)) ThrowNotInstalled(s);
-    }
+    // The tables of this call, each read once.
+    const assessment::TableSource source(ModuleTableFolders());
+    const bool onTable = !args.table.is_none();
+    if (args.age.is_none()) throw py::type_error("age: missing; give the stands' ages");
+    if (onTable && !args.species.is_none())
+        throw py::value_error("table: not with species; give one of them");
+    if (!onTable && args.species.is_none())
+        throw py::type_error("species: missing; give a species, or a yield table as table");
+    const assessment::TablePtr table = onTable ? TableArg(args.table, source) : nullptr;
     py::object levelArray =
         args.level.is_none() ? py::object(py::none()) : NumericArray(args.level, "level");
     // A scalar NaN is "not given", as in an array: the undifferentiated tables.
     if (!levelArray.is_none() && levelArray.attr("ndim").cast<int>() == 0 &&
         std::isnan(levelArray.attr("item")().cast<double>()))
         levelArray = py::none();
+    if (onTable && !levelArray.is_none())
+        throw py::value_error("level: a yield table has no stocking levels; give no level");
+    // One species for all stands is checked at once, as series() checks it.
+    const py::object speciesArray = onTable ? py::object(py::none()) : SpeciesArray(args.species);
+    const bool oneSpecies = onTable || speciesArray.attr("ndim").cast<int>() == 0;
+    SpeciesCode commonSpecies = 0;
+    if (oneSpecies && !onTable) {
+        const SpeciesInfo& s = StandSpeciesArg(speciesArray.attr("item")());
+        commonSpecies = s.code;
+        // Without its coefficients, the one table naming the species serves it (no level).
+        if (!grids->Table().CanCompute(s.code)) {
+            if (!levelArray.is_none()) ThrowNotInstalled(s);
+            const auto served = source.TableOfSpecies(s.code);
+            if (!served) {
+                PyErr_SetString(PyExc_LookupError,
+                                ("species: " + served.Failure().english).c_str());
+                throw py::error_already_set();
+            }
+            if (!served.Value()) ThrowNotInstalled(s);
+        }
+    }
     if (!levelArray.is_none() && levelArray.attr("ndim").cast<int>() == 0) {
         const double level = levelArray.attr("item")().cast<double>();
         if (!(level == 1 || level == 2 || level == 3))
@@ -647,6 +787,8 @@ py::object Assess(const AssessArgs& args, bool asFrame) {
         numbers.emplace_back(std::string(f.name), py::array_t<double>(static_cast<py::ssize_t>(n)));
     std::vector<double*> out;
     for (auto& [name, array] : numbers) out.push_back(array.mutable_data());
+    // The yield table each stand was assessed on; null for the model's tables.
+    std::vector<const assessment::TabulatedTable*> usedTable(n, nullptr);
 
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     const auto assessOne = [&](std::size_t i) -> std::string {
@@ -655,7 +797,10 @@ py::object Assess(const AssessArgs& args, bool asFrame) {
         if (!species.error.empty()) return species.error;
         // The batch's reading of a row, on the typed values.
         assessment::StandRow row;
-        row[assessment::StandField::kSpecies].number = species.code;
+        if (table)
+            row[assessment::StandField::kTable].text = table->Name();
+        else
+            row[assessment::StandField::kSpecies].number = species.code;
         const auto put = [&](assessment::StandField field, const Stands::Column& column) {
             row[field].number =
                 column.values != nullptr ? column.At(i) : std::numeric_limits<double>::quiet_NaN();
@@ -671,10 +816,12 @@ py::object Assess(const AssessArgs& args, bool asFrame) {
         const assessment::Outcome<assessment::StandInput> read = assessment::ReadStand(row);
         if (!read) return read.Failure().english;
         const assessment::StandInput& stand = read.Value();
-        const assessment::Outcome<assessment::StandAssessment> outcome =
-            assessment::AssessStand(*grids, stand);
+        const assessment::Outcome<assessment::StandResult> outcome =
+            table ? assessment::AssessStand(table, stand)
+                  : assessment::AssessStand(*grids, &source, stand);
         if (!outcome) return outcome.Failure().english;
-        const assessment::StandAssessment& r = outcome.Value();
+        const assessment::StandResult& r = outcome.Value();
+        usedTable[i] = r.table.get();
         out[0][i] = r.siteIndex;
         out[1][i] = r.siteIndexClass;
         out[2][i] = r.stocking.value_or(kNaN);
@@ -705,7 +852,19 @@ py::object Assess(const AssessArgs& args, bool asFrame) {
         py::str text(error);
         Py_SETREF(cells[i], text.release().ptr());
     }
-    return Results(numbers, errors, stands, asFrame);
+    // The tables' names likewise, one str per table.
+    const py::object tables = NumPy().attr("full")(static_cast<py::ssize_t>(n), py::str(""),
+                                                   py::module_::import("builtins").attr("object"));
+    auto** names = static_cast<PyObject**>(py::array(tables).mutable_data());
+    std::unordered_map<const assessment::TabulatedTable*, py::str> nameOf;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (usedTable[i] == nullptr) continue;
+        auto it = nameOf.find(usedTable[i]);
+        if (it == nameOf.end())
+            it = nameOf.emplace(usedTable[i], py::str(usedTable[i]->Name())).first;
+        Py_SETREF(names[i], it->second.inc_ref().ptr());
+    }
+    return Results(numbers, {{"table", tables}, {"error", errors}}, stands, asFrame);
 }
 
 // One number of one stand; None is "not given" (NaN).
@@ -841,7 +1000,7 @@ py::object Height(py::handle speciesArg, py::handle siteIndexArg, py::handle age
         }
         throw py::value_error(firstError.english + where);
     }
-    py::dict result = Results(numbers, py::none(), stands, false);
+    py::dict result = Results(numbers, {}, stands, false);
     return result["height"];
 }
 
@@ -908,17 +1067,18 @@ Otherwise as series().)");
         "assess",
         [](py::handle species, py::handle age, py::handle meanHeight, py::handle topHeight,
            py::handle basalArea, py::handle level, py::handle stocking, py::handle share,
-           py::handle area, py::handle asFrame) {
+           py::handle area, py::handle table, py::handle asFrame) {
             const bool frame = BoolArg(asFrame, "as_frame");
-            return Assess(
-                {species, age, meanHeight, topHeight, basalArea, level, stocking, share, area},
-                frame);
+            return Assess({species, age, meanHeight, topHeight, basalArea, level, stocking, share,
+                           area, table},
+                          frame);
         },
-        py::arg("species"), py::arg("age"), py::kw_only(), py::arg("mean_height") = py::none(),
-        py::arg("top_height") = py::none(), py::arg("basal_area") = py::none(),
-        py::arg("level") = py::none(), py::arg("stocking") = py::none(),
-        py::arg("share") = py::none(), py::arg("area") = py::none(), py::arg("as_frame") = false,
-        R"(assess(species, age, *, mean_height=None, top_height=None, basal_area=None, level=None, stocking=None, share=None, area=None, as_frame=False)
+        py::arg("species") = py::none(), py::arg("age") = py::none(), py::kw_only(),
+        py::arg("mean_height") = py::none(), py::arg("top_height") = py::none(),
+        py::arg("basal_area") = py::none(), py::arg("level") = py::none(),
+        py::arg("stocking") = py::none(), py::arg("share") = py::none(),
+        py::arg("area") = py::none(), py::arg("table") = py::none(), py::arg("as_frame") = false,
+        R"(assess(species, age, *, mean_height=None, top_height=None, basal_area=None, level=None, stocking=None, share=None, area=None, table=None, as_frame=False)
 
 Assesses measured stands: the site index from age and height, its class, the stocking,
 and the table's values at the stand's age and site index, as the command line's
@@ -933,11 +1093,17 @@ and the table's values at the stand's age and site index, as the command line's
                basal area (both given for a stand: its error)
   share        the species' share of the stand in % (above 0 to 100; None or NaN: 100)
   area         area of the whole stand in ha (None or NaN: none)
+  table        a yield table for all stands instead of a species (species=None): an
+               installed table's name (see tables()), a table file (a path, or a str
+               holding "/" or ending in ".csv"), or a Table from load_table(); ages
+               1 to 500, no level. A species whose coefficients are not installed is
+               assessed on the one installed table naming it (the user's own first).
 Each argument is a scalar or an array; they broadcast against each other like NumPy.
 Per stand the height that is given and not NaN is used; NaN means "not measured".
 Returns a dict of arrays of the broadcast shape (scalars when every argument is one):
-  site_index        real site index
-  site_index_class  the offered site index nearest to it (a tie to the higher)
+  site_index        real site index (on a yield table: the class value)
+  site_index_class  the offered site index nearest to it (a tie to the higher; on a
+                    yield table the nearest tabulated class)
   stocking          the stocking given, or basal_area over the table's G_ZP (NaN
                     without either)
   VEK ... CPP       the table's values at that age and site index (NaN: no value)
@@ -946,11 +1112,13 @@ Returns a dict of arrays of the broadcast shape (scalars when every argument is 
                     next ten years times the stocking, per hectare and for the
                     species' part (× share / 100 × area); NaN where there is no value
                     (no stocking, no area, past the table's last age)
+  table             the yield table the stand was assessed on, "" for the model's tables
   error             "" where assessed, else why the stand could not be (the others
                     are NaN in that row); one bad stand never raises for the others
 With as_frame=True a pandas DataFrame of these columns (one row per stand).
-One species or level for all stands is checked at once: ValueError when wrong,
-LookupError when the species' coefficients are not installed. TypeError for arguments
+One species, level or table for all stands is checked at once: ValueError when wrong
+(a table file that is refused: its file, line and reason), LookupError when the
+species' coefficients are not installed and no one table serves it. TypeError for arguments
 that are not numbers, ValueError for shapes that do not broadcast. Uses every core.)");
 
     m.def(
@@ -969,6 +1137,48 @@ are numbers, read as assess() reads them; the stocking is given or comes from ba
 DataFrame with as_frame=True. At the stand's age the row equals assess()'s values times
 the stocking. ValueError for a stand that cannot be assessed, LookupError when the
 species' coefficients are not installed.)");
+    py::class_<Table>(m, "Table",
+                      R"(A yield table read from a file (load_table) or installed (tables()).)")
+        .def_property_readonly("name", [](const Table& t) { return t.table->Name(); })
+        .def_property_readonly("title",
+                               [](const Table& t) { return t.table->Data().Meta("title"); })
+        .def_property_readonly("species",
+                               [](const Table& t) { return t.table->Data().Meta("species"); })
+        .def_property_readonly("class_system",
+                               [](const Table& t) { return t.table->Data().Meta("class"); })
+        .def_property_readonly("columns",
+                               [](const Table& t) { return FieldNames(t.table->Data().columns); })
+        .def_property_readonly("classes",
+                               [](const Table& t) {
+                                   py::list classes;
+                                   for (const double c : t.table->Classes()) classes.append(c);
+                                   return classes;
+                               })
+        .def_property_readonly("ages",
+                               [](const Table& t) {
+                                   py::list ages;
+                                   for (const int a : t.table->Ages()) ages.append(a);
+                                   return ages;
+                               })
+        .def("__repr__", [](const Table& t) {
+            return "<Table " + QuotedText(t.table->Name()) + ": " +
+                   QuotedText(t.table->Data().Meta("title")) + ">";
+        });
+
+    m.def("tables", &Tables, R"(tables() -> list[dict]
+
+The installed yield tables, as `vovazed-ider-cli tables list` shows them: the user's
+(~/.local/share/vovazed-ider/tables), the system's and those shipped with the program,
+the first of each name. Each record: name, title, species (as the table names it),
+species_code (the catalogue species it names, or None), origin, class_system, columns
+(field names), user (in the user's folder), path. A file that is not a valid table is
+left out with a warning.)");
+
+    m.def("load_table", &LoadTable, py::arg("path"), R"(load_table(path) -> Table
+
+Reads and checks a yield table file (the format of the README) for assess(table=...).
+A refused file raises ValueError naming the file, the line and the reason; a missing
+one FileNotFoundError.)");
 
     m.def("height", &Height, py::arg("species"), py::arg("site_index"), py::arg("age"),
           py::kw_only(), py::arg("kind") = "mean", py::arg("level") = py::none(),

@@ -1,5 +1,6 @@
 #include "series/book.h"
 
+#include "model/species.h"
 #include "series/csv_export.h"
 #include "series/series_report.h"
 
@@ -41,14 +42,19 @@ std::string BookCsv(const std::vector<ComputedSeries>& book, DecimalMark mark) {
         if (!first) csv += sep;
         csv += CsvField(text, sep);
     };
-    bool first = true;
-    for (const HeadingItem& item : SeriesHeading(book.front().request, mark)) {
-        if (item.label == "Bonita:") continue;  // a column of its own
-        cell(first, item.label);
-        cell(false, item.value);
-        first = false;
+    // The metadata of a yield table file, so that the book reads back as a table.
+    const RunRequest& first = book.front().request;
+    std::string title = "Rastové tabuľky modelu: " + first.speciesName;
+    for (const HeadingItem& item : SeriesHeading(first, mark))
+        if (item.label == "ZU:") title += ", ZU " + item.value;
+    const std::string age = std::to_string(SiteIndexReferenceAge(first.species));
+    for (const std::string& line :
+         {"# title: " + title, "# class: bonita: stredná výška ZP vo veku " + age + " rokov [m]",
+          "# species: " + first.speciesName,
+          std::string("# source: Vovazed ider " VOVAZED_VERSION ", rastový model")}) {
+        csv += line;
+        csv += kLineEnd;
     }
-    csv += kLineEnd;
 
     const std::vector<int> columns = VisibleColumns(book.front().request.characteristics);
     cell(true, "BONITA");

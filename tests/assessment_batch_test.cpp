@@ -70,7 +70,8 @@ std::vector<std::string> Lines(const std::string& text, std::string_view eol = "
     return lines;
 }
 
-constexpr int kAddedColumns = 3 + kColumnCount + static_cast<int>(kPlanFigures.size()) + 2;
+// site_index, site_index_class, stocking, the fields, the plan, notes, yield_table, error.
+constexpr int kAddedColumns = 3 + kColumnCount + static_cast<int>(kPlanFigures.size()) + 3;
 
 // The cells the batch appends for a stand that can be assessed, as the single-stand
 // assessment gives it.
@@ -92,6 +93,7 @@ std::vector<std::string> ExpectedCells(const ReferenceGrids& grids, const StandI
         cells.push_back(v ? fixed(*v, kPlanDecimals) : "");
     }
     cells.push_back(PlanNotes(r.Value().plan, Language::kEnglish));
+    cells.push_back("");  // the model's tables, no yield table
     cells.push_back("");  // no error
     return cells;
 }
@@ -138,7 +140,7 @@ TEST_P(Separators, TheOutputKeepsTheInputsSeparatorAndDecimalMark) {
                             s + "SUM_HBK_PP" + s + "COP_HBK" + s + "CBP" + s + "CPP" + s +
                             "growing_stock_ha" + s + "growing_stock" + s + "increment_ha" + s +
                             "increment" + s + "thinning_ha" + s + "thinning" + s + "notes" + s +
-                            "error");
+                            "yield_table" + s + "error");
     const std::vector<std::string> cells = Cells(lines[1], c.sep);
     ASSERT_EQ(cells.size(), 5u + kAddedColumns);
     EXPECT_THAT(std::vector(cells.begin(), cells.begin() + 5),
@@ -383,8 +385,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"NoHeight", "species,age,height\nSmrek,60,20\n",
                     "no column mean_height (stredna_vyska) or top_height",
                     "stredna_vyska (mean_height) alebo horna_vyska"},
-        RefusedCase{"NothingKnown", "a;b;c\n1;2;3\n", "species (drevina), age (vek), mean_height",
-                    "drevina (species), vek (age), stredna_vyska"},
+        RefusedCase{"NothingKnown", "a;b;c\n1;2;3\n",
+                    "species (drevina) or table (tabulka), age (vek), mean_height",
+                    "drevina (species) alebo tabulka (table), vek (age), stredna_vyska"},
         RefusedCase{"TwiceTheAge", "species,age,vek,mean_height\nSmrek,60,60,20\n",
                     "the column age appears twice (columns 2 and 3)",
                     "stĺpec vek je uvedený dvakrát (stĺpce 2 a 3)"},

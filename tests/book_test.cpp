@@ -34,7 +34,7 @@ struct BookCase {
     std::vector<std::string> options;
     StockingLevel level;
     std::vector<int> siteIndices;
-    std::string heading;
+    std::vector<std::string> metadata;  // the lines before the header
 };
 
 class BookCsvTest : public ::testing::TestWithParam<BookCase> {};
@@ -58,13 +58,14 @@ TEST_P(BookCsvTest, HoldsTheSeriesOfEveryOfferedSiteIndex) {
     const std::string csv = test::ReadFile(path);
     ASSERT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
     const std::vector<std::string> lines = Lines(csv.substr(3));
-    ASSERT_EQ(lines.size(), 2 + c.siteIndices.size() * kMaxPeriods);
-    EXPECT_EQ(lines[0], c.heading);
+    const std::size_t header = c.metadata.size();
+    ASSERT_EQ(lines.size(), header + 1 + c.siteIndices.size() * kMaxPeriods);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + header), c.metadata);
 
     const DecimalMark mark = c.options.empty() ? DecimalMark::kPoint : DecimalMark::kComma;
     const char sep = CsvSeparator(mark);
     const GrowthModel model(LoadCoefficientFile(VOVAZED_TEST_DATA "/test_blocks.csv"));
-    std::size_t line = 2;
+    std::size_t line = header + 1;
     for (const int s : c.siteIndices) {
         RunRequest q =
             MakeRequest(ParseOptions({"--species", c.species, "--site-index", std::to_string(s)}));
@@ -72,8 +73,8 @@ TEST_P(BookCsvTest, HoldsTheSeriesOfEveryOfferedSiteIndex) {
         const std::vector<std::string> single =
             Lines(SeriesCsv(q, ComputeSeries(model, q), mark).substr(3));
         ASSERT_EQ(single.size(), 2u + kMaxPeriods);
-        if (line == 2) {
-            EXPECT_EQ(lines[1], "BONITA" + std::string(1, sep) + single[1]);
+        if (line == header + 1) {
+            EXPECT_EQ(lines[header], "BONITA" + std::string(1, sep) + single[1]);
         }
         for (int r = 0; r < kMaxPeriods; ++r, ++line)
             ASSERT_EQ(lines[line], std::to_string(s) + sep + single[2 + r])
@@ -88,18 +89,31 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  2.2,
                  {12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 32, 34, 36, 38, 40, 42},
-                 "Drevina:,Smrek,ZU:,2.2"},
+                 {"# title: Rastové tabuľky modelu: Smrek, ZU 2.2",
+                  "# class: bonita: stredná výška ZP vo veku 100 rokov [m]", "# species: Smrek",
+                  "# source: Vovazed ider " VOVAZED_EXPECTED_VERSION ", rastový model"}},
         BookCase{"Buk",
                  {"--level", "3", "--decimal-comma"},
                  3,
                  {10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 32, 34, 36, 38},
-                 "Drevina:;Buk;ZU:;3"},
-        BookCase{"Dub výmladkový", {}, 0, {8, 10, 12, 14, 16, 18}, "Drevina:,Dub výmladkový"},
+                 {"# title: Rastové tabuľky modelu: Buk, ZU 3",
+                  "# class: bonita: stredná výška ZP vo veku 100 rokov [m]", "# species: Buk",
+                  "# source: Vovazed ider " VOVAZED_EXPECTED_VERSION ", rastový model"}},
+        BookCase{
+            "Dub výmladkový",
+            {},
+            0,
+            {8, 10, 12, 14, 16, 18},
+            {"# title: Rastové tabuľky modelu: Dub výmladkový",
+             "# class: bonita: stredná výška ZP vo veku 50 rokov [m]", "# species: Dub výmladkový",
+             "# source: Vovazed ider " VOVAZED_EXPECTED_VERSION ", rastový model"}},
         BookCase{"12",
                  {"--decimal-comma"},
                  0,
                  {10, 12, 14, 16, 18, 20, 22, 24, 26, 28},
-                 "Drevina:;Agát"}));
+                 {"# title: Rastové tabuľky modelu: Agát",
+                  "# class: bonita: stredná výška ZP vo veku 50 rokov [m]", "# species: Agát",
+                  "# source: Vovazed ider " VOVAZED_EXPECTED_VERSION ", rastový model"}}));
 
 TEST(Book, SpeciesWithoutInstalledCoefficientsIsRefused) {
     test::ScratchDir dir;

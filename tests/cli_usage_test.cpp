@@ -24,12 +24,13 @@ class Usage : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(Usage, IsOneLineAndStatusTwo) {
     const std::vector<std::string>& args = GetParam().args;
-    const bool named = !args.empty() && (args[0] == "book" || args[0] == "assess");
+    const std::string_view name = FindSubcommand(args).first->name;
     std::ostringstream out, err;
     EXPECT_EQ(cli::Run(args, out, err), 2);
     EXPECT_EQ(out.str(), "");
     const std::string message = err.str();
-    EXPECT_THAT(message, StartsWith("vovazed-ider-cli" + (named ? " " + args[0] : "") + ": "));
+    EXPECT_THAT(message, StartsWith("vovazed-ider-cli" +
+                                    (name.empty() ? "" : " " + std::string(name)) + ": "));
     EXPECT_THAT(message, HasSubstr(GetParam().message));
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
 }
@@ -223,7 +224,28 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"assess", "--input", "in.csv", "--totals", "in.csv"}, "--totals"},
         UsageCase{{"assess", "--frobnicate"},
                   "\"--frobnicate\": unknown argument; see assess --help"},
-        UsageCase{{"assess", "--version"}, "\"--version\": unknown argument"}),
+        UsageCase{{"assess", "--version"}, "\"--version\": unknown argument"},
+
+        // ---- tables ----
+        UsageCase{{"tables"}, "give list, show, install or import"},
+        UsageCase{{"tables", "frobnicate"}, "\"frobnicate\": unknown argument; see tables --help"},
+        UsageCase{{"tables", "list", "extra"}, "\"extra\": unknown argument"},
+        UsageCase{{"tables", "list", "--format", "csv"}, "\"--format\": unknown argument"},
+        UsageCase{{"tables", "show"}, "show: give one table"},
+        UsageCase{{"tables", "show", "a", "b"}, "\"b\": unknown argument"},
+        UsageCase{{"tables", "show", "a", "--format", "json"}, "is not one of table, csv"},
+        UsageCase{{"tables", "install"}, "install: give one table file"},
+        UsageCase{{"tables", "install", ""}, "FILE: missing file name"},
+        UsageCase{{"tables", "install", "a.csv", "--replace", "--replace"},
+                  "--replace: given more than once"},
+        UsageCase{{"tables", "install", "a.csv", "--name", ".hidden"},
+                  "--name: \".hidden\" is not fit for a table name"},
+        UsageCase{{"tables", "import", "d.csv", "m.csv"}, "--output: missing"},
+        UsageCase{{"tables", "import", "d.csv", "--output", "x"},
+                  "import: give the data file and the metadata file"},
+        UsageCase{{"tables", "import", "d.csv", "m.csv", "--output"}, "--output: missing value"},
+        UsageCase{{"tables", "import", "d.csv", "m.csv", "--output", "./m.csv"},
+                  "--output: \"./m.csv\" is the same file as META"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace

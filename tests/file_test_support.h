@@ -26,6 +26,29 @@ class ScratchDir {
     std::filesystem::path path_;
 };
 
+// Sets an environment variable for the life of the object (each test runs in a process of
+// its own under CTest; the old value comes back for runs of the whole program).
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const std::optional<std::string>& value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// A scratch home for yield tables: the user's in data/, the system's in sys/.
+struct TableHome {
+    ScratchDir dir;
+    ScopedEnv data{"XDG_DATA_HOME", (dir / "data").string()};
+    ScopedEnv dirs{"XDG_DATA_DIRS", (dir / "sys").string()};
+    std::filesystem::path User() const { return dir / "data/vovazed-ider/tables"; }
+    std::filesystem::path System() const { return dir / "sys/vovazed-ider/tables"; }
+};
+
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 // Names in a directory, sorted.

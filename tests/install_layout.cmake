@@ -1,7 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
 # Installs the build into a scratch prefix and checks that the program, its menu entry and
-# its icon land where desktops look for them, and that the entry names them; and that the
-# installed command line writes a PDF through its helper.
+# its icon land where desktops look for them, and that the entry names them; that the
+# installed command line writes a PDF through its helper and finds the shipped yield tables.
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${PREFIX}"
                 RESULT_VARIABLE status OUTPUT_QUIET)
@@ -30,6 +30,16 @@ endif()
 file(READ "${PREFIX}/smrek.pdf" head LIMIT 5)
 if(NOT head MATCHES "^%PDF-")
     message(FATAL_ERROR "the installed command line's PDF is no PDF")
+endif()
+# The shipped yield tables, found by the installed command line beside itself.
+if(NOT EXISTS "${PREFIX}/share/vovazed-ider/tables/fichte-bayern.csv")
+    message(FATAL_ERROR "not installed: the yield tables in share/vovazed-ider/tables")
+endif()
+execute_process(COMMAND env -u XDG_DATA_HOME HOME=${PREFIX} XDG_DATA_DIRS=${PREFIX}/none
+                        "${PREFIX}/bin/vovazed-ider-cli" tables list
+                RESULT_VARIABLE status OUTPUT_VARIABLE tables ERROR_VARIABLE errors)
+if(NOT status EQUAL 0 OR NOT tables MATCHES "fichte-bayern" OR NOT errors STREQUAL "")
+    message(FATAL_ERROR "the installed command line lists no shipped tables: ${tables}${errors}")
 endif()
 file(STRINGS "${PREFIX}/share/applications/vovazed-ider.desktop" entry)
 foreach(line "Type=Application" "Name=Vovazed ider" "Exec=vovazed-ider" "Icon=vovazed-ider")

@@ -22,7 +22,9 @@
 #include "assessment/fan.h"
 #include "assessment/labels.h"
 #include "assessment/stand_row.h"
+#include "model/message_text.h"
 #include "series/chart_data.h"
+#include "series/number_format.h"
 #include "ui/application.h"
 #include "ui/prompts.h"
 #include "ui/report_files.h"
@@ -101,13 +103,13 @@ QString PlanLabel(const assessment::PlanFigureInfo& f) {
     return QStringLiteral("%1 [%2]").arg(Text(f.label), Text(f.unit));
 }
 
-std::optional<QString> DesktopInputFile(QWidget* parent) {
-    QFileDialog dialog(parent, QStringLiteral("Súbor porastov"));
+std::optional<QString> DesktopOpenFile(QWidget* parent, const QString& caption,
+                                       const QString& filter) {
+    QFileDialog dialog(parent, caption);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(
-        {QStringLiteral("Súbory CSV (*.csv *.txt)"), QStringLiteral("Všetky súbory (*)")});
+    dialog.setNameFilters({filter, QStringLiteral("Všetky súbory (*)")});
     const QString folder = SavedFolder(QString::fromLatin1(kSettingsGroup));
     if (!folder.isEmpty()) dialog.setDirectory(folder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
@@ -115,6 +117,30 @@ std::optional<QString> DesktopInputFile(QWidget* parent) {
     SaveFolder(QString::fromLatin1(kSettingsGroup), file);
     return file;
 }
+
+std::optional<QString> DesktopInputFile(QWidget* parent) {
+    return DesktopOpenFile(parent, QStringLiteral("Súbor porastov"),
+                           QStringLiteral("Súbory CSV (*.csv *.txt)"));
+}
+
+std::optional<QString> DesktopTableFile(QWidget* parent) {
+    return DesktopOpenFile(parent, QStringLiteral("Pridať tabuľku"),
+                           QStringLiteral("Tabuľky CSV (*.csv)"));
+}
+
+// A class value as the fields write numbers: "5,1", "12".
+QString ClassText(double value) {
+    return QString::fromStdString(WithDecimalMark(FormatShortest(value), Mark()));
+}
+
+// A listed table: "tabuľková: tanne-nwd (Jedľa)".
+QString TableItemText(const assessment::InstalledTable& table) {
+    QString text = QString::fromStdString(assessment::label::TabulatedText(table.name));
+    if (!table.species.empty()) text += QStringLiteral(" (%1)").arg(Text(table.species));
+    return text;
+}
+
+const QString kResultTitle = QStringLiteral("Výsledok");
 
 bool SameFile(const QString& a, const QString& b) {
     std::error_code error;
@@ -127,6 +153,7 @@ AssessmentWindow::AssessmentWindow(Prompter& prompts, const Coefficients& coeffi
                                    QWidget* parent)
     : QDialog(parent),
       askInputFile(DesktopInputFile),
+      askTableFile(DesktopTableFile),
       ui_(std::make_unique<Ui::AssessmentWindow>()),
       prompts_(prompts),
       coefficients_(coefficients),
@@ -189,10 +216,14 @@ AssessmentWindow::AssessmentWindow(Prompter& prompts, const Coefficients& coeffi
     ui_->StockingRemark->setFixedHeight(ui_->StockingRemark->fontMetrics().lineSpacing() + 2);
     ui_->BatchSummaryText->setMaximumHeight(13 * summary.lineSpacing() + 12);
     // A little room around each caption, as the dialogs' fixed buttons have.
-    for (QPushButton* button : {ui_->SavePngBtn, ui_->SaveSvgBtn, ui_->ProjectionBtn, ui_->BatchBtn,
-                                ui_->CloseBtn, ui_->BatchCancelBtn})
+    for (QPushButton* button :
+         {ui_->SavePngBtn, ui_->SaveSvgBtn, ui_->ProjectionBtn, ui_->AddTableBtn, ui_->BatchBtn,
+          ui_->CloseBtn, ui_->BatchCancelBtn})
         button->setMinimumWidth(button->sizeHint().width() + 12);
     ui_->BatchGroup->hide();
+    // The tables' long names widen only the open list, never the form.
+    ui_->SpeciesCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ui_->SpeciesCombo->setMinimumContentsLength(16);
     FillSpecies();
     ui_->SpeciesCombo->view()->viewport()->installEventFilter(this);
     ui_->BatchFileLabel->installEventFilter(this);
@@ -231,6 +262,8 @@ AssessmentWindow::AssessmentWindow(Prompter& prompts, const Coefficients& coeffi
     connect(ui_->BatchBtn, &QPushButton::clicked, this,
             [this] { Guarded([this] { BatchClick(); }); });
     connect(ui_->BatchCancelBtn, &QPushButton::clicked, this, &AssessmentWindow::CancelBatch);
+    connect(ui_->AddTableBtn, &QPushButton::clicked, this,
+            [this] { Guarded([this] { AddTableClick(); }); });
     connect(ui_->CloseBtn, &QPushButton::clicked, this, &AssessmentWindow::close);
     connect(&batch_, &BatchRunner::Progress, this, &AssessmentWindow::BatchProgressed);
     connect(&batch_, &BatchRunner::Finished, this, &AssessmentWindow::BatchFinished);
@@ -249,7 +282,91 @@ AssessmentWindow::~AssessmentWindow() {
 void AssessmentWindow::FillSpecies() {
     for (const SpeciesInfo& species : kSpeciesCatalogue)
         ui_->SpeciesCombo->addItem(Text(species.name));
+    FillTables();
     MarkSpecies();
+}
+
+void AssessmentWindow::FillTables() {
+    QComboBox& combo = *ui_->SpeciesCombo;
+    const QString current = combo.currentText();
+    const int first = static_cast<int>(kSpeciesCatalogue.size());
+    {
+        const QSignalBlocker block(combo);
+        while (combo.count() > first) combo.removeItem(first);
+        tables_ = std::make_shared<const assessment::TableSource>(
+            assessment::TableFolders(assessment::RunningProgramFolder()));
+        listedTables_ = assessment::ListTables(tables_->Folders()).tables;
+        if (!listedTables_.empty()) combo.insertSeparator(first);
+        for (const assessment::InstalledTable& table : listedTables_) {
+            combo.addItem(TableItemText(table));
+            QString tip = Text(table.title) + u'\n' + Text(table.classSystem);
+            if (!table.origin.empty()) tip += u'\n' + Text(table.origin);
+            combo.setItemData(combo.count() - 1, tip, Qt::ToolTipRole);
+        }
+        const int again = combo.findText(current);
+        if (again >= 0) combo.setCurrentIndex(again);
+    }
+    // The open list as wide as its longest entry.
+    int widest = 0;
+    for (int i = 0; i < combo.count(); ++i)
+        widest = std::max(widest, combo.view()->fontMetrics().horizontalAdvance(combo.itemText(i)));
+    combo.view()->setMinimumWidth(widest + combo.style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                                  24);
+}
+
+const assessment::InstalledTable* AssessmentWindow::TableAt(int position) const {
+    // The tables follow the species and a separator.
+    const int index = position - static_cast<int>(kSpeciesCatalogue.size()) - 1;
+    if (index < 0 || index >= static_cast<int>(listedTables_.size())) return nullptr;
+    return &listedTables_[static_cast<std::size_t>(index)];
+}
+
+assessment::TablePtr AssessmentWindow::CurrentTable() const {
+    const assessment::StandInput stand = Stand();
+    if (!stand.table.empty()) {
+        const auto table = tables_->Table(stand.table);
+        return table ? table.Value() : nullptr;
+    }
+    if (stand.species == 0 || coefficients_.table.CanCompute(stand.species) ||
+        stand.variant.level != 0)
+        return nullptr;
+    const auto served = tables_->TableOfSpecies(stand.species);
+    return served && served.Value() ? *served.Value() : nullptr;
+}
+
+void AssessmentWindow::AddTableClick() {
+    const std::optional<QString> file = askTableFile(this);
+    if (!file) return;
+    const std::filesystem::path path = PathOf(*file);
+    const std::string name = assessment::TableNameOfFile(path);
+    const std::filesystem::path folder = assessment::UserTableFolder();
+    std::error_code error;
+    const bool present =
+        !folder.empty() && std::filesystem::exists(folder / (name + ".csv"), error);
+    if (present && !prompts_.Confirm(this, QStringLiteral("Tabuľka %1 už je pridaná ! Chceš ju "
+                                                          "nahradiť ?")
+                                               .arg(Text(QuotedText(name, Language::kSlovak)))))
+        return;
+    try {
+        const WaitCursor wait;
+        assessment::InstallTable(path, name, folder, present);
+    } catch (const assessment::TableFileError& e) {
+        prompts_.ShowError(
+            this,
+            QStringLiteral("Tabuľka sa nepridala: %1").arg(Text(e.Message(Language::kSlovak))));
+        return;
+    } catch (const assessment::TableInstallError& e) {
+        prompts_.ShowError(
+            this,
+            QStringLiteral("Tabuľka sa nepridala: %1").arg(Text(e.Message(Language::kSlovak))));
+        return;
+    }
+    FillTables();
+    MarkSpecies();
+    for (int i = 0; i < ui_->SpeciesCombo->count(); ++i)
+        if (const assessment::InstalledTable* table = TableAt(i); table && table->name == name)
+            ui_->SpeciesCombo->setCurrentIndex(i);
+    SpeciesChange();
 }
 
 void AssessmentWindow::MarkSpecies() {
@@ -258,12 +375,23 @@ void AssessmentWindow::MarkSpecies() {
         const SpeciesInfo& species = kSpeciesCatalogue[static_cast<std::size_t>(i)];
         QStandardItem* item = model->item(i);
         const bool computable = coefficients_.table.CanCompute(species.code);
-        item->setEnabled(computable);
-        item->setToolTip(
-            computable ? QString()
-                       : CoefficientsMissingText(Text(species.name), coefficients_.installFile) +
-                             QStringLiteral("\nKliknutím na drevinu ich "
-                                            "nainštalujete."));
+        // Without coefficients, the one table naming the species serves it.
+        const auto served = computable ? assessment::Outcome<std::optional<assessment::TablePtr>>(
+                                             std::optional<assessment::TablePtr>())
+                                       : tables_->TableOfSpecies(species.code);
+        const bool tabulated = served && served.Value();
+        item->setEnabled(computable || tabulated);
+        if (tabulated)
+            item->setToolTip(
+                QStringLiteral("Koeficienty nie sú nainštalované; posudzuje sa podľa tabuľky "
+                               "(%1).")
+                    .arg(Text(assessment::label::TabulatedText((*served.Value())->Name()))));
+        else
+            item->setToolTip(computable ? QString()
+                                        : CoefficientsMissingText(Text(species.name),
+                                                                  coefficients_.installFile) +
+                                              QStringLiteral("\nKliknutím na drevinu ich "
+                                                             "nainštalujete."));
     }
 }
 
@@ -283,7 +411,10 @@ assessment::StandInput AssessmentWindow::Stand() const {
     const int position = ui_->SpeciesCombo->currentIndex();
     if (position >= 0 && position < static_cast<int>(kSpeciesCatalogue.size()))
         stand.species = kSpeciesCatalogue[static_cast<std::size_t>(position)].code;
-    stand.variant.level = ui_->VariantCombo->currentIndex();
+    const assessment::InstalledTable* table = TableAt(position);
+    // By its file: the table listed, whatever another folder holds.
+    if (table != nullptr) stand.table = table->path.string();
+    stand.variant.level = table != nullptr ? 0 : ui_->VariantCombo->currentIndex();
     stand.age = ui_->AgeSpin->value();
     stand.heightKind = ui_->TopHeightRadio->isChecked() ? assessment::HeightKind::kTop
                                                         : assessment::HeightKind::kMean;
@@ -303,6 +434,9 @@ void AssessmentWindow::SpeciesChange() {
             ? &kSpeciesCatalogue[static_cast<std::size_t>(position)]
             : nullptr;
     const bool differentiated = species != nullptr && species->differentiatedTables;
+    // A table's long name read whole where the field cuts it.
+    ui_->SpeciesCombo->setToolTip(TableAt(position) != nullptr ? ui_->SpeciesCombo->currentText()
+                                                               : QString());
     {
         const QSignalBlocker block(ui_->VariantCombo);
         if (!differentiated) ui_->VariantCombo->setCurrentIndex(0);
@@ -314,19 +448,24 @@ void AssessmentWindow::SpeciesChange() {
 void AssessmentWindow::InputChange() {
     if (loading_) return;
     const assessment::StandInput stand = Stand();
-    // Top height only where the model gives one for the species.
-    const bool top = stand.species != 0 && coefficients_.table.CanCompute(stand.species) &&
-                     assessment::GivesTopHeight(*grids_, stand.species, stand.variant);
+    const assessment::TablePtr table = CurrentTable();
+    // Top height only where the model, or the table, gives one.
+    const bool top = table != nullptr
+                         ? table->HeightColumnOf(assessment::HeightKind::kTop).has_value()
+                         : stand.species != 0 && coefficients_.table.CanCompute(stand.species) &&
+                               assessment::GivesTopHeight(*grids_, stand.species, stand.variant);
     ui_->TopHeightRadio->setEnabled(top);
     ui_->TopHeightRadio->setToolTip(
-        top ? QString() : QStringLiteral("Model nedáva pre túto drevinu hornú výšku."));
+        top                ? QString()
+        : table != nullptr ? QStringLiteral("Tabuľka nedáva hornú výšku.")
+                           : QStringLiteral("Model nedáva pre túto drevinu hornú výšku."));
     if (!top && ui_->TopHeightRadio->isChecked()) {
         const QSignalBlocker block(ui_->MeanHeightRadio);
         ui_->MeanHeightRadio->setChecked(true);
     }
 
-    const assessment::Outcome<assessment::StandAssessment> outcome =
-        assessment::AssessStand(*grids_, Stand(), Mark());
+    const assessment::Outcome<assessment::StandResult> outcome =
+        assessment::AssessStand(*grids_, tables_.get(), Stand(), Mark());
     if (outcome) {
         ShowResult(outcome.Value());
         UpdateFan(outcome.Value());
@@ -336,13 +475,18 @@ void AssessmentWindow::InputChange() {
     }
 }
 
-void AssessmentWindow::ShowResult(const assessment::StandAssessment& result) {
+void AssessmentWindow::ShowResult(const assessment::StandResult& result) {
     ui_->ResultStack->setCurrentWidget(ui_->ResultPanel);
+    // A result on a yield table says so.
+    ui_->ResultGroup->setTitle(
+        result.Tabulated() ? kResultTitle + QStringLiteral(" – ") +
+                                 Text(assessment::label::TabulatedText(result.table->Name()))
+                           : kResultTitle);
     ui_->SiteIndexValue->setText(Number(result.siteIndex, 2));
-    ui_->ClassValue->setText(QStringLiteral("Bonita %1").arg(result.siteIndexClass));
+    ui_->ClassValue->setText(QStringLiteral("Bonita %1").arg(ClassText(result.siteIndexClass)));
     ui_->StockingValue->setText(result.stocking ? Number(*result.stocking, 2) : kNoValue);
     const std::optional<assessment::Remark> remark =
-        assessment::StockingRemark(Stand(), result, Mark());
+        assessment::StockingRemark(Stand(), result.stocking, Mark());
     ui_->StockingRemark->setText(remark ? QString::fromStdString(remark->slovak) : QString());
     for (int r = 0; r < kPlanRows; ++r) {
         const assessment::PlanFigureInfo& f = assessment::kPlanFigures[static_cast<std::size_t>(r)];
@@ -357,15 +501,18 @@ void AssessmentWindow::ShowResult(const assessment::StandAssessment& result) {
         ui_->ValuesTable->item(c - 1, 1)->setText(
             value ? Number(*value, kFields[static_cast<std::size_t>(c)].decimals) : kNoValue);
     }
-    ui_->ProjectionBtn->setEnabled(result.stocking.has_value());
+    ui_->ProjectionBtn->setEnabled(result.stocking.has_value() && !result.Tabulated());
     ui_->ProjectionBtn->setToolTip(
-        result.stocking ? QString()
-                        : QStringLiteral("Rastová tabuľka porastu potrebuje zakmenenie: zadajte "
-                                         "zakmenenie alebo kruhovú základňu."));
+        result.Tabulated()
+            ? QStringLiteral("Rastová tabuľka porastu sa robí len z tabuliek modelu.")
+        : result.stocking ? QString()
+                          : QStringLiteral("Rastová tabuľka porastu potrebuje zakmenenie: zadajte "
+                                           "zakmenenie alebo kruhovú základňu."));
 }
 
 void AssessmentWindow::ShowReason(const QString& reason) {
     // No number of an earlier stand may stay on screen.
+    ui_->ResultGroup->setTitle(kResultTitle);
     ui_->SiteIndexValue->clear();
     ui_->ClassValue->clear();
     ui_->StockingValue->clear();
@@ -385,7 +532,7 @@ QString AssessmentWindow::CopyLead() const {
     const bool top = stand.heightKind == assessment::HeightKind::kTop;
     QString lead =
         CopyLine({Text(label::kSpecies), ui_->SpeciesCombo->currentText()}) +
-        CopyLine({Text(label::kTables), ui_->VariantCombo->currentText()}) +
+        CopyLine({Text(label::kTables), TablesText()}) +
         CopyLine({Text(label::kAge) + QStringLiteral(" [roky]"), QString::number(stand.age)}) +
         CopyLine({Text(top ? label::kMeasuredTopHeight : label::kMeasuredMeanHeight) +
                       QStringLiteral(" [m]"),
@@ -406,27 +553,52 @@ QString AssessmentWindow::CopyLead() const {
     return lead + CopyLine(stocking) + CopyLine({});
 }
 
+QString AssessmentWindow::TablesText() const {
+    if (const assessment::TablePtr table = CurrentTable())
+        return Text(assessment::label::TabulatedText(table->Name()));
+    return ui_->VariantCombo->currentText();
+}
+
 QString AssessmentWindow::Heading() const {
+    if (const assessment::TablePtr table = CurrentTable())
+        return QStringLiteral("%1, %2").arg(Text(assessment::label::TabulatedText(table->Name())),
+                                            Text(table->Data().Meta("title")));
     return QStringLiteral("%1, %2").arg(ui_->SpeciesCombo->currentText(),
                                         ui_->VariantCombo->currentText());
 }
 
-void AssessmentWindow::UpdateFan(const std::optional<assessment::StandAssessment>& result) {
+void AssessmentWindow::UpdateFan(const std::optional<assessment::StandResult>& result) {
     const assessment::StandInput stand = Stand();
     auto fan = std::make_unique<SiteIndexFan>();
     fan->heading = Heading();
     const bool top = stand.heightKind == assessment::HeightKind::kTop;
     fan->heightAxis = top ? QStringLiteral("horná výška [m]") : QStringLiteral("stredná výška [m]");
-    assessment::FanCurves curves = assessment::SiteIndexFanCurves(*grids_, stand, result);
+    const assessment::TablePtr table = CurrentTable();
+    std::optional<double> siteIndex;
+    if (result) siteIndex = result->siteIndex;
+    std::optional<assessment::StandAssessment> model;
+    if (result && !table) {
+        model.emplace();
+        model->siteIndex = result->siteIndex;
+    }
+    assessment::FanCurves curves =
+        table ? assessment::TableFanCurves(*table, stand.heightKind, siteIndex)
+              : assessment::SiteIndexFanCurves(*grids_, stand, model);
+    fan->lastAge = curves.lastAge;
     for (assessment::FanClass& c : curves.classes)
-        fan->classes.push_back({c.siteIndex, std::move(c.segments)});
+        fan->classes.push_back(
+            {c.siteIndex, std::move(c.segments), table ? ClassText(c.classValue) : QString()});
     if (result) {
         FanStand mark;
         mark.age = stand.age;
         mark.height = stand.height;
         mark.label = QStringLiteral("porast (bonita %1)").arg(Number(result->siteIndex, 2));
         mark.ownCurve = std::move(curves.standCurve);
-        if (const auto rows = assessment::ProjectStand(*grids_, stand, *result)) {
+        const auto rows =
+            table
+                ? assessment::Outcome<std::vector<assessment::ProjectionRow>>(assessment::Error{})
+                : assessment::ProjectStand(*grids_, stand, assessment::ModelAssessmentOf(*result));
+        if (rows) {
             const int column = assessment::HeightColumn(stand.heightKind);
             for (const assessment::ProjectionRow& row : rows.Value()) {
                 const auto& height = row.values[static_cast<std::size_t>(column)];
@@ -605,7 +777,7 @@ void AssessmentWindow::StartBatch(const QString& input, const QString& output,
     ui_->BatchCancelBtn->setEnabled(true);
     ui_->BatchBtn->setEnabled(false);
     const assessment::ReferenceGrids& grids = *grids_;
-    batch_.Start([&grids, in = PathOf(input), out = PathOf(output),
+    batch_.Start([&grids, tables = tables_, in = PathOf(input), out = PathOf(output),
                   sums = totals.isEmpty() ? std::filesystem::path() : PathOf(totals)](
                      const BatchProgressSink& sink, const std::atomic<bool>& cancel) {
         const auto progress = [&sink](const assessment::BatchProgress& p) {
@@ -619,6 +791,7 @@ void AssessmentWindow::StartBatch(const QString& input, const QString& output,
             // writes then.
             assessment::BatchOptions options;
             options.language = assessment::Language::kSlovak;
+            options.tables = tables.get();
             summary = assessment::RunBatch(grids, in, out, options, progress, &cancel, sums);
         } catch (const assessment::BatchError& e) {
             throw std::runtime_error(e.Message(assessment::Language::kSlovak));

@@ -13,6 +13,8 @@
 
 #include "assessment/assessment.h"
 #include "assessment/batch.h"
+#include "assessment/table_registry.h"
+#include "assessment/table_source.h"
 #include "ui/batch_runner.h"
 #include "ui/chart_image.h"
 
@@ -43,6 +45,8 @@ class AssessmentWindow : public QDialog {
 
     // The question for the file of stands; the desktop's open dialog unless replaced.
     std::function<std::optional<QString>(QWidget*)> askInputFile;
+    // The question for a yield table file to add; the desktop's open dialog unless replaced.
+    std::function<std::optional<QString>(QWidget*)> askTableFile;
     // Installs a coefficient file the user picks for the whole program, asking over the given
     // window; true once the new coefficients are in use (and CoefficientsChanged was called).
     // Offered when a species without coefficients is clicked in the list; unset: not offered.
@@ -54,6 +58,11 @@ class AssessmentWindow : public QDialog {
     const SiteIndexFan& Fan() const { return *fan_; }
     QChartView* FanView() const { return fanView_; }
     const assessment::ReferenceGrids& Grids() const { return *grids_; }
+    // The installed yield tables, listed after the species; each read once while listed.
+    const assessment::TableSource& Tables() const { return *tables_; }
+    // The yield table the stand is assessed on: the one chosen, or the one serving a species
+    // whose coefficients are not installed; null for the model's tables.
+    assessment::TablePtr CurrentTable() const;
 
     // Writes the chart with its heading at kFanImageSize; throws ReportFileError, an existing
     // file then kept.
@@ -80,6 +89,9 @@ class AssessmentWindow : public QDialog {
     void SavePngClick();
     void SaveSvgClick();
     void BatchClick();
+    // Adds a yield table file the user picks to the user's tables (checked first; nothing
+    // changes when it is refused) and chooses it.
+    void AddTableClick();
 
   protected:
     // Esc cancels a running batch first, then closes the window.
@@ -93,8 +105,12 @@ class AssessmentWindow : public QDialog {
     void FillSpecies();
     // Greys the species whose coefficients are not installed.
     void MarkSpecies();
-    void UpdateFan(const std::optional<assessment::StandAssessment>& result);
-    void ShowResult(const assessment::StandAssessment& result);
+    // Lists the installed tables after the species, reading the folders again.
+    void FillTables();
+    // The listed table at a position of the species list, or null for a species.
+    const assessment::InstalledTable* TableAt(int position) const;
+    void UpdateFan(const std::optional<assessment::StandResult>& result);
+    void ShowResult(const assessment::StandResult& result);
     void ShowReason(const QString& reason);
     void SaveImageClick(ImageFormat format);
     // The warning for a species without coefficients, with the install button.
@@ -108,11 +124,16 @@ class AssessmentWindow : public QDialog {
     void SaveSettings() const;
     void Guarded(const std::function<void()>& handler);
     QString Heading() const;
+    // The tables the stand is assessed on, as the copy and the command line name them.
+    QString TablesText() const;
 
     std::unique_ptr<Ui::AssessmentWindow> ui_;
     Prompter& prompts_;
     const Coefficients& coefficients_;
     std::unique_ptr<assessment::ReferenceGrids> grids_;
+    // Shared with a running batch, which keeps the tables it started with.
+    std::shared_ptr<const assessment::TableSource> tables_;
+    std::vector<assessment::InstalledTable> listedTables_;
     std::unique_ptr<SiteIndexFan> fan_;
     QChartView* fanView_ = nullptr;
     bool loading_ = false;

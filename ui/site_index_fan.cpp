@@ -101,7 +101,8 @@ SiteIndexFanChart::SiteIndexFanChart(const SiteIndexFan& fan) : heading_(fan.hea
     auto* ageAxis = new QValueAxis;
     ageAxis->setTitleText(QStringLiteral("vek [roky]"));
     ageAxis->setLabelFormat(QStringLiteral("%.0f"));
-    ageAxis->setRange(0, kLastAge + 10);  // room for the class labels
+    // Room for the class labels after the last age, as much as the model's fan has.
+    ageAxis->setRange(0, fan.lastAge * (kLastAge + 10) / kLastAge);
     ageAxis->setTickType(QValueAxis::TicksDynamic);
     ageAxis->setTickAnchor(0);
     ageAxis->setTickInterval(20);
@@ -129,7 +130,8 @@ SiteIndexFanChart::SiteIndexFanChart(const SiteIndexFan& fan) : heading_(fan.hea
             attach(AddLine(*this, segment, ClassPen()));
         if (curve.segments.empty()) continue;
         const ChartPoint& end = curve.segments.back().back();
-        auto* label = new QGraphicsSimpleTextItem(QString::number(curve.siteIndex), this);
+        auto* label = new QGraphicsSimpleTextItem(
+            curve.label.isEmpty() ? QString::number(curve.siteIndex) : curve.label, this);
         label->setFont(font());
         label->setBrush(QColor(kClassColour).darker(130));
         label->setZValue(10);

@@ -19,6 +19,7 @@ namespace vovazed::ui {
 struct FanCurve {
     int siteIndex = 0;
     std::vector<ChartSegment> segments;  // empty when the model gives no height at all
+    QString label;  // the class as labelled when not the site index: a yield table's "5,1"
 };
 
 struct FanStand {
@@ -32,8 +33,9 @@ struct FanStand {
 };
 
 struct SiteIndexFan {
-    QString heading;     // species and stocking variant
-    QString heightAxis;  // "stredná výška [m]"
+    QString heading;       // species and stocking variant
+    QString heightAxis;    // "stredná výška [m]"
+    double lastAge = 175;  // the age axis' end: the model's last age, or a yield table's
     std::vector<FanCurve> classes;
     std::optional<FanStand> stand;
 };

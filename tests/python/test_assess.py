@@ -223,7 +223,7 @@ def test_frame_of_stands(vi):
                       basal_area=pd.Series([30.0, None, 25.0]), as_frame=True)
     assert list(frame.columns) == ["site_index", "site_index_class", "stocking"] + FIELDS + [
         "growing_stock_ha", "growing_stock", "increment_ha", "increment", "thinning_ha",
-        "thinning", "error"]
+        "thinning", "table", "error"]
     assert list(frame["error"] == "") == [True, True, False]
     assert math.isnan(frame["stocking"][1]) and frame["stocking"][0] > 0
 

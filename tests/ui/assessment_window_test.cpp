@@ -6,12 +6,14 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
+#include <QGroupBox>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -40,6 +42,7 @@
 #include <thread>
 
 #include "assessment/assessment.h"
+#include "assessment/table_registry.h"
 #include "model/coefficient_file.h"
 #include "series/chart_data.h"
 #include "series/series.h"
@@ -170,6 +173,21 @@ const QByteArray kInventory =
     "2;smrek;85;;29,5;;Hrebeň\n"
     "3;Smrek;180;20;;;mimo\n"
     "4;1;35;12,3;;22,5;\n";
+
+// Measured class values, rising heights; at age 25 class 7.8 has HS_ZP 8.5, G_ZP 15 and
+// V_HBK_ZP 65.
+const QByteArray kFir =
+    "# title: Made-up fir\n# class: made-up classes [m]\n# species: Jedľa\n"
+    "BONITA,VEK,HS_ZP,G_ZP,V_HBK_ZP\n"
+    "5.1,20,4,10,30\n5.1,30,8,14,60\n"
+    "7.8,20,6,12,40\n7.8,30,11,18,90\n"
+    "10.9,20,8,15,55\n10.9,30,14,22,120\n";
+
+// The tables a test added to the user's folder (of this test program's own home) go, so that
+// the next test finds none.
+void RemoveUserTables() {
+    QDir(QString::fromStdString(assessment::UserTableFolder().string())).removeRecursively();
+}
 
 bool WaitFinished(AssessmentWindow& window) {
     if (!window.Batch().Running()) return true;
@@ -352,16 +370,23 @@ class AssessmentWindowTest : public QObject {
         auto& combo = w.Get<QComboBox>("SpeciesCombo");
         auto* model = qobject_cast<QStandardItemModel*>(combo.model());
         QVERIFY(model != nullptr);
-        QCOMPARE(combo.count(), static_cast<int>(kSpeciesCatalogue.size()));
-        for (int i = 0; i < combo.count(); ++i) {
+        // The species first; the installed tables follow them.
+        QVERIFY(combo.count() > static_cast<int>(kSpeciesCatalogue.size()));
+        for (int i = 0; i < static_cast<int>(kSpeciesCatalogue.size()); ++i) {
             const SpeciesInfo& species = kSpeciesCatalogue[static_cast<std::size_t>(i)];
             const QString name = QString::fromUtf8(species.name);
             QCOMPARE(combo.itemText(i), name);
             const bool installed = CoefficientTable::BuiltIn().CanCompute(species.code);
-            QCOMPARE(model->item(i)->isEnabled(), installed);
-            QVERIFY(installed ? model->item(i)->toolTip().isEmpty()
-                              : model->item(i)->toolTip().startsWith(
-                                    CoefficientsMissingText(name, kBuiltIn.installFile)));
+            // Without coefficients, the one installed table naming the species serves it.
+            const auto served = w.window.Tables().TableOfSpecies(species.code);
+            const bool tabulated = !installed && served && served.Value();
+            QCOMPARE(model->item(i)->isEnabled(), installed || tabulated);
+            QVERIFY(installed   ? model->item(i)->toolTip().isEmpty()
+                    : tabulated ? model->item(i)->toolTip().startsWith(
+                                      QStringLiteral("Koeficienty nie sú nainštalované; "
+                                                     "posudzuje sa podľa tabuľky (tabuľková: "))
+                                : model->item(i)->toolTip().startsWith(
+                                      CoefficientsMissingText(name, kBuiltIn.installFile)));
         }
         QVERIFY(!model->item(combo.findText(QStringLiteral("Jedľa")))->isEnabled());
 
@@ -461,6 +486,124 @@ class AssessmentWindowTest : public QObject {
         const QString inMissingFolder = scratch.FilePath("missing/fan.png");
         QVERIFY_THROWS_EXCEPTION(ReportFileError,
                                  w.window.SaveFanImage(inMissingFolder, ImageFormat::kPng));
+    }
+
+    void aTableIsAddedListedAssessedAndDrawn() {
+        const ScratchDirectory scratch;
+        const QString file = scratch.FilePath("a-made-up-fir.csv");
+        WriteFile(file, kFir);
+        Window w;
+        w.window.askTableFile = [&](QWidget*) { return std::optional<QString>(file); };
+        w.Get<QPushButton>("AddTableBtn").click();
+        QCOMPARE(w.prompts.unexpected, 0);
+        QCOMPARE(static_cast<int>(w.prompts.shown.size()), 0);
+        auto& combo = w.Get<QComboBox>("SpeciesCombo");
+        // Chosen once added, marked as tabulated, with the species it names.
+        QCOMPARE(combo.currentText(), QStringLiteral("tabuľková: a-made-up-fir (Jedľa)"));
+        QVERIFY(!w.Get<QComboBox>("VariantCombo").isEnabled());
+        QVERIFY(!w.Get<QRadioButton>("TopHeightRadio").isEnabled());  // no HH_ZP column
+
+        w.SetStand(combo.currentText(), 0, 25, false, 8.5, 15.0);
+        QVERIFY(w.ResultsShown());
+        QCOMPARE(w.Get<QGroupBox>("ResultGroup").title(),
+                 QStringLiteral("Výsledok – tabuľková: a-made-up-fir"));
+        QCOMPARE(w.Text("SiteIndexValue"), Number(7.8, 2));
+        QCOMPARE(w.Text("ClassValue"),
+                 QStringLiteral("Bonita %1")
+                     .arg(QString::fromStdString(WithDecimalMark("7.8", Mark()))));
+        QCOMPARE(w.Text("StockingValue"), Number(1, 2));
+        QCOMPARE(w.Value(kHS_ZP), Number(8.5, 1));
+        QCOMPARE(w.Value(kV_HBK_ZP), Number(65, 0));
+        QCOMPARE(w.Value(kHH_ZP), QStringLiteral("–"));
+
+        // The fan: the table's classes over its own ages, labelled with their values.
+        const SiteIndexFan& fan = w.window.Fan();
+        QCOMPARE(fan.heading, QStringLiteral("tabuľková: a-made-up-fir, Made-up fir"));
+        QCOMPARE(fan.lastAge, 30.0);
+        QCOMPARE(static_cast<int>(fan.classes.size()), 3);
+        QCOMPARE(fan.classes[0].label, QString::fromStdString(WithDecimalMark("5.1", Mark())));
+        const std::vector<ChartSegment> classCurve{{{20, 6}, {30, 11}}};
+        QVERIFY(fan.classes[1].segments == classCurve);
+        QVERIFY(fan.stand.has_value());
+        bool through = false;
+        for (const ChartSegment& segment : fan.stand->ownCurve)
+            for (const ChartPoint& point : segment)
+                through = through || (point.age == 20 && point.value == 6);
+        QVERIFY(through);
+        for (const QSizeF size : {QSizeF(900, 600), QSizeF(260, 240)}) {
+            const ChartAt drawn(fan, size);
+            QCOMPARE(static_cast<int>(drawn.chart->ClassLabels().size()), 3);
+            QVERIFY2(ChartFault(*drawn.chart).isEmpty(), qPrintable(ChartFault(*drawn.chart)));
+        }
+
+        // A species whose coefficients are not installed: the user's own table serves it.
+        w.SetStand(QStringLiteral("Jedľa"), 0, 25, false, 8.5, std::nullopt);
+        QVERIFY(w.ResultsShown());
+        QCOMPARE(w.Get<QGroupBox>("ResultGroup").title(),
+                 QStringLiteral("Výsledok – tabuľková: a-made-up-fir"));
+        QCOMPARE(w.Text("SiteIndexValue"), Number(7.8, 2));
+        RemoveUserTables();
+    }
+
+    void aRefusedTableChangesNothing() {
+        const ScratchDirectory scratch;
+        const QString file = scratch.FilePath("bad-fir.csv");
+        WriteFile(file, kFir + "12,20,-1,1,1\n");
+        Window w;
+        auto& combo = w.Get<QComboBox>("SpeciesCombo");
+        w.SetSpecies(QStringLiteral("Smrek"));
+        const int count = combo.count();
+        w.window.askTableFile = [&](QWidget*) { return std::optional<QString>(file); };
+        w.Get<QPushButton>("AddTableBtn").click();
+        QCOMPARE(w.prompts.Count(ScriptedPrompter::kError), 1);
+        const QString error = w.prompts.Texts(ScriptedPrompter::kError).front();
+        QVERIFY2(error.startsWith(QStringLiteral("Tabuľka sa nepridala: ")), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("bad-fir.csv:11: HS_ZP -1 je záporné číslo")),
+                 qPrintable(error));
+        QCOMPARE(combo.count(), count);
+        QCOMPARE(combo.currentText(), QStringLiteral("Smrek"));
+        QVERIFY(!QFileInfo::exists(
+            QString::fromStdString((assessment::UserTableFolder() / "bad-fir.csv").string())));
+
+        // A name taken already is replaced only when the user agrees.
+        const QString good = scratch.FilePath("a-made-up-fir.csv");
+        WriteFile(good, kFir);
+        w.window.askTableFile = [&](QWidget*) { return std::optional<QString>(good); };
+        w.Get<QPushButton>("AddTableBtn").click();
+        const QString installed =
+            QString::fromStdString((assessment::UserTableFolder() / "a-made-up-fir.csv").string());
+        QCOMPARE(ReadAll(installed), kFir);
+        WriteFile(good, kFir + "12,20,9,20,130\n12,30,15,25,150\n");
+        w.prompts.confirmAnswers = {false};
+        w.Get<QPushButton>("AddTableBtn").click();
+        QCOMPARE(w.prompts.Count(ScriptedPrompter::kConfirm), 1);
+        QCOMPARE(ReadAll(installed), kFir);
+        QCOMPARE(w.prompts.unexpected, 0);
+        RemoveUserTables();
+    }
+
+    void batchOnATableEqualsTheCommandLine() {
+        const ScratchDirectory scratch;
+        const QString table = scratch.FilePath("a-made-up-fir.csv");
+        WriteFile(table, kFir);
+        const QString input = scratch.FilePath("porasty.csv");
+        WriteFile(input, "tabulka;drevina;vek;stredna_vyska;kruhova_zakladna\n" + table.toUtf8() +
+                             ";;25;8,5;15\n;Smrek;60;24;\n" + table.toUtf8() + ";;25;30;\n");
+        const QString windowOutput = scratch.FilePath("okno.csv");
+        const QString cliOutput = scratch.FilePath("cli.csv");
+        QProcess cli;
+        cli.start(QStringLiteral(VOVAZED_CLI),
+                  {"assess", "--input", input, "--output", cliOutput, "--language", "sk"});
+        QVERIFY(cli.waitForFinished(60000));
+        QCOMPARE(cli.exitCode(), 4);  // the third row lies above the table
+        const QByteArray expected = ReadAll(cliOutput);
+        QVERIFY(expected.contains(";a-made-up-fir;"));
+
+        Window w;
+        w.window.StartBatch(input, windowOutput);
+        QVERIFY(WaitFinished(w.window));
+        QCOMPARE(w.window.Batch().LastOutcome(), BatchRunner::Outcome::kDone);
+        QCOMPARE(ReadAll(windowOutput), expected);
     }
 
     void batchThroughTheWindowEqualsTheCommandLine() {

@@ -1,6 +1,7 @@
 #include "ui_test_support.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
@@ -192,9 +193,13 @@ QStringList CutTexts(const QWidget& form) {
         option.initFrom(combo);
         const QRect room = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
                                                           QStyle::SC_ComboBoxEditField, combo);
+        // The chosen item is read in the closed field, the others in the open list, which may
+        // be made wider than the field.
+        const int list = std::max(room.width(), combo->view()->minimumWidth() - 8);
         for (int i = 0; i < combo->count(); ++i)
             check(*combo, combo->itemText(i),
-                  combo->fontMetrics().horizontalAdvance(combo->itemText(i)), room.width());
+                  combo->fontMetrics().horizontalAdvance(combo->itemText(i)),
+                  i == combo->currentIndex() ? room.width() : list);
     }
     for (const QListWidget* list : form.findChildren<QListWidget*>()) {
         for (int i = 0; i < list->count(); ++i) {

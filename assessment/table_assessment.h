@@ -1,0 +1,114 @@
+// The stand assessment on a yield table read from a file, by the rule the model's tables are
+// assessed with (assessment.h): the table's classes take the place of the integer site indices.
+//
+// The rule:
+// - A class's curve: at an age the class tabulates, that row's cell; at an age between two
+//   tabulated ages of the class (a ragged start or a hole in its ages), the linear
+//   interpolation of those two rows' cells; outside its ages, nothing. An empty cell is no
+//   value, and so is what would be interpolated from it.
+// - Value of a column at a class value S and an age A: c <= S <= c' the neighbouring classes
+//   around S, t = (S - c) / (c' - c); the curves' rows summed with the weights (1 - t) and t
+//   times their age weights, in the order lower class, upper class; a class or row that
+//   carries weight and has no value leaves the result without one. At a tabulated class and
+//   age this is exactly that row's cell. VEK is the age itself.
+// - Class from a height h at age A: every pair of neighbouring classes whose heights at A both
+//   have a value and follow the table's direction (rising or falling with the class value),
+//   with h between them, gives S = c + (c' - c) (h - H) / (H' - H). No pair: outside the
+//   table; pairs giving different S: the curves cross there.
+// - The class is the tabulated class nearest to S, a tie going to the higher class value.
+// - Stocking: the measured basal area over the table's G_ZP, or G_HP (BasalAreaColumn).
+// The model's grids are such a table (classes the consecutive integer site indices, ages 5 to
+// 175 in steps of 5, a 0 cell no value, heights rising; its classes offered are the even site
+// indices), and AssessStand on them runs this same code.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "assessment/assessment.h"
+#include "assessment/yield_table.h"
+
+namespace vovazed::assessment {
+
+// A yield table ordered for the rule: classes ascending, each with its rows by age. Any table
+// can be prepared; a checked one (ParseYieldTable, CheckYieldTable) has no crossing curves.
+class TabulatedTable {
+  public:
+    explicit TabulatedTable(YieldTable table);
+
+    const YieldTable& Data() const { return data_; }
+    const std::string& Name() const { return data_.name; }
+    // The tabulated classes, ascending; the classes the assessment offers.
+    const std::vector<double>& Classes() const { return classes_; }
+    // Every age some class tabulates, ascending.
+    std::vector<int> Ages() const;
+    // Whether heights rise with the class value (most pairs of neighbouring classes say so).
+    bool HeightsRise() const { return rise_; }
+    // SiteIndexHeightColumn and BasalAreaColumn of the table.
+    std::optional<int> HeightColumnOf(HeightKind kind) const;
+    std::optional<int> BasalColumn() const { return basal_; }
+
+    // The value of a column on class i's curve at an age (see the rule).
+    std::optional<double> ClassCurve(int classIndex, int column, int age) const;
+
+    // The rule's view (table_rule.h).
+    int ClassCount() const { return static_cast<int>(classes_.size()); }
+    double ClassValue(int i) const { return classes_[static_cast<std::size_t>(i)]; }
+    template <class AgeBracket>
+    bool Bracket(int i, int age, AgeBracket& b) const {
+        int lower = 0, upper = 0;
+        double u = 0;
+        if (!FindRows(i, age, lower, upper, u)) return false;
+        b.lower = lower;
+        b.upper = upper;
+        b.u = u;
+        return true;
+    }
+    bool Cell(int i, int row, int column, double& x) const;
+    // The file line of class i's row, 0 when the table was made in memory.
+    std::uint64_t RowLine(int i, int row) const;
+    // The rows of class i: its tabulated ages, ascending.
+    std::vector<int> ClassAges(int i) const;
+
+  private:
+    bool FindRows(int i, int age, int& lower, int& upper, double& u) const;
+
+    YieldTable data_;
+    std::vector<double> classes_;
+    std::vector<std::size_t> first_;  // per class its first row in order_, then the end
+    std::vector<std::size_t> order_;  // rows of data_ by class, then age; a repeat left out
+    bool rise_ = true;
+    std::optional<int> mean_, top_, basal_;
+};
+
+struct TableAssessment {
+    double siteIndex = 0;            // the class value the height gives
+    double siteIndexClass = 0;       // the nearest tabulated class
+    std::optional<double> stocking;  // none without a basal area or where the table has none
+    std::array<std::optional<double>, kColumnCount> values;  // by Column; none = no value
+};
+
+// The checks of a stand's age and measures on a table; nullopt when it can be assessed. The
+// stand's species and variant are not read. Numbers in the Slovak messages with `slovakMark`.
+std::optional<Error> CheckTableStand(const TabulatedTable& table, const StandInput& stand,
+                                     DecimalMark slovakMark = DecimalMark::kComma);
+
+// The whole assessment of one stand on a table (the stand's species and variant not read).
+Outcome<TableAssessment> AssessStand(const TabulatedTable& table, const StandInput& stand,
+                                     DecimalMark slovakMark = DecimalMark::kComma);
+
+// The value of a column at a class value within the table's classes and an age >= 1; nullopt
+// inside the outcome where the table has no value there.
+Outcome<std::optional<double>> TableValue(const TabulatedTable& table, int column, double siteClass,
+                                          int age);
+
+// The tabulated class nearest to a class value, a tie going to the higher.
+double NearestTableClass(const TabulatedTable& table, double siteClass);
+
+// The search of the rule on a table's height column (for tests and charts).
+SiteIndexSearch FindTableClass(const TabulatedTable& table, int heightColumn, int age,
+                               double height);
+
+}  // namespace vovazed::assessment

@@ -1,0 +1,151 @@
+#include "assessment/table_source.h"
+
+#include <utility>
+
+#include "assessment/labels.h"
+#include "model/message_text.h"
+
+namespace vovazed::assessment {
+
+namespace {
+
+Error TableError(const TableFileError& e) {
+    return Error{ErrorKind::kWrongArgument, e.Message(Language::kEnglish),
+                 e.Message(Language::kSlovak)};
+}
+
+}  // namespace
+
+TableSource::TableSource(std::vector<std::filesystem::path> folders)
+    : folders_(std::move(folders)) {}
+
+Outcome<TablePtr> TableSource::Table(std::string_view nameOrFile) const {
+    const std::lock_guard lock(mutex_);
+    if (const auto it = byName_.find(nameOrFile); it != byName_.end()) return it->second;
+    Outcome<TablePtr> outcome = [&]() -> Outcome<TablePtr> {
+        try {
+            return TablePtr(
+                std::make_shared<const TabulatedTable>(LoadTable(nameOrFile, folders_)));
+        } catch (const TableFileError& e) {
+            return TableError(e);
+        }
+    }();
+    return byName_.emplace(std::string(nameOrFile), std::move(outcome)).first->second;
+}
+
+Outcome<std::optional<TablePtr>> TableSource::TableOfSpecies(SpeciesCode species) const {
+    std::vector<InstalledTable> tables;
+    {
+        const std::lock_guard lock(mutex_);
+        if (const auto it = bySpecies_.find(species); it != bySpecies_.end()) return it->second;
+        if (!list_) list_ = ListTables(folders_);
+        tables = TablesOfSpecies(*list_, species);
+    }
+    std::vector<InstalledTable> own;
+    for (const InstalledTable& t : tables)
+        if (t.user) own.push_back(t);
+    const std::vector<InstalledTable>& candidates = own.empty() ? tables : own;
+    Outcome<std::optional<TablePtr>> outcome = std::optional<TablePtr>();
+    if (candidates.size() == 1) {
+        // By its file: the name may be hidden by nothing else, but the list read this file.
+        const Outcome<TablePtr> table = Table(candidates.front().path.string());
+        outcome = table ? Outcome<std::optional<TablePtr>>(std::optional(table.Value()))
+                        : Outcome<std::optional<TablePtr>>(table.Failure());
+    } else if (candidates.size() > 1) {
+        const SpeciesInfo* info = FindSpecies(species);
+        const std::string name = info != nullptr ? std::string(info->name) : "?";
+        std::string names;
+        for (const InstalledTable& t : candidates)
+            names += (names.empty() ? "" : ", ") + EscapedText(t.name);
+        outcome = Error{ErrorKind::kNotComputable,
+                        "the coefficients of " + name + " are not installed, and " +
+                            std::to_string(candidates.size()) + " tables name it (" + names +
+                            "); choose one as the table",
+                        "Koeficienty dreviny " + name + " nie sú nainštalované a uvádza ju " +
+                            std::to_string(candidates.size()) + " tabuliek (" + names +
+                            "); zvoľte jednu z nich ako tabuľku."};
+    }
+    const std::lock_guard lock(mutex_);
+    return bySpecies_.emplace(species, std::move(outcome)).first->second;
+}
+
+StandResult ResultOf(const StandAssessment& assessment) {
+    StandResult result;
+    result.siteIndex = assessment.siteIndex;
+    result.siteIndexClass = assessment.siteIndexClass;
+    result.stocking = assessment.stocking;
+    result.values = assessment.values;
+    result.plan = assessment.plan;
+    return result;
+}
+
+StandAssessment ModelAssessmentOf(const StandResult& result) {
+    StandAssessment assessment;
+    assessment.siteIndex = result.siteIndex;
+    assessment.siteIndexClass = static_cast<int>(result.siteIndexClass);
+    assessment.stocking = result.stocking;
+    assessment.values = result.values;
+    assessment.plan = result.plan;
+    return assessment;
+}
+
+StandResult ResultOf(const TableAssessment& assessment, TablePtr table) {
+    StandResult result;
+    result.siteIndex = assessment.siteIndex;
+    result.siteIndexClass = assessment.siteIndexClass;
+    result.stocking = assessment.stocking;
+    result.values = assessment.values;
+    result.table = std::move(table);
+    return result;
+}
+
+Outcome<StandResult> AssessStand(const TablePtr& table, const StandInput& stand,
+                                 DecimalMark slovakMark) {
+    const Outcome<TableAssessment> outcome = AssessStand(*table, stand, slovakMark);
+    if (!outcome) return outcome.Failure();
+    StandResult result = ResultOf(outcome.Value(), table);
+    if (stand.stocking) result.stocking = *stand.stocking + 0.0;
+    // A printed table's secondary stand is the removal at the row's age, the five years before
+    // it: the next ten years are the rows five and ten years on.
+    const std::vector<int> ages = table->Ages();
+    result.plan = PlanOf(
+        stand, result.stocking,
+        [&](int column, int age) -> std::optional<double> {
+            if (age == stand.age) return result.values[static_cast<std::size_t>(column)];
+            const Outcome<std::optional<double>> v =
+                TableValue(*table, column, result.siteIndex, age);
+            return v ? v.Value() : std::nullopt;
+        },
+        {stand.age + 5, stand.age + 10}, ages.empty() ? stand.age : ages.back());
+    return result;
+}
+
+Outcome<StandResult> AssessStand(const ReferenceGrids& grids, const TableSource* tables,
+                                 const StandInput& stand, DecimalMark slovakMark) {
+    if (!stand.table.empty()) {
+        if (tables == nullptr)
+            return Error{ErrorKind::kWrongArgument, "no yield tables are offered here",
+                         "Tabuľky sa tu neponúkajú."};
+        const Outcome<TablePtr> table = tables->Table(stand.table);
+        if (!table) return table.Failure();
+        return AssessStand(table.Value(), stand, slovakMark);
+    }
+    const Outcome<StandAssessment> model = AssessStand(grids, stand, slovakMark);
+    if (model) return ResultOf(model.Value());
+    // A level is the model's: a table has none to offer.
+    if (tables == nullptr || model.Failure().kind != ErrorKind::kNotComputable ||
+        stand.variant.level != 0)
+        return model.Failure();
+    const Outcome<std::optional<TablePtr>> table = tables->TableOfSpecies(stand.species);
+    if (!table) return table.Failure();
+    if (!table.Value()) return model.Failure();
+    return AssessStand(*table.Value(), stand, slovakMark);
+}
+
+std::string TabulatedNote(const StandResult& result, Language language) {
+    if (!result.Tabulated()) return {};
+    return language == Language::kSlovak ? label::TabulatedText(result.table->Name())
+                                         : "tabulated: " + result.table->Name();
+}
+
+}  // namespace vovazed::assessment

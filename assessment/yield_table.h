@@ -1,0 +1,153 @@
+// Yield tables as data: a growth table read from a file instead of computed, assessed by the
+// same rule as the model's tables (table_assessment.h).
+//
+// The file is UTF-8 text (a byte-order mark is skipped), lines ended by LF or CR LF:
+//
+//   # title: Fichte Bayern
+//   # class: dgz_100: celkový priemerný prírastok objemu vo veku 100 rokov [m³/ha/rok]
+//   # species: Smrek
+//   # origin: AT,DE
+//   BONITA,VEK,HH_ZP [m],HS_HP,DS_HP,N_HP,G_HP
+//   8,20,6.1,4.9,6.8,,12.3
+//   ...
+//
+// - Metadata first, one "# key: value" per line. title and class (the class system, what a
+//   class means and its unit) are required; species (a catalogue name or any other), source,
+//   licence and origin (country codes) are optional; other keys are kept and not read. Other
+//   lines starting with # are comments, also among the rows.
+// - Then the header: BONITA (the class), VEK (the age), then fields of the result table, each
+//   by its name (HH_ZP) or by the title reports give it (horná výška ZP), either optionally
+//   followed by its unit in brackets as the export writes it (HH_ZP [m], VEK [roky]). Cells are
+//   separated by "," or ";" (the one the header holds more of); with ";" numbers may have a
+//   decimal comma. Cells may be quoted as spreadsheets write them.
+// - Then one row per class and age: the class a number >= 0, the age a whole number of years
+//   1 to 500; an empty cell is no value (never 0). A class and age given twice must carry the
+//   same values.
+//
+// A table is refused with the file, the line and the reason when a cell is not a number, is
+// negative or lies far outside its column's plausible range, when a class and age repeat with
+// other values, when a height the table would give a site index by (HH_ZP, and HS_ZP or else
+// HS_HP) does not follow the class in one direction at every age (the curves cross) or falls
+// by more than 1 m from one age to the next within a class, and when a line is not UTF-8 or
+// holds a control character other than the tab. The file is at most 4 MiB, a line at most
+// 16384 bytes, at most 10000 rows.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "assessment/assessment.h"
+#include "series/fields.h"
+
+namespace vovazed::assessment {
+
+inline constexpr std::uint64_t kMaxTableFileSize = 4u << 20;
+inline constexpr std::size_t kMaxTableLineLength = 16384;
+inline constexpr std::size_t kMaxTableRows = 10000;
+inline constexpr int kMaxTableAge = 500;
+// The class column BONITA where a column is asked for; the fields are 0 (VEK) to 23.
+inline constexpr int kClassColumn = -1;
+
+// A text in both languages the program speaks.
+struct TableText {
+    std::string english;
+    std::string slovak;
+
+    const std::string& In(Language language) const {
+        return language == Language::kSlovak ? slovak : english;
+    }
+};
+
+struct TableRow {
+    double siteClass = 0;                                    // BONITA
+    int age = 0;                                             // VEK
+    std::array<std::optional<double>, kColumnCount> values;  // by Column; VEK is not used
+    std::uint64_t line = 0;                                  // in the file, 0 if none
+};
+
+struct YieldTable {
+    std::string name;  // as commands and lists call it: the file name without ".csv"
+    std::vector<std::pair<std::string, std::string>> metadata;  // keys in lower case, in order
+    std::vector<int> columns;  // the fields the header gives, in its order (VEK not among them)
+    std::vector<TableRow> rows;
+
+    // The value of a metadata key, empty when the table has none.
+    std::string Meta(std::string_view key) const;
+    bool HasColumn(int column) const;
+};
+
+// A table file that cannot be read or is refused. what() is "<file>:<line>: <reason>" in
+// English ("<file>: <reason>" for the file as a whole).
+class TableFileError : public std::runtime_error {
+  public:
+    TableFileError(std::string file, std::uint64_t line, TableText reason);
+
+    const std::string& File() const { return file_; }
+    std::uint64_t Line() const { return line_; }  // 0 for the file as a whole
+    const TableText& Reason() const { return reason_; }
+    // File, line and reason in a language.
+    std::string Message(Language language) const;
+
+  private:
+    std::string file_;
+    std::uint64_t line_ = 0;
+    TableText reason_;
+};
+
+// A cell's text as a number: "." always, with a decimal comma too when commaAllowed. Blanks
+// around are ignored.
+enum class CellRead { kEmpty, kNumber, kNotNumber };
+CellRead ReadNumberCell(std::string_view text, bool commaAllowed, double& value);
+
+// Why a value cannot stand in a column (kClassColumn for BONITA, kVEK for the age), or
+// nothing: negative, not a whole age, or far outside the column's plausible range.
+std::optional<TableText> CellFault(int column, double value);
+
+// The field a header cell names (kClassColumn for BONITA), or nothing; `fault` says why a
+// known name was refused (a unit that is not the field's).
+std::optional<int> ColumnOfTitle(std::string_view title, std::optional<TableText>& fault);
+
+// The columns a table gives its site index by: HH_ZP for the top height; HS_ZP for the mean
+// height, or HS_HP where the table gives only the main stand (as published yield tables do).
+// The stocking divides by G_ZP, or else G_HP. Nothing where the table has no such column.
+std::optional<int> SiteIndexHeightColumn(const YieldTable& table, HeightKind kind);
+std::optional<int> BasalAreaColumn(const YieldTable& table);
+
+// What is wrong with a table as a whole: a class and age twice with other values, heights
+// that cross or fall with age (see above), no rows or no field. In the order of their lines.
+enum class TableFault { kNoRows, kNoField, kConflictingRows, kCrossingHeights, kFallingHeight };
+struct TableProblem {
+    TableFault fault = TableFault::kNoRows;
+    std::uint64_t line = 0;
+    int column = 0;        // kCrossingHeights, kFallingHeight: the height column
+    double siteClass = 0;  // kConflictingRows: the key
+    int age = 0;
+    TableText reason;
+};
+std::vector<TableProblem> CheckYieldTable(const YieldTable& table);
+
+// Removes rows that repeat an earlier row's class, age and values; returns the removed ones.
+std::vector<TableRow> RemoveRepeatedRows(YieldTable& table);
+
+// Parses and checks a table file's text; fileName names it in errors. Throws TableFileError.
+YieldTable ParseYieldTable(std::string_view text, std::string_view fileName, std::string name);
+
+// The bytes of a table file: a regular file of at most maxSize bytes. Throws TableFileError.
+std::string ReadTableFileBytes(const std::filesystem::path& path,
+                               std::uint64_t maxSize = kMaxTableFileSize);
+
+// Reads, parses and checks a table file; its name is the file name without ".csv".
+YieldTable ReadYieldTableFile(const std::filesystem::path& path);
+
+// The table as a file: UTF-8 with a byte-order mark, the metadata, the header with the field
+// names, rows by class and age, each number in its shortest exact form, "," between cells.
+std::string YieldTableCsv(const YieldTable& table);
+
+}  // namespace vovazed::assessment

@@ -1,0 +1,422 @@
+// The assessment on yield tables read from files: the rule as a table of cases on small
+// made-up tables, the model's grids seen as a table giving the model's own results bit for
+// bit, and the growth-table book read back as a table.
+#include "assessment/table_assessment.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "assessment/csv_cells.h"
+#include "series/book.h"
+#include "series/csv_export.h"
+
+namespace vovazed::assessment {
+namespace {
+
+using ::testing::HasSubstr;
+
+TabulatedTable Table(std::string_view name, std::string_view body) {
+    return TabulatedTable(ParseYieldTable(
+        "# title: " + std::string(name) + "\n# class: made up\n" + std::string(body), "t.csv",
+        std::string(name)));
+}
+
+// Ascending classes with uneven steps (4, 6, 9); class 6 has a hole at 30, class 9 starts at
+// 30 and has no stem number there.
+const TabulatedTable& Ascending() {
+    static const TabulatedTable table = Table("rising",
+                                              "BONITA,VEK,HH_ZP,HS_ZP,G_ZP,N_ZP\n"
+                                              "4,20,6,5,10,3000\n"
+                                              "4,30,10,8,15,2500\n"
+                                              "4,40,13,11,20,2000\n"
+                                              "6,20,8,7,12,2800\n"
+                                              "6,40,17,14,24,1800\n"
+                                              "9,30,15,12,20,\n"
+                                              "9,40,20,17,28,1500\n");
+    return table;
+}
+
+// A relative class system: class 1 best, heights falling with the class, steps 1 and 1.5; only
+// the main stand's mean height and basal area.
+const TabulatedTable& Descending() {
+    static const TabulatedTable table = Table("falling",
+                                              "BONITA,VEK,HS_HP,G_HP\n"
+                                              "1,50,20,30\n"
+                                              "2,50,17,27\n"
+                                              "3.5,50,11,20\n"
+                                              "1,60,23,33\n"
+                                              "2,60,19,30\n"
+                                              "3.5,60,13,22\n");
+    return table;
+}
+
+// Not a valid file: the curves of classes 2 and 3 cross at age 40.
+const TabulatedTable& Crossing() {
+    static const TabulatedTable table = [] {
+        YieldTable t;
+        t.name = "crossing";
+        t.columns = {kHS_ZP};
+        const double heights[] = {10, 14, 12, 16};
+        for (int i = 0; i < 4; ++i) {
+            TableRow row;
+            row.siteClass = i + 1;
+            row.age = 40;
+            row.values[kHS_ZP] = heights[i];
+            t.rows.push_back(row);
+        }
+        return TabulatedTable(std::move(t));
+    }();
+    return table;
+}
+
+StandInput Stand(int age, double height, HeightKind kind = HeightKind::kMean,
+                 std::optional<double> basalArea = std::nullopt) {
+    return StandInput{0, {}, age, kind, height, basalArea};
+}
+
+struct RuleCase {
+    friend void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    const TabulatedTable& (*table)();
+    StandInput stand;
+    double siteIndex;
+    double siteIndexClass;
+    std::vector<std::pair<int, std::optional<double>>> values;
+    bool exact = false;  // the values bit for bit: a tabulated class and age
+};
+
+class Rule : public ::testing::TestWithParam<RuleCase> {};
+
+TEST_P(Rule, GivesTheClassAndTheValues) {
+    const RuleCase& c = GetParam();
+    const auto r = AssessStand(c.table(), c.stand);
+    ASSERT_TRUE(r.Ok()) << r.Failure().english;
+    EXPECT_DOUBLE_EQ(r.Value().siteIndex, c.siteIndex);
+    EXPECT_EQ(r.Value().siteIndexClass, c.siteIndexClass);
+    EXPECT_EQ(r.Value().values[kVEK], c.stand.age);
+    for (const auto& [column, value] : c.values) {
+        const std::optional<double>& got = r.Value().values[static_cast<std::size_t>(column)];
+        const std::string_view name = kFields[static_cast<std::size_t>(column)].name;
+        if (value && !c.exact)
+            EXPECT_NEAR(got.value_or(-1), *value, 1e-12) << name;
+        else
+            EXPECT_EQ(got, value) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Rule,
+    ::testing::Values(
+        RuleCase{"OnATabulatedPointExactlyThatRow",
+                 Ascending,
+                 Stand(40, 14),
+                 6,
+                 6,
+                 {{kHH_ZP, 17}, {kHS_ZP, 14}, {kG_ZP, 24}, {kN_ZP, 1800}},
+                 true},
+        RuleCase{"AtTheHighestClassExactly",
+                 Ascending,
+                 Stand(40, 17),
+                 9,
+                 9,
+                 {{kHH_ZP, 20}, {kG_ZP, 28}, {kN_ZP, 1500}},
+                 true},
+        RuleCase{"BetweenUnevenClassesATieGoesUp",
+                 Ascending,
+                 Stand(40, 15.5),
+                 7.5,
+                 9,
+                 {{kHH_ZP, 18.5}, {kN_ZP, 1650}}},
+        RuleCase{"ByTheTopHeight",
+                 Ascending,
+                 Stand(40, 18.5, HeightKind::kTop),
+                 7.5,
+                 9,
+                 {{kHS_ZP, 15.5}}},
+        RuleCase{"AHoleIsBridgedBetweenItsAges",
+                 Ascending,
+                 Stand(30, 10.5),
+                 6,
+                 6,
+                 {{kHH_ZP, 12.5}, {kG_ZP, 18}, {kN_ZP, 2300}}},
+        RuleCase{"AnEmptyCellIsNoValue",
+                 Ascending,
+                 Stand(30, 12),
+                 9,
+                 9,
+                 {{kHH_ZP, 15}, {kN_ZP, std::nullopt}}},
+        RuleCase{"NoValueWhereAClassWithWeightHasNone",
+                 Ascending,
+                 Stand(30, 11.25),
+                 7.5,
+                 9,
+                 {{kHH_ZP, 13.75}, {kN_ZP, std::nullopt}, {kDS_ZP, std::nullopt}}},
+        RuleCase{"BetweenAges", Ascending, Stand(35, 9.5), 4, 4, {{kHH_ZP, 11.5}, {kG_ZP, 17.5}}},
+        RuleCase{"RaggedStartOnlyTheClassesThatHaveTheAge",
+                 Ascending,
+                 Stand(20, 6),
+                 5,
+                 6,
+                 {{kHH_ZP, 7}, {kN_ZP, 2900}}},
+        RuleCase{"FallingClassesMainStandColumns",
+                 Descending,
+                 Stand(50, 15, HeightKind::kMean, 37.0),
+                 2.5,
+                 2,
+                 {{kHS_HP, 15}, {kG_HP, 74.0 / 3}, {kHS_ZP, std::nullopt}}},
+        RuleCase{"FallingClassesATieGoesToTheHigherClass",
+                 Descending,
+                 Stand(55, 19.75),
+                 1.5,
+                 2,
+                 {{kG_HP, 30}}},
+        RuleCase{
+            "FallingClassesAtTheBestClass", Descending, Stand(60, 23), 1, 1, {{kG_HP, 33}}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TableRule, StockingIsTheMeasuredOverTheTablesBasalArea) {
+    const auto zp = AssessStand(Ascending(), Stand(40, 14, HeightKind::kMean, 36.0));
+    ASSERT_TRUE(zp.Ok());
+    EXPECT_EQ(zp.Value().stocking, 1.5);  // G_ZP 24
+    const auto hp = AssessStand(Descending(), Stand(60, 19, HeightKind::kMean, 15.0));
+    ASSERT_TRUE(hp.Ok());
+    EXPECT_EQ(hp.Value().stocking, 0.5);  // G_HP 30: the table gives no G_ZP
+    EXPECT_FALSE(AssessStand(Descending(), Stand(60, 19)).Value().stocking.has_value());
+}
+
+struct FailureCase {
+    friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    const TabulatedTable& (*table)();
+    StandInput stand;
+    ErrorKind kind;
+    const char* english;
+    const char* slovak;
+};
+
+class RuleFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(RuleFailure, IsAClearErrorNeverANumber) {
+    const FailureCase& c = GetParam();
+    const auto r = AssessStand(c.table(), c.stand);
+    ASSERT_FALSE(r.Ok());
+    EXPECT_EQ(r.Failure().kind, c.kind);
+    EXPECT_THAT(r.Failure().english, HasSubstr(c.english));
+    EXPECT_THAT(r.Failure().slovak, HasSubstr(c.slovak));
+}
+
+const TabulatedTable& VolumeOnly() {
+    static const TabulatedTable table =
+        Table("volume", "BONITA,VEK,V_HBK_ZP\n1,50,300\n2,50,250\n");
+    return table;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RuleFailure,
+    ::testing::Values(
+        FailureCase{"AboveTheHighestCurve", Ascending, Stand(40, 17.5), ErrorKind::kOutsideTable,
+                    "mean height 17.5 m at age 40 is outside the table \"rising\", which covers "
+                    "11.0 to 17.0 m at that age",
+                    "je mimo tabuľky „rising“, ktorá v tomto veku siaha od 11,0 do 17,0 m."},
+        FailureCase{"WhereARaggedClassHasNoRowYet", Ascending, Stand(20, 7.5),
+                    ErrorKind::kOutsideTable, "which covers 5.0 to 7.0 m", "od 5,0 do 7,0"},
+        FailureCase{"AfterTheLastAge", Ascending, Stand(50, 15), ErrorKind::kOutsideTable,
+                    "the table \"rising\" gives no mean height at age 50",
+                    "Tabuľka „rising“ vo veku 50 rokov neudáva strednú výšku."},
+        FailureCase{"BelowTheLowestOfFallingCurves", Descending, Stand(50, 10.5),
+                    ErrorKind::kOutsideTable, "covers 11.0 to 20.0 m", "od 11,0 do 20,0 m"},
+        FailureCase{"CrossingCurves", Crossing, Stand(40, 13), ErrorKind::kCrossingCurves,
+                    "the mean height curves of the table \"crossing\" cross there; the height "
+                    "fits class 1.75 and 3.25",
+                    "výškové krivky tabuľky „crossing“ sa tu krížia; výške zodpovedá bonita 1,75 "
+                    "aj 3,25."},
+        FailureCase{"NoTopHeightColumn", Descending, Stand(50, 18, HeightKind::kTop),
+                    ErrorKind::kWrongArgument,
+                    "the table \"falling\" gives no top height; assess it by the mean height",
+                    "neudáva hornú výšku; použite strednú výšku."},
+        FailureCase{"VolumeOnlyHasNoClass", VolumeOnly, Stand(50, 18), ErrorKind::kWrongArgument,
+                    "gives neither a mean nor a top height, so no class",
+                    "neudáva strednú ani hornú výšku"},
+        FailureCase{"AgeNotPositive", Ascending, Stand(0, 10), ErrorKind::kWrongArgument,
+                    "age 0 is not a number of years >= 1", "Vek 0 nie je kladný počet rokov."},
+        FailureCase{"NegativeHeight", Ascending, Stand(40, -1), ErrorKind::kWrongArgument,
+                    "mean height -1 is not a finite number >= 0", "Stredná výška -1"},
+        FailureCase{"HeightAboveAnyStand", Ascending, Stand(40, 150), ErrorKind::kWrongArgument,
+                    "mean height 150 is above 100 m", "Stredná výška 150 je nad 100 m"},
+        FailureCase{"BasalAreaNotFinite", Ascending, Stand(40, 14, HeightKind::kMean, std::nan("")),
+                    ErrorKind::kWrongArgument, "basal area nan is not a finite number",
+                    "Kruhová základňa"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TableValue, AtTabulatedPointsBetweenThemAndOutside) {
+    const TabulatedTable& t = Ascending();
+    EXPECT_EQ(TableValue(t, kG_ZP, 6, 40).Value(), 24.0);
+    EXPECT_EQ(TableValue(t, kG_ZP, 5, 40).Value(), 22.0);
+    EXPECT_EQ(TableValue(t, kVEK, 5, 33).Value(), 33.0);
+    EXPECT_FALSE(TableValue(t, kN_ZP, 9, 30).Value().has_value());
+    EXPECT_FALSE(TableValue(t, kG_ZP, 9, 20).Value().has_value());  // before class 9's rows
+    EXPECT_FALSE(TableValue(t, kV_HBK_ZP, 6, 40).Value().has_value());
+    for (const double s : {3.99, 9.01, std::nan("")}) {
+        const auto r = TableValue(t, kG_ZP, s, 40);
+        ASSERT_FALSE(r.Ok());
+        EXPECT_EQ(r.Failure().kind, ErrorKind::kWrongArgument);
+        EXPECT_THAT(r.Failure().english, HasSubstr("outside the classes 4 to 9"));
+    }
+    EXPECT_FALSE(TableValue(t, kColumnCount, 6, 40).Ok());
+    EXPECT_FALSE(TableValue(t, kG_ZP, 6, 0).Ok());
+}
+
+TEST(TabulatedTable, OrdersClassesAndKnowsItsDirectionAndColumns) {
+    EXPECT_EQ(Ascending().Classes(), (std::vector<double>{4, 6, 9}));
+    EXPECT_EQ(Ascending().Ages(), (std::vector<int>{20, 30, 40}));
+    EXPECT_TRUE(Ascending().HeightsRise());
+    EXPECT_FALSE(Descending().HeightsRise());
+    EXPECT_EQ(Ascending().HeightColumnOf(HeightKind::kMean), kHS_ZP);
+    EXPECT_EQ(Descending().HeightColumnOf(HeightKind::kMean), kHS_HP);
+    EXPECT_EQ(Descending().HeightColumnOf(HeightKind::kTop), std::nullopt);
+    EXPECT_EQ(Descending().BasalColumn(), kG_HP);
+    EXPECT_EQ(NearestTableClass(Descending(), 2.75), 3.5);
+    EXPECT_EQ(NearestTableClass(Descending(), -7), 1);
+}
+
+// ---- The model's grids are a table of this rule ----
+
+const ReferenceGrids& BuiltInGrids() {
+    static const ReferenceGrids grids;
+    return grids;
+}
+
+// Every cell of the model's grids of a species as a table, 0 as no value.
+TabulatedTable ModelAsTable(SpeciesCode species, StockingVariant variant) {
+    const GridRange range = BuiltInGrids().CatalogueRange(species, variant);
+    YieldTable t;
+    t.name = "model";
+    for (int c = 1; c < kColumnCount; ++c) t.columns.push_back(c);
+    for (int s = range.firstSiteIndex; s <= range.LastSiteIndex(); ++s)
+        for (int r = 0; r < kGridPeriods; ++r) {
+            TableRow row;
+            row.siteClass = s;
+            row.age = kGridStartAge + 5 * r;
+            for (int c = 1; c < kColumnCount; ++c)
+                if (const double x = range.At(s)(r, c); x != 0)
+                    row.values[static_cast<std::size_t>(c)] = x;
+            t.rows.push_back(row);
+        }
+    return TabulatedTable(std::move(t));
+}
+
+TEST(TableRule, TheModelsGridsAsATableGiveTheModelsResultsBitForBit) {
+    for (const int level : {0, 2}) {
+        const TabulatedTable table = ModelAsTable(1, {level});
+        EXPECT_TRUE(table.HeightsRise());
+        int found = 0, failed = 0;
+        for (int age = 5; age <= 175; age += 7) {
+            for (const HeightKind kind : {HeightKind::kMean, HeightKind::kTop}) {
+                for (double h = 0.5; h < 50; h += 0.37) {
+                    const StandInput stand{1, {level}, age, kind, h, 31.5};
+                    const auto model = AssessStand(BuiltInGrids(), stand);
+                    const auto tabulated = AssessStand(table, stand);
+                    ASSERT_EQ(model.Ok(), tabulated.Ok()) << "age " << age << " h " << h;
+                    if (!model.Ok()) {
+                        EXPECT_EQ(model.Failure().kind, tabulated.Failure().kind);
+                        ++failed;
+                        continue;
+                    }
+                    EXPECT_EQ(model.Value().siteIndex, tabulated.Value().siteIndex);
+                    EXPECT_EQ(model.Value().values, tabulated.Value().values);
+                    EXPECT_EQ(model.Value().stocking, tabulated.Value().stocking);
+                    ++found;
+                }
+            }
+        }
+        EXPECT_GT(found, 1000);
+        EXPECT_GT(failed, 100);
+    }
+}
+
+// ---- The book of a species read back as a table ----
+
+struct BookCase {
+    friend void PrintTo(const BookCase& c, std::ostream* os) { *os << int(c.species); }
+    SpeciesCode species;
+    std::optional<int> level;
+    DecimalMark mark;
+};
+
+class BookAsTable : public ::testing::TestWithParam<BookCase> {};
+
+TEST_P(BookAsTable, GivesTheBooksValuesAtItsRowsAndARowsHeightGivesItsClass) {
+    const BookCase& c = GetParam();
+    const GrowthModel model{CoefficientTable::BuiltIn()};
+    std::vector<ComputedSeries> book;
+    for (const RunRequest& q : BookRequests(c.species, c.level))
+        book.push_back({q, ComputeSeries(model, q)});
+    const std::string csv = BookCsv(book, c.mark);
+    const TabulatedTable table(ParseYieldTable(csv, "book.csv", "book"));
+    EXPECT_EQ(table.Data().Meta("species"), std::string(FindSpecies(c.species)->name));
+
+    // Every cell the book wrote, read from its text, at the row's class and age.
+    std::istringstream lines(csv);
+    std::string line;
+    Cells cells;
+    const char sep = CsvSeparator(c.mark);
+    int rows = 0, heights = 0;
+    while (std::getline(lines, line)) {
+        if (line.ends_with('\r')) line.pop_back();
+        if (line.empty() || line[0] < '0' || line[0] > '9') continue;  // metadata, header
+        cells.Split(line, sep);
+        const double s = std::stod(std::string(cells[0]));
+        const int age = std::stoi(std::string(cells[1]));
+        for (int col = 1; col < kColumnCount; ++col) {
+            double written = 0;
+            const CellRead read =
+                ReadNumberCell(cells[static_cast<std::size_t>(col) + 1], sep == ';', written);
+            const auto got = TableValue(table, col, s, age);
+            ASSERT_TRUE(got.Ok());
+            if (read == CellRead::kEmpty)
+                EXPECT_FALSE(got.Value().has_value()) << kFields[col].name << " " << line;
+            else
+                EXPECT_EQ(got.Value(), written) << kFields[col].name << " " << line;
+        }
+        ++rows;
+        // The row's mean height gives its class where a neighbouring class has a height there
+        // too (a pair to interpolate in) and not the same one.
+        const auto h = TableValue(table, kHS_ZP, s, age).Value();
+        if (!h) continue;
+        bool tie = false, pair = false;
+        for (const double other : {s - 2, s + 2}) {
+            if (other < table.Classes().front() || other > table.Classes().back()) continue;
+            const auto neighbour = TableValue(table, kHS_ZP, other, age).Value();
+            pair = pair || neighbour.has_value();
+            tie = tie || neighbour == h;
+        }
+        if (tie || !pair) continue;
+        const auto r = AssessStand(table, Stand(age, *h));
+        ASSERT_TRUE(r.Ok()) << r.Failure().english;
+        EXPECT_EQ(r.Value().siteIndex, s) << line;
+        EXPECT_EQ(r.Value().siteIndexClass, s) << line;
+        ++heights;
+    }
+    EXPECT_EQ(rows, static_cast<int>(book.size()) * kMaxPeriods);
+    EXPECT_GT(heights, rows / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, BookAsTable,
+                         ::testing::Values(BookCase{1, std::nullopt, DecimalMark::kPoint},
+                                           BookCase{1, 2, DecimalMark::kComma},
+                                           BookCase{5, std::nullopt, DecimalMark::kPoint},
+                                           BookCase{11, std::nullopt, DecimalMark::kComma},
+                                           BookCase{12, std::nullopt, DecimalMark::kPoint},
+                                           BookCase{13, std::nullopt, DecimalMark::kPoint}),
+                         [](const auto& info) {
+                             return "code" + std::to_string(info.param.species) +
+                                    (info.param.level ? "_level" + std::to_string(*info.param.level)
+                                                      : std::string()) +
+                                    (info.param.mark == DecimalMark::kComma ? "_comma" : "");
+                         });
+
+}  // namespace
+}  // namespace vovazed::assessment
