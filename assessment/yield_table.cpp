@@ -14,6 +14,7 @@
 #include "assessment/csv_cells.h"
 #include "assessment/table_assessment.h"
 #include "assessment/text.h"
+#include "model/compat.h"
 #include "model/message_text.h"
 #include "series/file_io.h"
 #include "series/number_format.h"
@@ -174,7 +175,7 @@ CellRead ReadNumberCell(std::string_view text, bool commaAllowed, double& value)
         text = buffer;
     }
     if (text.front() == '+') text.remove_prefix(1);
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, ec] = FromChars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
         return CellRead::kNotNumber;
     if (value == 0) value = 0;  // -0 is 0

@@ -1,6 +1,8 @@
 // What the web tests share: where the site, the native command line and the test data are,
 // and the core loaded as the page loads it.
 import { execFile } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -17,10 +19,28 @@ export async function loadCore() {
   return factory();
 }
 
+// The page offers no yield tables yet: it is compared with a copy of the command line that
+// finds none (no shipped tables beside it, no user or system folder of tables).
+let tableless;
+function tablelessCli() {
+  if (!tableless) {
+    const home = fs.mkdtempSync(path.join(os.tmpdir(), 'vovazed-web-cli-'));
+    const program = path.join(home, 'bin', path.basename(cli));
+    fs.mkdirSync(path.dirname(program));
+    fs.copyFileSync(cli, program);
+    fs.chmodSync(program, 0o755);
+    const env = { ...process.env, HOME: home, XDG_DATA_HOME: path.join(home, 'data'), XDG_DATA_DIRS: path.join(home, 'none') };
+    process.on('exit', () => fs.rmSync(home, { recursive: true, force: true }));
+    tableless = { program, env };
+  }
+  return tableless;
+}
+
 // The native command line's standard output as bytes; rejects on a non-zero exit status.
 export function runCli(args) {
+  const { program, env } = tablelessCli();
   return new Promise((resolve, reject) => {
-    execFile(cli, args, { encoding: 'buffer', maxBuffer: 1 << 30 }, (error, stdout, stderr) => {
+    execFile(program, args, { encoding: 'buffer', maxBuffer: 1 << 30, env }, (error, stdout, stderr) => {
       if (error) reject(new Error(`${path.basename(cli)} ${args.join(' ')}: ${stderr.toString() || error.message}`));
       else resolve(stdout);
     });
