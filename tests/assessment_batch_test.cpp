@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "assessment/text.h"
+#include "assessment_test_support.h"
 #include "file_test_support.h"
 #include "model_test_support.h"
 #include "series/atomic_file.h"
@@ -17,21 +18,16 @@
 namespace vovazed::assessment {
 namespace {
 
+using test::BuiltInGrids;
+using test::RowOfAge;
+using test::Series;
+using test::TestBlockGrids;
+
 using test::ReadFile;
 using test::ScratchDir;
 using test::WriteFile;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-
-const ReferenceGrids& BuiltInGrids() {
-    static const ReferenceGrids grids;
-    return grids;
-}
-
-const ReferenceGrids& TestBlockGrids() {
-    static const ReferenceGrids grids(TestBlocks());
-    return grids;
-}
 
 // Cells of one CSV line, quotes removed.
 std::vector<std::string> Cells(const std::string& line, char sep) {

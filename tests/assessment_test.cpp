@@ -14,35 +14,19 @@
 #include <thread>
 
 #include "assessment/fan.h"
+#include "assessment_test_support.h"
 #include "model_test_support.h"
 #include "series/number_format.h"
 
 namespace vovazed::assessment {
 namespace {
 
+using test::BuiltInGrids;
+using test::RowOfAge;
+using test::Series;
+using test::TestBlockGrids;
+
 using ::testing::HasSubstr;
-
-// The series the rule names, computed here straight through ComputeSeries.
-SeriesGrid Series(SpeciesCode species, int level, int siteIndex,
-                  const CoefficientTable& table = CoefficientTable::BuiltIn()) {
-    RunRequest request;
-    request.species = species;
-    request.siteIndex = siteIndex;
-    request.startAge = 5;
-    request.periodCount = 35;
-    request.stockingLevel = RunStockingLevel(species, level > 0, level - 1);
-    const GrowthModel model(table);
-    return ComputeSeries(model, request);
-}
-
-int RowOfAge(int age) {
-    return (age - 5) / 5;
-}
-
-const ReferenceGrids& BuiltInGrids() {
-    static const ReferenceGrids grids;
-    return grids;
-}
 
 // Spruce, shipped, in both kinds of tables; and the four species whose formulas hold only
 // constants.

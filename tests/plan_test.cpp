@@ -13,6 +13,7 @@
 #include "assessment/plan_text.h"
 #include "assessment/stand_row.h"
 #include "assessment/text.h"
+#include "assessment_test_support.h"
 #include "file_test_support.h"
 #include "model_test_support.h"
 #include "series/number_format.h"
@@ -20,36 +21,15 @@
 namespace vovazed::assessment {
 namespace {
 
+using test::BuiltInGrids;
+using test::RowOfAge;
+using test::Series;
+using test::TestBlockGrids;
+
 using test::ReadFile;
 using test::ScratchDir;
 using test::WriteFile;
 using ::testing::HasSubstr;
-
-const ReferenceGrids& BuiltInGrids() {
-    static const ReferenceGrids grids;
-    return grids;
-}
-
-const ReferenceGrids& TestBlockGrids() {
-    static const ReferenceGrids grids(TestBlocks());
-    return grids;
-}
-
-SeriesGrid Series(SpeciesCode species, int level, int siteIndex,
-                  const CoefficientTable& table = CoefficientTable::BuiltIn()) {
-    RunRequest request;
-    request.species = species;
-    request.siteIndex = siteIndex;
-    request.startAge = 5;
-    request.periodCount = 35;
-    request.stockingLevel = RunStockingLevel(species, level > 0, level - 1);
-    const GrowthModel model(table);
-    return ComputeSeries(model, request);
-}
-
-int RowOfAge(int age) {
-    return (age - 5) / 5;
-}
 
 // ---- The stand row ----
 
