@@ -64,7 +64,7 @@ std::optional<std::size_t> Arguments::Choice(
     throw UsageError(std::string(option) + ": " + ArgumentText(*value) + " is not one of " + list);
 }
 
-Arguments ParseArguments(std::span<const OptionSpec> options, const std::vector<std::string>& args,
+Arguments ParseArguments(std::span<const OptionInfo> options, const std::vector<std::string>& args,
                          std::string_view helpName) {
     Arguments parsed;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -73,26 +73,26 @@ Arguments ParseArguments(std::span<const OptionSpec> options, const std::vector<
             parsed.help_ = true;
             return parsed;
         }
-        auto spec = std::find_if(options.begin(), options.end(), [&](const OptionSpec& o) {
+        auto known = std::find_if(options.begin(), options.end(), [&](const OptionInfo& o) {
             return o.name.starts_with("--") && o.name == arg;
         });
-        if (spec == options.end() && !arg.starts_with("--")) {
+        if (known == options.end() && !arg.starts_with("--")) {
             // The next operand not yet given.
-            spec = std::find_if(options.begin(), options.end(), [&](const OptionSpec& o) {
+            known = std::find_if(options.begin(), options.end(), [&](const OptionInfo& o) {
                 return !o.name.starts_with("--") && !parsed.Has(o.name);
             });
-            if (spec != options.end()) {
-                if (spec->kind != ValueKind::kText && arg.empty())
-                    throw UsageError(std::string(spec->name) + ": missing file name");
-                if (spec->kind == ValueKind::kInputFile)
-                    parsed.inputs_.push_back({std::string(spec->name), arg});
-                if (spec->kind == ValueKind::kOutputFile)
-                    parsed.outputs_.push_back({std::string(spec->name), arg});
-                parsed.given_.emplace_back(spec->name, arg);
+            if (known != options.end()) {
+                if (known->kind != ValueKind::kText && arg.empty())
+                    throw UsageError(std::string(known->name) + ": missing file name");
+                if (known->kind == ValueKind::kInputFile)
+                    parsed.inputs_.push_back({std::string(known->name), arg});
+                if (known->kind == ValueKind::kOutputFile)
+                    parsed.outputs_.push_back({std::string(known->name), arg});
+                parsed.given_.emplace_back(known->name, arg);
                 continue;
             }
         }
-        if (spec == options.end())
+        if (known == options.end())
             throw UsageError(ArgumentText(arg) + ": unknown argument; see " +
                              std::string(helpName));
         if (arg == "--version") {
@@ -101,10 +101,10 @@ Arguments ParseArguments(std::span<const OptionSpec> options, const std::vector<
         }
         if (parsed.Has(arg)) throw UsageError(arg + ": given more than once; give it once");
         std::string value;
-        if (spec->kind != ValueKind::kFlag) {
+        if (known->kind != ValueKind::kFlag) {
             if (i + 1 >= args.size()) throw UsageError(arg + ": missing value");
             value = args[++i];
-            const bool file = spec->kind != ValueKind::kText;
+            const bool file = known->kind != ValueKind::kText;
             // The next option, taken as the value of one whose value was forgotten.
             if (value.starts_with("--"))
                 throw UsageError(
@@ -114,8 +114,8 @@ Arguments ParseArguments(std::span<const OptionSpec> options, const std::vector<
                                 EscapedText(value) + " for such a file)"
                           : ""));
             if (file && value.empty()) throw UsageError(arg + ": missing file name");
-            if (spec->kind == ValueKind::kInputFile) parsed.inputs_.push_back({arg, value});
-            if (spec->kind == ValueKind::kOutputFile) parsed.outputs_.push_back({arg, value});
+            if (known->kind == ValueKind::kInputFile) parsed.inputs_.push_back({arg, value});
+            if (known->kind == ValueKind::kOutputFile) parsed.outputs_.push_back({arg, value});
         }
         parsed.given_.emplace_back(arg, std::move(value));
     }

@@ -2,9 +2,9 @@
 // and gets the same parsing, the same messages, the same --help and the same checks of its
 // files and its output.
 //
-// A new subcommand (say `tables`) is a table of OptionSpec, a help text and a body:
+// A new subcommand (say `tables`) is a table of OptionInfo, a help text and a body:
 //
-//     constexpr OptionSpec kTablesOptions[] = {
+//     constexpr OptionInfo kTablesOptions[] = {
 //         {"--species"}, {"--coefficients", ValueKind::kInputFile},
 //         {"--csv", ValueKind::kOutputFile}, {"--decimal-comma", ValueKind::kFlag}};
 //     int RunTablesBody(const Call& call) {
@@ -48,7 +48,7 @@ enum class ValueKind {
     kOutputFile,  // a file written: never one of the inputs or of the other outputs
 };
 
-struct OptionSpec {
+struct OptionInfo {
     std::string_view name;  // "--species"; or an operand ("FILE")
     ValueKind kind = ValueKind::kText;
 };
@@ -76,7 +76,7 @@ class Arguments {
     bool Version() const { return version_; }
 
   private:
-    friend Arguments ParseArguments(std::span<const OptionSpec>, const std::vector<std::string>&,
+    friend Arguments ParseArguments(std::span<const OptionInfo>, const std::vector<std::string>&,
                                     std::string_view);
     std::vector<std::pair<std::string, std::string>> given_;  // option, value ("" for a flag)
     std::vector<NamedFile> inputs_, outputs_;
@@ -87,7 +87,7 @@ class Arguments {
 // Parses `args` against `options` (see the top of this file); `helpName` is how the help is
 // asked for in messages ("--help", "book --help"). "--help" and "-h" ask for the help, and
 // "--version" for the version where `options` lists it.
-Arguments ParseArguments(std::span<const OptionSpec> options, const std::vector<std::string>& args,
+Arguments ParseArguments(std::span<const OptionInfo> options, const std::vector<std::string>& args,
                          std::string_view helpName = "--help");
 
 // Refuses an output that is an input or another output: the same existing file under any
@@ -107,7 +107,7 @@ struct Call {
 
 struct Subcommand {
     std::string_view name;  // the word after the program; empty for the series command
-    std::span<const OptionSpec> options;
+    std::span<const OptionInfo> options;
     std::string (*help)();
     // Checks its arguments first (UsageError: exit status 2), then works; returns the status.
     int (*run)(const Call& call);

@@ -26,7 +26,7 @@ namespace {
 
 using namespace assessment;
 
-constexpr OptionSpec kAssessOptions[] = {
+constexpr OptionInfo kAssessOptions[] = {
     {"--species"},
     {"--age"},
     {"--mean-height"},

@@ -36,7 +36,7 @@ coefficient file is refused. FILE is replaced only once written completely. Exit
 
 namespace {
 
-constexpr OptionSpec kBookOptions[] = {
+constexpr OptionInfo kBookOptions[] = {
     {"--species"},
     {"--level"},
     {"--coefficients", ValueKind::kInputFile},

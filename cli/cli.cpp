@@ -118,7 +118,7 @@ installed, 128 + N ended by signal N (Ctrl+C: 130; no file was written).
 
 namespace {
 
-constexpr OptionSpec kSeriesOptions[] = {
+constexpr OptionInfo kSeriesOptions[] = {
     {"--species"},
     {"--site-index"},
     {"--level"},

@@ -270,10 +270,10 @@ int TablesWithoutCommand(const Call&) {
     throw UsageError("give list, show, install or import; see tables --help");
 }
 
-constexpr OptionSpec kShowOptions[] = {{"TABLE"}, {"--format"}};
-constexpr OptionSpec kInstallOptions[] = {
+constexpr OptionInfo kShowOptions[] = {{"TABLE"}, {"--format"}};
+constexpr OptionInfo kInstallOptions[] = {
     {"FILE", ValueKind::kInputFile}, {"--name"}, {"--replace", ValueKind::kFlag}};
-constexpr OptionSpec kImportOptions[] = {{"DATA", ValueKind::kInputFile},
+constexpr OptionInfo kImportOptions[] = {{"DATA", ValueKind::kInputFile},
                                          {"META", ValueKind::kInputFile},
                                          {"--output", ValueKind::kOutputFile},
                                          {"--licence", ValueKind::kInputFile}};
@@ -282,8 +282,8 @@ constexpr OptionSpec kImportOptions[] = {{"DATA", ValueKind::kInputFile},
 
 std::span<const Subcommand> TablesSubcommands() {
     static const Subcommand all[] = {
-        {"tables", std::span<const OptionSpec>(), TablesHelpText, TablesWithoutCommand},
-        {"tables list", std::span<const OptionSpec>(), TablesHelpText, List},
+        {"tables", std::span<const OptionInfo>(), TablesHelpText, TablesWithoutCommand},
+        {"tables list", std::span<const OptionInfo>(), TablesHelpText, List},
         {"tables show", kShowOptions, TablesHelpText, Show},
         {"tables install", kInstallOptions, TablesHelpText, Install},
         {"tables import", kImportOptions, TablesHelpText, Import},
