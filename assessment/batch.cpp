@@ -580,8 +580,11 @@ class RowProcessor {
         *p++ = sep;
         out.append(cellsBuffer_.data(), p);
         const PlanFigures& plan = result.plan;
-        if (plan.growingStockHa.missing || plan.incrementHa.missing || plan.thinningHa.missing)
-            AppendCell(out, PlanNotes(plan, options_.language), sep);
+        if (plan.growingStockHa.missing || plan.incrementHa.missing || plan.thinningHa.missing) {
+            notes_.clear();
+            AppendPlanNotes(notes_, plan, options_.language);
+            AppendCell(out, notes_, sep);
+        }
         out += sep;
         if (result.Tabulated()) AppendCell(out, result.table->Name(), sep);
         out += sep;
@@ -598,6 +601,7 @@ class RowProcessor {
     const BatchOptions& options_;
     Cells cells_;
     std::string decoded_;
+    std::string notes_;
     std::array<char, (kAddedColumns + 1) * (kMaxFixedLength + 1)> cellsBuffer_;
 };
 

@@ -148,7 +148,7 @@ TEST_P(PlanOnTheGrid, IsTheSeriesCellsTimesStockingShareAndArea) {
     const double thinning = grid(first, kV_HBK_PP) + grid(first + 1, kV_HBK_PP);
     ASSERT_GT(grid(first, kV_HBK_PP), 0);
     ASSERT_GT(grid(first + 1, kV_HBK_PP), 0);
-    ASSERT_TRUE(plan.thinningHa.value) << plan.thinningHa.missing->english;
+    ASSERT_TRUE(plan.thinningHa.value) << plan.thinningHa.missing->Text(Language::kEnglish);
     EXPECT_NEAR(*plan.thinningHa.value, thinning * 0.8, 1e-6);
     ASSERT_TRUE(plan.thinning.value);
     EXPECT_NEAR(*plan.thinning.value, *plan.thinningHa.value * part, 1e-9);
@@ -186,7 +186,7 @@ TEST(Plan, BetweenAgesAndSiteIndicesTheThinningIsInterpolatedAtBothAges) {
     ASSERT_TRUE(r.Value().plan.thinningHa.value);
     EXPECT_NEAR(*r.Value().plan.thinningHa.value, (pp(63) + pp(68)) * *r.Value().stocking, 1e-9);
     EXPECT_FALSE(r.Value().plan.growingStock.value);  // no area
-    EXPECT_EQ(r.Value().plan.growingStock.missing->english, "no area given");
+    EXPECT_EQ(r.Value().plan.growingStock.missing->Text(Language::kEnglish), "no area given");
 }
 
 struct MissingCase {
@@ -216,15 +216,15 @@ TEST_P(MissingFigures, StayEmptyWithTheirReasonNeverZero) {
         if (c.allReason) {
             EXPECT_FALSE(figure.value) << f.name;
             ASSERT_TRUE(figure.missing);
-            EXPECT_THAT(figure.missing->english, HasSubstr(c.allReason));
+            EXPECT_THAT(figure.missing->Text(Language::kEnglish), HasSubstr(c.allReason));
         }
     }
     if (c.thinningReason) {
         for (const Figure* f : {&plan.thinningHa, &plan.thinning}) {
             EXPECT_FALSE(f->value);
             ASSERT_TRUE(f->missing);
-            EXPECT_THAT(f->missing->english, HasSubstr(c.thinningReason));
-            EXPECT_FALSE(f->missing->slovak.empty());
+            EXPECT_THAT(f->missing->Text(Language::kEnglish), HasSubstr(c.thinningReason));
+            EXPECT_FALSE(f->missing->Text(Language::kSlovak).empty());
         }
         EXPECT_THAT(PlanNotes(plan, Language::kEnglish), HasSubstr(c.thinningReason));
     }
