@@ -270,6 +270,12 @@ bool IsUtf8(std::string_view bytes) {
     return validator.Feed(bytes.substr(i)) && validator.Finish();
 }
 
+// Whether a record has a quote or a blank, which a cell written again may lose or gain.
+// (find_first_of looks each byte up in the set with a call of its own.)
+bool HasQuoteOrBlank(std::string_view line) {
+    return std::any_of(line.begin(), line.end(), [](char c) { return c == '"' || c == ' '; });
+}
+
 void AppendCell(std::string& out, std::string_view text, char sep) {
     bool quote = !text.empty() && (text.front() == ' ' || text.back() == ' ');
     for (const char ch : text)
@@ -475,7 +481,7 @@ class RowProcessor {
         for (std::size_t i = 0; i < count && !anyCell; ++i)
             anyCell = !TrimmedCell(cells_[i]).empty();
         // A plain line (no quotes, no blanks to keep) passes through as it is.
-        if (count == layout_.columns && line.find_first_of("\" ") == std::string_view::npos) {
+        if (count == layout_.columns && !HasQuoteOrBlank(line)) {
             out.append(line);
         } else {
             for (std::size_t i = 0; i < layout_.columns; ++i) {
