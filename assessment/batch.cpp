@@ -631,6 +631,22 @@ struct Chunk {
     std::exception_ptr failure;
     bool cancelled = false;  // left unfinished
     bool done = false;
+
+    // As new, with the room of its buffers kept.
+    void Reset() {
+        input.clear();
+        records.clear();
+        contexts.clear();
+        inputEnd = 0;
+        outputEstimate = 0;
+        output.clear();
+        figures.clear();
+        counts = {};
+        errors.clear();
+        failure = nullptr;
+        cancelled = false;
+        done = false;
+    }
 };
 
 // The stands of a file in the order they first appear, and their sums; kept by the thread
@@ -879,10 +895,7 @@ class BatchEngine::Impl {
             if (out_.size() >= options_.chunkOutputBytes) Flush(sink);
             return true;
         }
-        if (!current_) {
-            current_ = std::make_shared<Chunk>();
-            current_->input.reserve(std::min(options_.chunkBytes, std::size_t{16} << 20));
-        }
+        if (!current_) current_ = NewChunk();
         Chunk& chunk = *current_;
         const auto begin = static_cast<std::uint32_t>(chunk.input.size());
         chunk.input.append(record.bytes);
@@ -983,8 +996,24 @@ class BatchEngine::Impl {
             AddFigures(chunk->figures);
             KeepErrors(chunk->errors);
             bytesDone_.store(chunk->inputEnd);
+            spare_.push_back(std::move(chunk));
             if (onProgress_) onProgress_(Progress());
         }
+    }
+
+    // A chunk whose output was handed out, or a new one: reused, its buffers need neither be
+    // allocated nor their pages be faulted in again for every chunk of a file. No more chunks
+    // exist than are in flight at once.
+    std::shared_ptr<Chunk> NewChunk() {
+        if (spare_.empty()) {
+            auto chunk = std::make_shared<Chunk>();
+            chunk->input.reserve(std::min(options_.chunkBytes, std::size_t{16} << 20));
+            return chunk;
+        }
+        std::shared_ptr<Chunk> chunk = std::move(spare_.back());
+        spare_.pop_back();
+        chunk->Reset();
+        return chunk;
     }
 
     void WaitAll(const OutputSink& sink) {
@@ -1079,6 +1108,7 @@ class BatchEngine::Impl {
     ProgressCallback onProgress_;
 
     std::shared_ptr<Chunk> current_;
+    std::vector<std::shared_ptr<Chunk>> spare_;  // only the feeding thread touches these
     std::mutex mutex_;
     std::condition_variable workAvailable_;
     std::condition_variable chunkDone_;
