@@ -140,7 +140,6 @@ std::optional<Error> CheckMeasure(double value, double max, const char* english,
 // A figure that must lie above 0 and at most `max`.
 std::optional<Error> CheckPositive(double value, double max, const char* english,
                                    const char* slovak, const char* unit, DecimalMark slovakMark) {
-    const std::string u = *unit ? std::string(" ") + unit : std::string();
     if (!std::isfinite(value) || value <= 0)
         return Fail(
             ErrorKind::kWrongArgument,
@@ -148,6 +147,7 @@ std::optional<Error> CheckPositive(double value, double max, const char* english
             std::string(slovak) + " " + Measured(value, slovakMark) +
                 " nie je číslo väčšie ako 0.");
     if (value <= max) return std::nullopt;
+    const std::string u = *unit ? std::string(" ") + unit : std::string();
     return Fail(ErrorKind::kWrongArgument,
                 std::string(english) + " " + Measured(value, kEnglishMark) + " is above " +
                     Measured(max, kEnglishMark) + u,
