@@ -584,7 +584,7 @@ class RowProcessor {
                 p = PutFixed(p, *v, kPlanDecimals, mark);
         }
         *p++ = sep;
-        out.append(cellsBuffer_.data(), p);
+        out.append(cellsBuffer_.data(), static_cast<std::size_t>(p - cellsBuffer_.data()));
         const PlanFigures& plan = result.plan;
         if (plan.growingStockHa.missing || plan.incrementHa.missing || plan.thinningHa.missing) {
             notes_.clear();
