@@ -239,6 +239,50 @@ INSTANTIATE_TEST_SUITE_P(
                       MissingCase{"NoStocking", 1, 24, 60, false, "no stocking", "no stocking"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The notes of a stand without a stocking, at an age where the table gives no CBP and whose
+// thinning runs past the table: each reason once (the parts repeat their per-hectare
+// reasons), in the language asked, worded as the tables and the batch have always worded them.
+TEST(PlanNotes, EachReasonOnceInTheLanguageAsked) {
+    const SeriesGrid grid = Series(1, 0, 24);
+    StandInput stand{1, {}, 172, HeightKind::kMean, grid(RowOfAge(170), kHS_ZP)};
+    const auto r = AssessStand(BuiltInGrids(), stand);
+    ASSERT_TRUE(r.Ok()) << r.Failure().english;
+    const std::string english =
+        "no stocking: give the stocking or the basal area; the table gives no CBP at age 172; "
+        "the table ends at age 175; the thinning of the next ten years needs its secondary "
+        "stand at age 177";
+    const std::string slovak =
+        "bez zakmenenia: zadajte zakmenenie alebo kruhovú základňu; tabuľky vo veku 172 rokov "
+        "neudávajú CBP (celk.bežný prírastok); tabuľky končia vekom 175 rokov; prebierka na "
+        "nasledujúcich desať rokov potrebuje ich podružný porast vo veku 177 rokov";
+    for (const bool withArea : {false, true}) {
+        EXPECT_EQ(PlanNotes(r.Value().plan, Language::kEnglish, withArea), english) << withArea;
+        EXPECT_EQ(PlanNotes(r.Value().plan, Language::kSlovak, withArea), slovak) << withArea;
+    }
+    std::string appended = "before: ";
+    AppendPlanNotes(appended, r.Value().plan, Language::kEnglish);
+    EXPECT_EQ(appended, "before: " + english);
+}
+
+// The reasons the stand above does not show.
+TEST(PlanNotes, OtherReasonsInBothLanguages) {
+    using Kind = MissingReason::Kind;
+    const struct {
+        MissingReason reason;
+        const char* english;
+        const char* slovak;
+    } cases[] = {
+        {{Kind::kNoTableBasalArea, 0, 35},
+         "no stocking: the table gives no basal area at age 35",
+         "bez zakmenenia: tabuľky vo veku 35 rokov neudávajú kruhovú základňu"},
+        {{Kind::kNoArea}, "no area given", "bez výmery"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.reason.Text(Language::kEnglish), c.english);
+        EXPECT_EQ(c.reason.Text(Language::kSlovak), c.slovak);
+    }
+}
+
 // ---- The stand's own growth table ----
 
 TEST(Projection, AtTheStandsAgeItIsTheAssessmentTimesTheStocking) {
