@@ -37,6 +37,10 @@ std::size_t CellEnd(std::string_view line, std::size_t from, char sep) {
 
 }  // namespace
 
+void Cells::Grow() {
+    views_.emplace_back();
+}
+
 bool Cells::Split(std::string_view line, char sep) {
     count_ = 0;
     owned_ = 0;
