@@ -108,13 +108,15 @@ Outcome<StandResult> AssessStand(const TablePtr& table, const StandInput& stand,
     // A printed table's secondary stand is the removal at the row's age, the five years before
     // it: the next ten years are the rows five and ten years on.
     const std::vector<int> ages = table->Ages();
-    const auto value = [&](int column, int age) -> std::optional<double> {
-        if (age == stand.age) return result.values[static_cast<std::size_t>(column)];
-        const Outcome<std::optional<double>> v = TableValue(*table, column, result.siteIndex, age);
-        return v ? v.Value() : std::nullopt;
-    };
-    result.plan = PlanOf(stand, result.stocking, value, {stand.age + 5, stand.age + 10},
-                         ages.empty() ? stand.age : ages.back());
+    result.plan = PlanOf(
+        stand, result.stocking,
+        [&](int column, int age) -> std::optional<double> {
+            if (age == stand.age) return result.values[static_cast<std::size_t>(column)];
+            const Outcome<std::optional<double>> v =
+                TableValue(*table, column, result.siteIndex, age);
+            return v ? v.Value() : std::nullopt;
+        },
+        {stand.age + 5, stand.age + 10}, ages.empty() ? stand.age : ages.back());
     return result;
 }
 
