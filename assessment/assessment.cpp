@@ -487,12 +487,13 @@ Outcome<StandAssessment> AssessStand(const ReferenceGrids& grids, const StandInp
     else if (stand.basalArea)
         if (const std::optional<double> g = result.values[kG_ZP])
             result.stocking = (*stand.basalArea + 0.0) / *g;  // never "-0.00"
-    const auto value = [&](int column, int age) {
-        return age == stand.age ? result.values[static_cast<std::size_t>(column)]
-                                : Interpolate(range, column, result.siteIndex, age);
-    };
-    result.plan =
-        PlanOf(stand, result.stocking, value, ThinningAges(stand.species, stand.age), kMaxAge);
+    result.plan = PlanOf(
+        stand, result.stocking,
+        [&](int column, int age) {
+            return age == stand.age ? result.values[static_cast<std::size_t>(column)]
+                                    : Interpolate(range, column, result.siteIndex, age);
+        },
+        ThinningAges(stand.species, stand.age), kMaxAge);
     return result;
 }
 
