@@ -65,7 +65,9 @@ struct Error {
 template <class T>
 class Outcome {
   public:
-    Outcome(T value) : v_(std::move(value)) {}
+    // By reference: a result of a few hundred bytes is copied once, not twice.
+    Outcome(const T& value) : v_(value) {}
+    Outcome(T&& value) : v_(std::move(value)) {}
     Outcome(Error error) : v_(std::move(error)) {}
 
     bool Ok() const { return v_.index() == 0; }
