@@ -142,6 +142,19 @@ Outcome<StandResult> AssessStand(const ReferenceGrids& grids, const TableSource*
     return AssessStand(*table.Value(), stand, slovakMark);
 }
 
+TablePtr TableOfStand(const ReferenceGrids& grids, const TableSource& tables,
+                      const StandInput& stand) {
+    if (!stand.table.empty()) {
+        const Outcome<TablePtr> table = tables.Table(stand.table);
+        return table ? table.Value() : nullptr;
+    }
+    if (FindSpecies(stand.species) == nullptr || grids.Table().CanCompute(stand.species) ||
+        stand.variant.level != 0)
+        return nullptr;
+    const Outcome<std::optional<TablePtr>> served = tables.TableOfSpecies(stand.species);
+    return served && served.Value() ? *served.Value() : nullptr;
+}
+
 std::string TabulatedNote(const StandResult& result, Language language) {
     if (!result.Tabulated()) return {};
     return language == Language::kSlovak ? label::TabulatedText(result.table->Name())

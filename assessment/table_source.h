@@ -78,6 +78,12 @@ Outcome<StandResult> AssessStand(const ReferenceGrids& grids, const TableSource*
                                  const StandInput& stand,
                                  DecimalMark slovakMark = DecimalMark::kComma);
 
+// The yield table AssessStand assesses the stand on: the one it names, or the one serving its
+// species (coefficients not installed, no level asked for); null for the model's tables or
+// where no table can be had (then AssessStand says why). For what a form offers and the fan.
+TablePtr TableOfStand(const ReferenceGrids& grids, const TableSource& tables,
+                      const StandInput& stand);
+
 // How a result says where it comes from, for a person: "" for the model's tables, else
 // "tabulated: NAME" / "tabuľková: NAME".
 std::string TabulatedNote(const StandResult& result, Language language);
