@@ -49,8 +49,7 @@ namespace as = assessment;
 // ---- State: the coefficients in use, the assessment's grids over them, the yield tables ----
 
 std::shared_ptr<const as::TableSource> NewTableSource() {
-    return std::make_shared<const as::TableSource>(
-        as::TableFolders(as::RunningProgramFolder()));
+    return std::make_shared<const as::TableSource>(as::TableFolders(as::RunningProgramFolder()));
 }
 
 struct Core {
@@ -579,8 +578,8 @@ std::optional<std::string> TableNameProblem(const std::string& name) {
 
 // assess (no value), species or table, level, age, mean_height or top_height, basal_area.
 val StandFromAddress(const val& pairs) {
-    const AddressPairs address(pairs, {"assess", "species", "table", "level", "age",
-                                       "mean_height", "top_height", "basal_area"});
+    const AddressPairs address(pairs, {"assess", "species", "table", "level", "age", "mean_height",
+                                       "top_height", "basal_area"});
     if (address.Error()) return Failure(*address.Error());
     as::StandInput stand;
     const std::string* species = address.Find("species");
@@ -697,8 +696,8 @@ val Assess(const val& standValue, const val& markValue) {
         as::AssessStand(*core.grids, core.tables.get(), stand, mark);
 
     val result = val::object();
-    const as::TablePtr table = outcome ? outcome.Value().table
-                                       : as::TableOfStand(*core.grids, *core.tables, stand);
+    const as::TablePtr table =
+        outcome ? outcome.Value().table : as::TableOfStand(*core.grids, *core.tables, stand);
     if (table) {
         const std::optional<double> classValue =
             outcome ? std::optional<double>(outcome.Value().siteIndex) : std::nullopt;
@@ -802,13 +801,15 @@ val Tables() {
         item.set("origin", t.origin);
         item.set("classSystem", t.classSystem);
         val columns = Array();
-        for (const int c : t.columns) Push(columns, std::string(kFields[static_cast<std::size_t>(c)].name));
+        for (const int c : t.columns)
+            Push(columns, std::string(kFields[static_cast<std::size_t>(c)].name));
         item.set("columns", columns);
         item.set("user", t.user);
         Push(tables, item);
     }
     val unreadable = Array();
-    for (const as::TableFileError& e : list.unreadable) Push(unreadable, e.Message(Language::kSlovak));
+    for (const as::TableFileError& e : list.unreadable)
+        Push(unreadable, e.Message(Language::kSlovak));
     val result = val::object();
     result.set("tables", tables);
     result.set("unreadable", unreadable);
@@ -901,11 +902,11 @@ val UseStoredTable(const std::string& name, const val& bytes) {
         TheCore().TablesChanged();
         return val::object();
     } catch (const as::TableFileError& e) {
-        return Failure("Uložená tabuľka " + Quoted(name) + " je chybná a nepoužije sa: " +
-                       e.Message(Language::kSlovak));
+        return Failure("Uložená tabuľka " + Quoted(name) +
+                       " je chybná a nepoužije sa: " + e.Message(Language::kSlovak));
     } catch (const as::TableInstallError& e) {
-        return Failure("Uložená tabuľka " + Quoted(name) + " sa nedá použiť: " +
-                       e.Message(Language::kSlovak));
+        return Failure("Uložená tabuľka " + Quoted(name) +
+                       " sa nedá použiť: " + e.Message(Language::kSlovak));
     } catch (const std::exception& e) {
         return Failure("Uložená tabuľka " + Quoted(name) + " sa nedá použiť: " + e.what());
     }

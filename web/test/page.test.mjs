@@ -351,7 +351,7 @@ describe('yield tables', () => {
     ['#assess&table=fichte-bayern&age=60&mean_height=24&basal_area=38', ['--table', 'fichte-bayern', '--age', '60', '--mean-height', '24', '--basal-area', '38']],
     ['#assess&table=fichte-bayern&age=85&top_height=31.5', ['--table', 'fichte-bayern', '--age', '85', '--top-height', '31.5']],
     // Classes falling with the class number (class 1 best), measured beyond the model's 175 years.
-    ['#assess&table=eiche-ungarn&age=180&mean_height=24', ['--table', 'eiche-ungarn', '--age', '180', '--mean-height', '24']],
+    ['#assess&table=eiche-juttner&age=180&mean_height=28&basal_area=30', ['--table', 'eiche-juttner', '--age', '180', '--mean-height', '28', '--basal-area', '30']],
     // A species without coefficients, served by the one table naming it.
     ['#assess&species=Dub%20výmladkový&age=30&mean_height=10', ['--species', 'Dub výmladkový', '--age', '30', '--mean-height', '10']],
   ];
@@ -401,7 +401,7 @@ describe('yield tables', () => {
         '2,,fichte-bayern,85,,31.5,\n' +
         '2,Dub výmladkový,,30,10,,\n' +
         '3,Jedľa,,60,20,,\n' +
-        '3,,eiche-ungarn,180,24,,20\n' +
+        '3,,eiche-juttner,180,28,,30\n' +
         '4,,fichte-bayrn,60,24,,\n' +
         '4,Smrek,fichte-bayern,60,24,,\n' +
         '5,,fichte-bayern,60,60,,\n',
@@ -434,7 +434,7 @@ describe('yield tables', () => {
     const cli = await runCliStatus(['tables', 'install', 'zla-tabulka.csv'], { home: cliHome(), cwd: path.dirname(bad) });
     assert.equal(cli.status, 1);
     const where = /: (zla-tabulka\.csv:\d+): /.exec(cli.stderr)[1];
-    assert.equal(where, 'zla-tabulka.csv:8');
+    assert.equal(where, 'zla-tabulka.csv:9');
     assert.match(await page.textContent('#y-message'), new RegExp(`^Tabuľka sa nepridala: ${where}: .*„x“`));
     assert.equal(await page.locator('#y-list tbody tr').count(), 73);
 
