@@ -33,6 +33,12 @@ Outcome<TablePtr> TableSource::Table(std::string_view nameOrFile) const {
     return byName_.emplace(std::string(nameOrFile), std::move(outcome)).first->second;
 }
 
+TableList TableSource::List() const {
+    const std::lock_guard lock(mutex_);
+    if (!list_) list_ = ListTables(folders_);
+    return *list_;
+}
+
 Outcome<std::optional<TablePtr>> TableSource::TableOfSpecies(SpeciesCode species) const {
     std::vector<InstalledTable> tables;
     {

@@ -41,6 +41,9 @@ class TableSource {
 
     const std::vector<std::filesystem::path>& Folders() const { return folders_; }
 
+    // The installed tables (ListTables of the folders), read once.
+    TableList List() const;
+
   private:
     std::vector<std::filesystem::path> folders_;
     mutable std::mutex mutex_;

@@ -535,6 +535,9 @@ std::variant<as::StandInput, std::string> StandOf(const val& v) {
     const std::optional<as::StandInput> kind = StandKindOf(v);
     if (!kind) return std::string("Vyberte drevinu a tabuľky.");
     as::StandInput stand = *kind;
+    // The page names installed tables; a file is for the command line and the batch.
+    if (as::NamesTableFile(stand.table))
+        return "Tabuľka " + Quoted(stand.table) + " nie je názov tabuľky zo zoznamu tabuliek.";
     const auto age = NumberOf(v["age"]);
     if (!age) return std::string("Chýba vek.");
     if (*age != std::floor(*age) || !(std::abs(*age) < 1e9))
@@ -725,6 +728,8 @@ val Assess(const val& standValue, const val& markValue) {
     result.set("stockingRemark", remark ? remark->slovak : std::string());
     val values = Array();
     for (int c = 0; c < kColumnCount; ++c) {
+        // A yield table lists the fields it has.
+        if (a.Tabulated() && c != kVEK && !a.table->Data().HasColumn(c)) continue;
         const FieldInfo& f = kFields[static_cast<std::size_t>(c)];
         const std::optional<double>& v = a.values[static_cast<std::size_t>(c)];
         val item = val::object();
@@ -787,9 +792,9 @@ std::string CoefficientText() {
 
 // ---- Yield tables ----
 
-// The installed tables as `tables list` finds them: the user's first, then the shipped ones.
+// The installed tables as `tables list` lists them, the user's marked.
 val Tables() {
-    const as::TableList list = as::ListTables(TheCore().tables->Folders());
+    const as::TableList list = TheCore().tables->List();
     val tables = Array();
     for (const as::InstalledTable& t : list.tables) {
         val item = val::object();
@@ -924,8 +929,7 @@ bool RemoveTable(const std::string& name) {
 // The user's own tables as { name, bytes }, for the batch's worker.
 val UserTableFiles() {
     val list = Array();
-    for (const as::InstalledTable& t : as::ListTables(TheCore().tables->Folders()).tables) {
-        if (!t.user) continue;
+    for (const as::InstalledTable& t : as::ListTables({as::UserTableFolder()}).tables) {
         val item = val::object();
         item.set("name", t.name);
         try {

@@ -529,6 +529,9 @@ function renderStand() {
     $('a-tabulated').textContent = result.tabulated;
     show($('a-tabulated'), Boolean(result.tabulated));
     $('a-class-system').textContent = result.classSystem || '';
+    $('a-values-caption').textContent = result.table
+      ? 'Hodnoty tabuľky pri veku a bonite porastu'
+      : 'Hodnoty z tabuliek pri veku a bonite porastu';
     show($('a-class-system-row'), Boolean(result.tabulated && result.classSystem));
     values.replaceChildren(
       ...result.values.map((v) => {

@@ -221,8 +221,17 @@ async function assertShowsAssessment(page, args, home) {
     site_index_class: String(json.site_index_class),
     stocking: json.stocking === null ? '–' : tableText(json.stocking, 2),
   };
+  // A yield table lists the fields it has, as `tables show` heads them.
+  let fields = kFields;
+  if (json.table !== undefined) {
+    const given = args.indexOf('--table');
+    const shown = (await runCli(['tables', 'show', given >= 0 ? args[given + 1] : json.table], { home })).toString('utf8');
+    const header = /^ *BONITA +VEK +(.*)$/m.exec(shown)[1].trim().split(/ +/);
+    fields = kFields.filter((name, c) => c === 0 || header.includes(name));
+    assert.ok(fields.length > 2 && fields.length < kFields.length, fields.join(' '));
+  }
   kFields.forEach((name, c) => {
-    expected[name] = json.values[name] === null ? '–' : tableText(json.values[name], kDecimals[c]);
+    if (fields.includes(name)) expected[name] = json.values[name] === null ? '–' : tableText(json.values[name], kDecimals[c]);
   });
   const table = (await runCli(['assess', ...args, '--format', 'table'], { home })).toString('utf8');
   expected.stocking_remark = /^Zakmenenie:\s+\S+(?: \((.*)\))?$/m.exec(table)[1] ?? '';
