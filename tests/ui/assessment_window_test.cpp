@@ -189,6 +189,16 @@ void RemoveUserTables() {
     QDir(QString::fromStdString(assessment::UserTableFolder().string())).removeRecursively();
 }
 
+// The command line's batch of the same input in Slovak, the bytes the window's must equal; its
+// exit status, or -1 when it did not finish.
+int CliBatch(const QString& input, const QStringList& outputs) {
+    QProcess cli;
+    cli.start(QStringLiteral(VOVAZED_CLI),
+              QStringList{"assess", "--input", input, "--language", "sk"} + outputs);
+    if (!cli.waitForFinished(60000)) return -1;
+    return cli.exitCode();
+}
+
 bool WaitFinished(AssessmentWindow& window) {
     if (!window.Batch().Running()) return true;
     QSignalSpy finished(&window.Batch(), &BatchRunner::Finished);
@@ -591,11 +601,8 @@ class AssessmentWindowTest : public QObject {
                              ";;25;8,5;15\n;Smrek;60;24;\n" + table.toUtf8() + ";;25;30;\n");
         const QString windowOutput = scratch.FilePath("okno.csv");
         const QString cliOutput = scratch.FilePath("cli.csv");
-        QProcess cli;
-        cli.start(QStringLiteral(VOVAZED_CLI),
-                  {"assess", "--input", input, "--output", cliOutput, "--language", "sk"});
-        QVERIFY(cli.waitForFinished(60000));
-        QCOMPARE(cli.exitCode(), 4);  // the third row lies above the table
+        // The third row lies above the table.
+        QCOMPARE(CliBatch(input, {"--output", cliOutput}), 4);
         const QByteArray expected = ReadAll(cliOutput);
         QVERIFY(expected.contains(";a-made-up-fir;"));
 
@@ -613,11 +620,7 @@ class AssessmentWindowTest : public QObject {
         const QString windowOutput = scratch.FilePath("okno.csv");
         const QString cliOutput = scratch.FilePath("cli.csv");
 
-        QProcess cli;
-        cli.start(QStringLiteral(VOVAZED_CLI),
-                  {"assess", "--input", input, "--output", cliOutput, "--language", "sk"});
-        QVERIFY(cli.waitForFinished(60000));
-        QCOMPARE(cli.exitCode(), 4);  // one row carries an error
+        QCOMPARE(CliBatch(input, {"--output", cliOutput}), 4);  // one row carries an error
         const QByteArray expected = ReadAll(cliOutput);
         QVERIFY(!expected.isEmpty());
 
@@ -667,12 +670,9 @@ class AssessmentWindowTest : public QObject {
                   "512a;Breza;60;19;0,8;30;\n"
                   "513;Smrek;80;25;0,9;100;2\n"
                   "513;Smrek;300;25;0,9;100;2\n");
-        QProcess cli;
-        cli.start(QStringLiteral(VOVAZED_CLI),
-                  {"assess", "--input", input, "--output", scratch.FilePath("cli.csv"), "--totals",
-                   scratch.FilePath("cli-sucty.csv"), "--language", "sk"});
-        QVERIFY(cli.waitForFinished(60000));
-        QCOMPARE(cli.exitCode(), 4);
+        QCOMPARE(CliBatch(input, {"--output", scratch.FilePath("cli.csv"), "--totals",
+                                  scratch.FilePath("cli-sucty.csv")}),
+                 4);
 
         Window w;
         w.window.show();
