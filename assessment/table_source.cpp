@@ -67,9 +67,10 @@ Outcome<std::optional<TablePtr>> TableSource::TableOfSpecies(SpeciesCode species
                         "the coefficients of " + name + " are not installed, and " +
                             std::to_string(candidates.size()) + " tables name it (" + names +
                             "); choose one as the table",
-                        "Koeficienty dreviny " + name + " nie sú nainštalované a uvádza ju " +
-                            std::to_string(candidates.size()) + " tabuliek (" + names +
-                            "); zvoľte jednu z nich ako tabuľku."};
+                        "Koeficienty dreviny " + name +
+                            " nie sú nainštalované a uvádza ju viac tabuliek (" +
+                            std::to_string(candidates.size()) + "): " + names +
+                            "; zvoľte jednu z nich ako tabuľku."};
     }
     const std::lock_guard lock(mutex_);
     return bySpecies_.emplace(species, std::move(outcome)).first->second;

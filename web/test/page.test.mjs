@@ -378,7 +378,7 @@ describe('yield tables', () => {
     const refused = await runCliStatus(['assess', '--species', 'Jedľa', '--age', '60', '--mean-height', '20']);
     assert.equal(refused.status, 3);
     const names = /\(([^)]*)\); choose one/.exec(refused.stderr)[1];
-    assert.match(await page.textContent('#a-reason'), new RegExp(`uvádza ju 3 tabuliek \\(${names}\\); zvoľte jednu`));
+    assert.match(await page.textContent('#a-reason'), new RegExp(`uvádza ju viac tabuliek \\(3\\): ${names}; zvoľte jednu`));
     assert.ok(await page.isHidden('#a-result'));
     // The species' option says why; its table is chosen instead.
     assert.match(await page.getAttribute('#a-species option[value="3"]', 'title'), /tanne-nwd/);
