@@ -33,6 +33,12 @@ Outcome<TablePtr> TableSource::Table(std::string_view nameOrFile) const {
     return byName_.emplace(std::string(nameOrFile), std::move(outcome)).first->second;
 }
 
+TableList TableSource::List() const {
+    const std::lock_guard lock(mutex_);
+    if (!list_) list_ = ListTables(folders_);
+    return *list_;
+}
+
 Outcome<std::optional<TablePtr>> TableSource::TableOfSpecies(SpeciesCode species) const {
     std::vector<InstalledTable> tables;
     {
@@ -61,9 +67,10 @@ Outcome<std::optional<TablePtr>> TableSource::TableOfSpecies(SpeciesCode species
                         "the coefficients of " + name + " are not installed, and " +
                             std::to_string(candidates.size()) + " tables name it (" + names +
                             "); choose one as the table",
-                        "Koeficienty dreviny " + name + " nie sú nainštalované a uvádza ju " +
-                            std::to_string(candidates.size()) + " tabuliek (" + names +
-                            "); zvoľte jednu z nich ako tabuľku."};
+                        "Koeficienty dreviny " + name +
+                            " nie sú nainštalované a uvádza ju viac tabuliek (" +
+                            std::to_string(candidates.size()) + "): " + names +
+                            "; zvoľte jednu z nich ako tabuľku."};
     }
     const std::lock_guard lock(mutex_);
     return bySpecies_.emplace(species, std::move(outcome)).first->second;
@@ -140,6 +147,19 @@ Outcome<StandResult> AssessStand(const ReferenceGrids& grids, const TableSource*
     if (!table) return table.Failure();
     if (!table.Value()) return model.Failure();
     return AssessStand(*table.Value(), stand, slovakMark);
+}
+
+TablePtr TableOfStand(const ReferenceGrids& grids, const TableSource& tables,
+                      const StandInput& stand) {
+    if (!stand.table.empty()) {
+        const Outcome<TablePtr> table = tables.Table(stand.table);
+        return table ? table.Value() : nullptr;
+    }
+    if (FindSpecies(stand.species) == nullptr || grids.Table().CanCompute(stand.species) ||
+        stand.variant.level != 0)
+        return nullptr;
+    const Outcome<std::optional<TablePtr>> served = tables.TableOfSpecies(stand.species);
+    return served && served.Value() ? *served.Value() : nullptr;
 }
 
 std::string TabulatedNote(const StandResult& result, Language language) {

@@ -41,6 +41,9 @@ class TableSource {
 
     const std::vector<std::filesystem::path>& Folders() const { return folders_; }
 
+    // The installed tables (ListTables of the folders), read once.
+    TableList List() const;
+
   private:
     std::vector<std::filesystem::path> folders_;
     mutable std::mutex mutex_;
@@ -77,6 +80,12 @@ Outcome<StandResult> AssessStand(const TablePtr& table, const StandInput& stand,
 Outcome<StandResult> AssessStand(const ReferenceGrids& grids, const TableSource* tables,
                                  const StandInput& stand,
                                  DecimalMark slovakMark = DecimalMark::kComma);
+
+// The yield table AssessStand assesses the stand on: the one it names, or the one serving its
+// species (coefficients not installed, no level asked for); null for the model's tables or
+// where no table can be had (then AssessStand says why). For what a form offers and the fan.
+TablePtr TableOfStand(const ReferenceGrids& grids, const TableSource& tables,
+                      const StandInput& stand);
 
 // How a result says where it comes from, for a person: "" for the model's tables, else
 // "tabulated: NAME" / "tabuľková: NAME".

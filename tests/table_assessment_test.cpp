@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "assessment/csv_cells.h"
+#include "assessment/table_source.h"
+#include "file_test_support.h"
 #include "series/book.h"
 #include "series/csv_export.h"
 
@@ -402,6 +404,51 @@ TEST_P(BookAsTable, GivesTheBooksValuesAtItsRowsAndARowsHeightGivesItsClass) {
     }
     EXPECT_EQ(rows, static_cast<int>(book.size()) * kMaxPeriods);
     EXPECT_GT(heights, rows / 2);
+}
+
+// ---- The table a stand is assessed on ----
+
+TEST(TableOfStand, IsTheTableAssessStandAssessesOn) {
+    const test::TableHome home;
+    const auto table = [](std::string_view species) {
+        return "# title: t\n# class: made up [m]\n# species: " + std::string(species) +
+               "\nBONITA,VEK,HS_ZP\n1,40,10\n1,60,15\n2,40,12\n2,60,18\n";
+    };
+    std::filesystem::create_directories(home.System());
+    test::WriteFile(home.System() / "jedla.csv", table("Jedľa"));  // serves Jedľa alone
+    test::WriteFile(home.System() / "buk-1.csv", table("Buk"));    // two name Buk:
+    test::WriteFile(home.System() / "buk-2.csv", table("Buk"));    // neither serves it
+    test::WriteFile(home.System() / "smrek.csv", table("Smrek"));  // Smrek has coefficients
+    const TableSource tables(TableFolders({}));
+    const auto stand = [](SpeciesCode species, int level, std::string named) {
+        StandInput s{species, {level}, 50, HeightKind::kMean, 13, std::nullopt};
+        s.table = std::move(named);
+        return s;
+    };
+    const struct {
+        StandInput stand;
+        const char* table;  // nullptr: the model's tables, or none to be had
+    } cases[] = {
+        {stand(0, 0, "buk-2"), "buk-2"}, {stand(0, 0, "nothing-of-the-name"), nullptr},
+        {stand(1, 0, ""), nullptr},      {stand(3, 0, ""), "jedla"},
+        {stand(3, 1, ""), nullptr},  // a stocking level is the model's
+        {stand(5, 0, ""), nullptr},      {stand(9, 0, ""), nullptr},  // no table names it
+    };
+    for (const auto& c : cases) {
+        const TablePtr found = TableOfStand(BuiltInGrids(), tables, c.stand);
+        const Outcome<StandResult> assessed = AssessStand(BuiltInGrids(), &tables, c.stand);
+        const std::string label = c.stand.table + "/" + std::to_string(c.stand.species);
+        if (c.table == nullptr) {
+            EXPECT_EQ(found, nullptr) << label;
+            if (assessed) EXPECT_FALSE(assessed.Value().Tabulated()) << label;
+            continue;
+        }
+        ASSERT_NE(found, nullptr) << label << ": "
+                                  << (assessed ? std::string() : assessed.Failure().english);
+        EXPECT_EQ(found->Name(), c.table) << label;
+        ASSERT_TRUE(assessed.Ok()) << label << ": " << assessed.Failure().english;
+        EXPECT_EQ(assessed.Value().table, found) << label;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, BookAsTable,

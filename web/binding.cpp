@@ -1,11 +1,21 @@
-// The web page's view of the core: catalogue, series, book, stand assessment and coefficient
-// blocks, with every text, number and file the page shows or downloads made here by the same
-// functions the command line and the windows use. Values cross as plain JavaScript objects.
+// The web page's view of the core: catalogue, series, book, stand assessment, coefficient
+// blocks and yield tables, with every text, number and file the page shows or downloads made
+// here by the same functions the command line and the windows use. Values cross as plain
+// JavaScript objects.
+//
+// The shipped yield tables are embedded in the module's in-memory file system where the
+// command line's search finds them (/usr/share/vovazed-ider/tables); the user's own tables
+// are installed into the user's folder there (HOME is /home/web_user), from the browser's
+// storage at every start.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,9 +27,12 @@
 #include "assessment/batch.h"
 #include "assessment/fan.h"
 #include "assessment/labels.h"
+#include "assessment/table_registry.h"
+#include "assessment/table_source.h"
 #include "model/coefficient_file.h"
 #include "model/compat.h"
 #include "model/message_text.h"
+#include "series/atomic_file.h"
 #include "series/book.h"
 #include "series/chart_data.h"
 #include "series/csv_export.h"
@@ -33,16 +46,23 @@ namespace {
 using emscripten::val;
 namespace as = assessment;
 
-// ---- State: the coefficients in use and the assessment's grids over them ----
+// ---- State: the coefficients in use, the assessment's grids over them, the yield tables ----
+
+std::shared_ptr<const as::TableSource> NewTableSource() {
+    return std::make_shared<const as::TableSource>(as::TableFolders(as::RunningProgramFolder()));
+}
 
 struct Core {
     CoefficientTable table = CoefficientTable::BuiltIn();
     std::unique_ptr<as::ReferenceGrids> grids = std::make_unique<as::ReferenceGrids>(table);
+    // Read anew after the user's tables change: a source keeps what it has read.
+    std::shared_ptr<const as::TableSource> tables = NewTableSource();
 
     void Use(const CoefficientTable& t) {
         table = t;
         grids = std::make_unique<as::ReferenceGrids>(table);
     }
+    void TablesChanged() { tables = NewTableSource(); }
 };
 
 Core& TheCore() {
@@ -293,6 +313,14 @@ val Catalogue() {
         item.set("differentiated", s.differentiatedTables);
         item.set("computable", TheCore().table.CanCompute(s.code));
         if (const auto problem = SpeciesProblem(s.code, 0)) item.set("missing", *problem);
+        // Without coefficients the one table naming the species serves its assessment.
+        if (!TheCore().table.CanCompute(s.code)) {
+            const auto served = TheCore().tables->TableOfSpecies(s.code);
+            if (!served)
+                item.set("tableProblem", served.Failure().slovak);
+            else if (*served.Value())
+                item.set("servedBy", (*served.Value())->Name());
+        }
         Push(list, item);
     }
     return list;
@@ -323,6 +351,8 @@ val Limits() {
     v.set("minAge", as::kMinAge);
     v.set("maxAge", as::kMaxAge);
     v.set("maxCoefficientBytes", static_cast<double>(kMaxCoefficientFileSize));
+    v.set("maxTableBytes", static_cast<double>(as::kMaxTableFileSize));
+    v.set("maxTableAge", as::kMaxTableAge);
     return v;
 }
 
@@ -486,13 +516,28 @@ val BookCsvBytes(const val& speciesValue, const val& levelValue, const val& mark
 
 // A stand from the page's inputs: numbers, or null where an input is empty; basalArea is
 // undefined when no basal area is given. A text says what is missing.
-std::variant<as::StandInput, std::string> StandOf(const val& v) {
-    const auto species = IntegerOf(v["species"]), level = IntegerOf(v["level"]);
-    if (!species || !level || *species < 0 || *species > 255)
-        return std::string("Vyberte drevinu a tabuľky.");
+// What a stand is assessed on: a yield table by its name (table), or species and level.
+std::optional<as::StandInput> StandKindOf(const val& v) {
     as::StandInput stand;
+    if (v["table"].typeOf().as<std::string>() == "string" &&
+        !v["table"].as<std::string>().empty()) {
+        stand.table = v["table"].as<std::string>();
+        return stand;
+    }
+    const auto species = IntegerOf(v["species"]), level = IntegerOf(v["level"]);
+    if (!species || !level || *species < 0 || *species > 255) return std::nullopt;
     stand.species = static_cast<SpeciesCode>(*species);
     stand.variant.level = *level;
+    return stand;
+}
+
+std::variant<as::StandInput, std::string> StandOf(const val& v) {
+    const std::optional<as::StandInput> kind = StandKindOf(v);
+    if (!kind) return std::string("Vyberte drevinu a tabuľky.");
+    as::StandInput stand = *kind;
+    // The page names installed tables; a file is for the command line and the batch.
+    if (as::NamesTableFile(stand.table))
+        return "Tabuľka " + Quoted(stand.table) + " nie je názov tabuľky zo zoznamu tabuliek.";
     const auto age = NumberOf(v["age"]);
     if (!age) return std::string("Chýba vek.");
     if (*age != std::floor(*age) || !(std::abs(*age) < 1e9))
@@ -515,6 +560,7 @@ std::variant<as::StandInput, std::string> StandOf(const val& v) {
 
 val StandVal(const as::StandInput& s) {
     val v = val::object();
+    v.set("table", s.table.empty() ? val::null() : val(s.table));
     v.set("species", static_cast<int>(s.species));
     v.set("level", s.variant.level);
     v.set("age", s.age);
@@ -524,19 +570,39 @@ val StandVal(const as::StandInput& s) {
     return v;
 }
 
-// assess (no value), species, level, age, mean_height or top_height, basal_area.
+// An installed table by its name as the page lists it (a file is no name here).
+std::optional<std::string> TableNameProblem(const std::string& name) {
+    if (as::NamesTableFile(name) || !as::ValidTableName(name))
+        return "Tabuľka " + Quoted(name) + " nie je názov tabuľky zo zoznamu tabuliek.";
+    const as::Outcome<as::TablePtr> table = TheCore().tables->Table(name);
+    if (!table) return table.Failure().slovak;
+    return std::nullopt;
+}
+
+// assess (no value), species or table, level, age, mean_height or top_height, basal_area.
 val StandFromAddress(const val& pairs) {
-    const AddressPairs address(
-        pairs, {"assess", "species", "level", "age", "mean_height", "top_height", "basal_area"});
+    const AddressPairs address(pairs, {"assess", "species", "table", "level", "age", "mean_height",
+                                       "top_height", "basal_area"});
     if (address.Error()) return Failure(*address.Error());
     as::StandInput stand;
     const std::string* species = address.Find("species");
-    if (species == nullptr) return Failure("V adrese chýba drevina (species=…).");
-    const SpeciesInfo* info = as::SpeciesOfText(*species);
-    if (info == nullptr)
-        return Failure("Drevina " + Quoted(*species) +
-                       " nie je v zozname; zadajte jej názov alebo kód.");
-    stand.species = info->code;
+    const std::string* table = address.Find("table");
+    if (species != nullptr && table != nullptr)
+        return Failure("V adrese je drevina aj tabuľka; zadajte len jednu z nich.");
+    if (species == nullptr && table == nullptr)
+        return Failure("V adrese chýba drevina (species=…) alebo tabuľka (table=…).");
+    if (table != nullptr) {
+        if (const auto problem = TableNameProblem(*table)) return Failure(*problem);
+        if (address.Find("level") != nullptr)
+            return Failure("Tabuľka " + Quoted(*table) + " nemá zásobové úrovne (level=…).");
+        stand.table = *table;
+    } else {
+        const SpeciesInfo* info = as::SpeciesOfText(*species);
+        if (info == nullptr)
+            return Failure("Drevina " + Quoted(*species) +
+                           " nie je v zozname; zadajte jej názov alebo kód.");
+        stand.species = info->code;
+    }
     if (const std::string* level = address.Find("level")) {
         const auto value = ParseInteger(*level);
         if (!value) return Failure("Zásobová úroveň " + Quoted(*level) + " nie je celé číslo.");
@@ -584,7 +650,8 @@ val AssessmentLabels() {
                                     {"siteIndex", label::kSiteIndex},
                                     {"siteIndexClass", label::kSiteIndexClass},
                                     {"siteIndexClasses", label::kSiteIndexClasses},
-                                    {"stocking", label::kStocking}})
+                                    {"stocking", label::kStocking},
+                                    {"classSystem", label::kClassSystem}})
         v.set(key, std::string(text));
     val tables = Array();
     for (int level = 0; level <= 3; ++level) Push(tables, label::TablesText(level));
@@ -592,50 +659,77 @@ val AssessmentLabels() {
     return v;
 }
 
-bool TopHeightOffered(int species, int level) {
-    if (species < 1 || species > 255) return false;
-    return as::GivesTopHeight(*TheCore().grids, static_cast<SpeciesCode>(species), {level});
+// Top height where the stand's table, or else the model, gives one.
+bool TopHeightOffered(const val& standValue) {
+    const std::optional<as::StandInput> stand = StandKindOf(standValue);
+    if (!stand) return false;
+    const Core& core = TheCore();
+    if (const as::TablePtr table = as::TableOfStand(*core.grids, *core.tables, *stand))
+        return table->HeightColumnOf(as::HeightKind::kTop).has_value();
+    return stand->table.empty() && stand->species != 0 &&
+           as::GivesTopHeight(*core.grids, stand->species, stand->variant);
 }
 
-val Assess(const val& standValue, const val& markValue) {
-    const auto input = StandOf(standValue);
-    if (const auto* missing = std::get_if<std::string>(&input)) return Failure(*missing);
-    const as::StandInput* stand = &std::get<as::StandInput>(input);
-    const DecimalMark mark = MarkOf(markValue);
-    const as::ReferenceGrids& grids = *TheCore().grids;
-    const as::Outcome<as::StandAssessment> outcome = as::AssessStand(grids, *stand, mark);
-
-    val result = val::object();
-    const std::optional<as::StandAssessment> assessed =
-        outcome ? std::optional<as::StandAssessment>(outcome.Value()) : std::nullopt;
-    const as::FanCurves fan = as::SiteIndexFanCurves(grids, *stand, assessed);
-    val fanVal = val::object();
-    fanVal.set("axis", WithUnit(FieldCaption(fan.column), fan.column));
+val FanVal(const as::FanCurves& fan, DecimalMark mark) {
+    val v = val::object();
+    v.set("axis", WithUnit(FieldCaption(fan.column), fan.column));
     val classes = Array();
     for (const as::FanClass& c : fan.classes) {
         val item = val::object();
         item.set("siteIndex", c.siteIndex);
+        // A yield table's class as its table writes it (5.1).
+        item.set("label", WithDecimalMark(FormatShortest(c.classValue), mark));
         item.set("segments", Segments(c.segments));
         Push(classes, item);
     }
-    fanVal.set("classes", classes);
-    fanVal.set("standCurve", Segments(fan.standCurve));
-    result.set("fan", fanVal);
+    v.set("classes", classes);
+    v.set("standCurve", Segments(fan.standCurve));
+    return v;
+}
+
+// The stand on the model's tables or on a yield table (the one it names, or the one serving
+// its species), as AssessStand chooses; a result on a table carries its name and mark.
+val Assess(const val& standValue, const val& markValue) {
+    const auto input = StandOf(standValue);
+    if (const auto* missing = std::get_if<std::string>(&input)) return Failure(*missing);
+    const as::StandInput& stand = std::get<as::StandInput>(input);
+    const DecimalMark mark = MarkOf(markValue);
+    const Core& core = TheCore();
+    const as::Outcome<as::StandResult> outcome =
+        as::AssessStand(*core.grids, core.tables.get(), stand, mark);
+
+    val result = val::object();
+    const as::TablePtr table =
+        outcome ? outcome.Value().table : as::TableOfStand(*core.grids, *core.tables, stand);
+    if (table) {
+        const std::optional<double> classValue =
+            outcome ? std::optional<double>(outcome.Value().siteIndex) : std::nullopt;
+        result.set("fan", FanVal(as::TableFanCurves(*table, stand.heightKind, classValue), mark));
+        result.set("classSystem", table->Data().Meta("class"));
+    } else {
+        std::optional<as::StandAssessment> assessed;
+        if (outcome) assessed = as::ModelAssessmentOf(outcome.Value());
+        result.set("fan", FanVal(as::SiteIndexFanCurves(*core.grids, stand, assessed), mark));
+    }
     if (!outcome) {
         result.set("error", outcome.Failure().slovak);
         return result;
     }
-    const as::StandAssessment& a = outcome.Value();
+    const as::StandResult& a = outcome.Value();
     const auto number = [&](double value, int decimals) {
         return WithDecimalMark(FormatFixed(value, decimals), mark);
     };
+    result.set("table", a.Tabulated() ? val(a.table->Name()) : val::null());
+    result.set("tabulated", as::TabulatedNote(a, Language::kSlovak));
     result.set("siteIndex", number(a.siteIndex, 2));
-    result.set("siteIndexClass", std::to_string(a.siteIndexClass));
+    result.set("siteIndexClass", WithDecimalMark(FormatShortest(a.siteIndexClass), mark));
     result.set("stocking", a.stocking ? number(*a.stocking, 2) : std::string("–"));
-    const std::optional<as::Remark> remark = as::StockingRemark(*stand, a, mark);
+    const std::optional<as::Remark> remark = as::StockingRemark(stand, a.stocking, mark);
     result.set("stockingRemark", remark ? remark->slovak : std::string());
     val values = Array();
     for (int c = 0; c < kColumnCount; ++c) {
+        // A yield table lists the fields it has.
+        if (a.Tabulated() && c != kVEK && !a.table->Data().HasColumn(c)) continue;
         const FieldInfo& f = kFields[static_cast<std::size_t>(c)];
         const std::optional<double>& v = a.values[static_cast<std::size_t>(c)];
         val item = val::object();
@@ -696,11 +790,164 @@ std::string CoefficientText() {
     return CoefficientFileText(TheCore().table);
 }
 
+// ---- Yield tables ----
+
+// The installed tables as `tables list` lists them, the user's marked.
+val Tables() {
+    const as::TableList list = TheCore().tables->List();
+    val tables = Array();
+    for (const as::InstalledTable& t : list.tables) {
+        val item = val::object();
+        item.set("name", t.name);
+        item.set("note", as::label::TabulatedText(t.name));  // "tabuľková: NAME"
+        item.set("title", t.title);
+        item.set("species", t.species);
+        item.set("catalogueSpecies", static_cast<int>(t.catalogueSpecies));
+        item.set("origin", t.origin);
+        item.set("classSystem", t.classSystem);
+        val columns = Array();
+        for (const int c : t.columns)
+            Push(columns, std::string(kFields[static_cast<std::size_t>(c)].name));
+        item.set("columns", columns);
+        item.set("user", t.user);
+        Push(tables, item);
+    }
+    val unreadable = Array();
+    for (const as::TableFileError& e : list.unreadable)
+        Push(unreadable, e.Message(Language::kSlovak));
+    val result = val::object();
+    result.set("tables", tables);
+    result.set("unreadable", unreadable);
+    return result;
+}
+
+// Keeps the current folder for the life of the object.
+class CurrentFolder {
+  public:
+    explicit CurrentFolder(const std::filesystem::path& folder)
+        : old_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~CurrentFolder() {
+        std::error_code error;
+        std::filesystem::current_path(old_, error);
+    }
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+  private:
+    std::filesystem::path old_;
+};
+
+// Installs the bytes of a table file into the user's folder as `tables install FILE` does,
+// through the same check and copy: the bytes lie as FILE in a scratch folder made current,
+// so that the messages name the file as the user knows it.
+as::InstalledCopy InstallBytes(const std::string& bytes, const std::string& fileName,
+                               const std::string& name, bool replace) {
+    const std::filesystem::path scratch = "/tmp/vovazed-upload";
+    std::error_code error;
+    std::filesystem::remove_all(scratch, error);
+    std::filesystem::create_directories(scratch);
+    struct Cleanup {
+        std::filesystem::path folder;
+        ~Cleanup() {
+            std::error_code e;
+            std::filesystem::remove_all(folder, e);
+        }
+    } cleanup{scratch};
+    io::WriteFileAtomically(scratch / fileName, bytes);
+    const CurrentFolder current(scratch);
+    return as::InstallTable(fileName, name, as::UserTableFolder(), replace);
+}
+
+std::string TableNotAdded(const std::string& reason) {
+    return "Tabuľka sa nepridala: " + reason;
+}
+
+// A file the user picked (the bytes may stop one past the size limit). { name, unchanged,
+// replaced }, or { error } and, where the user's own table of the name differs, { replace:
+// name } to ask whether to replace it.
+val InstallTableFile(const val& bytesValue, const std::string& fileName, bool replace) {
+    if (fileName.empty() || fileName == "." || fileName == ".." ||
+        fileName.find('/') != std::string::npos)
+        return Failure(TableNotAdded("súbor " + Quoted(fileName) + " sa nedá prečítať."));
+    const std::string name = as::TableNameOfFile(fileName);
+    val result = val::object();
+    try {
+        const as::InstalledCopy copy = InstallBytes(BytesOf(bytesValue), fileName, name, replace);
+        TheCore().TablesChanged();
+        result.set("name", name);
+        result.set("unchanged", copy.unchanged);
+        result.set("replaced", copy.replaced);
+    } catch (const as::TableFileError& e) {
+        return Failure(TableNotAdded(e.Message(Language::kSlovak)));
+    } catch (const as::TableInstallError& e) {
+        result = Failure(TableNotAdded(e.Message(Language::kSlovak)));
+        std::error_code error;
+        if (!replace && as::ValidTableName(name) &&
+            std::filesystem::exists(as::UserTableFolder() / (name + ".csv"), error)) {
+            // Said as the page asks it, not as the command line's option.
+            result.set("error", TableNotAdded("tabuľka " + Quoted(name) +
+                                              " už je pridaná a zostáva, ako bola."));
+            result.set("replace", name);
+            result.set("question", "Tabuľka " + Quoted(name) + " už je pridaná. Nahradiť ju?");
+        }
+    } catch (const std::exception& e) {
+        return Failure(TableNotAdded(e.what()));
+    }
+    return result;
+}
+
+// A table the browser keeps, installed again at the start (and in the batch's worker).
+val UseStoredTable(const std::string& name, const val& bytes) {
+    if (!as::ValidTableName(name))
+        return Failure("Uložená tabuľka " + Quoted(name) + " nemá platný názov a nepoužije sa.");
+    try {
+        InstallBytes(BytesOf(bytes), name + ".csv", name, true);
+        TheCore().TablesChanged();
+        return val::object();
+    } catch (const as::TableFileError& e) {
+        return Failure("Uložená tabuľka " + Quoted(name) +
+                       " je chybná a nepoužije sa: " + e.Message(Language::kSlovak));
+    } catch (const as::TableInstallError& e) {
+        return Failure("Uložená tabuľka " + Quoted(name) +
+                       " sa nedá použiť: " + e.Message(Language::kSlovak));
+    } catch (const std::exception& e) {
+        return Failure("Uložená tabuľka " + Quoted(name) + " sa nedá použiť: " + e.what());
+    }
+}
+
+// Removes the user's own table of the name; true when there was one.
+bool RemoveTable(const std::string& name) {
+    if (!as::ValidTableName(name)) return false;
+    std::error_code error;
+    const bool removed = std::filesystem::remove(as::UserTableFolder() / (name + ".csv"), error);
+    TheCore().TablesChanged();
+    return removed && !error;
+}
+
+// The user's own tables as { name, bytes }, for the batch's worker.
+val UserTableFiles() {
+    val list = Array();
+    for (const as::InstalledTable& t : as::ListTables({as::UserTableFolder()}).tables) {
+        val item = val::object();
+        item.set("name", t.name);
+        try {
+            item.set("bytes", Bytes(as::ReadTableFileBytes(t.path)));
+        } catch (const as::TableFileError&) {
+            continue;  // listed a moment ago: not to be
+        }
+        Push(list, item);
+    }
+    return list;
+}
+
 // ---- An inventory file, fed in pieces (in the page's Web Worker) ----
 
 class InventoryBatch {
   public:
-    InventoryBatch(double totalBytes) : engine_(*TheCore().grids, Options()) {
+    InventoryBatch(double totalBytes)
+        : tables_(TheCore().tables), engine_(*TheCore().grids, Options(*tables_)) {
         if (totalBytes > 0) engine_.SetTotalBytes(static_cast<std::uint64_t>(totalBytes));
     }
 
@@ -743,13 +990,16 @@ class InventoryBatch {
     }
 
   private:
-    // As the command line's: the error column in English; no thread is started.
-    static as::BatchOptions Options() {
+    // As the command line's: the error column in English, rows may name tables; no thread is
+    // started.
+    static as::BatchOptions Options(const as::TableSource& tables) {
         as::BatchOptions options;
         options.threads = 1;
+        options.tables = &tables;
         return options;
     }
 
+    std::shared_ptr<const as::TableSource> tables_;  // outlives the engine
     as::BatchEngine engine_;
 };
 
@@ -772,6 +1022,11 @@ EMSCRIPTEN_BINDINGS(vovazed) {
     emscripten::function("useStoredCoefficients", &UseStoredCoefficients);
     emscripten::function("resetCoefficients", &ResetCoefficients);
     emscripten::function("coefficientText", &CoefficientText);
+    emscripten::function("tables", &Tables);
+    emscripten::function("installTable", &InstallTableFile);
+    emscripten::function("useStoredTable", &UseStoredTable);
+    emscripten::function("removeTable", &RemoveTable);
+    emscripten::function("userTableFiles", &UserTableFiles);
     emscripten::class_<InventoryBatch>("InventoryBatch")
         .constructor<double>()
         .function("feed", &InventoryBatch::Feed)

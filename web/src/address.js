@@ -1,9 +1,10 @@
 // The address after "#" carries the inputs, so that a table or a stand can be bookmarked and
 // shared: "#species=Smrek&site_index=30&level=2&start_age=5&periods=35" opens that table,
-// "#assess&species=Smrek&age=60&mean_height=24" that stand. The core checks the values; here
-// the address is only split into its pairs and written back.
+// "#assess&species=Smrek&age=60&mean_height=24" that stand, and
+// "#assess&table=fichte-bayern&age=60&mean_height=24" a stand on a yield table. The core checks
+// the values; here the address is only split into its pairs and written back.
 
-// { view: "table" | "assess" | "coefficients" | null, pairs: [[key, value], ...] }, or
+// { view: "table" | "assess" | "coefficients" | "tables" | null, pairs: [[key, value], ...] }, or
 // { error } for an address that is not validly encoded.
 export function parseAddress(hash) {
   const text = hash.startsWith('#') ? hash.slice(1) : hash;
@@ -20,8 +21,8 @@ export function parseAddress(hash) {
       return { error: 'Adresa nie je platne zakódovaná (časť „' + part.slice(0, 60) + '“).' };
     }
   }
-  if (pairs.length === 1 && pairs[0][0] === 'coefficients' && pairs[0][1] === '')
-    return { view: 'coefficients', pairs: [] };
+  if (pairs.length === 1 && (pairs[0][0] === 'coefficients' || pairs[0][0] === 'tables') && pairs[0][1] === '')
+    return { view: pairs[0][0], pairs: [] };
   if (pairs.length > 0 && pairs[0][0] === 'assess' && pairs[0][1] === '')
     return { view: 'assess', pairs };
   if (pairs.length === 1 && pairs[0][0] === 'table' && pairs[0][1] === '')
@@ -48,9 +49,12 @@ export function tableAddress(choice, speciesName, fieldNames) {
   return '#' + encodePairs(pairs);
 }
 
-// The address of a stand as typed (the texts of the inputs).
+// The address of a stand as typed (the texts of the inputs); on a yield table by its name.
 export function standAddress(stand) {
-  const pairs = [['assess', null], ['species', stand.species], ['level', stand.level], ['age', stand.age]];
+  const pairs = [['assess', null]];
+  if (stand.table) pairs.push(['table', stand.table]);
+  else pairs.push(['species', stand.species], ['level', stand.level]);
+  pairs.push(['age', stand.age]);
   pairs.push([stand.heightKind === 'top' ? 'top_height' : 'mean_height', stand.height]);
   if (stand.basalArea !== null) pairs.push(['basal_area', stand.basalArea]);
   return '#' + encodePairs(pairs);

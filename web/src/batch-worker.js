@@ -7,12 +7,16 @@
 const kPiece = 1 << 20;
 
 self.onmessage = async (event) => {
-  const { file, coefficients } = event.data;
+  const { file, coefficients, tables } = event.data;
   let batch = null;
   try {
     const core = await VovazedCore();
     if (coefficients) {
       const used = core.useStoredCoefficients(coefficients);
+      if (used.error) throw new Error(used.error);
+    }
+    for (const table of tables || []) {
+      const used = core.useStoredTable(table.name, table.bytes);
       if (used.error) throw new Error(used.error);
     }
     batch = new core.InventoryBatch(file.size);

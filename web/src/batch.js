@@ -42,7 +42,8 @@ export class BatchPanel {
       event.preventDefault();
       this.failed(worker, 'Posudzovanie zlyhalo: ' + (event.message || 'chyba vo vlákne'));
     };
-    worker.postMessage({ file, coefficients: this.core.coefficientText() });
+    // The worker's core sees the coefficients and the user's tables this one has.
+    worker.postMessage({ file, coefficients: this.core.coefficientText(), tables: this.core.userTableFiles() });
     $('b-progress').value = 0;
     $('b-status').textContent = 'Posudzuje sa súbor „' + file.name + '“ …';
     $('b-progress-box').hidden = false;

@@ -1,5 +1,6 @@
-// The page: growth table, book, stand assessment, inventory file and coefficients over the
-// core (core.js, the C++ library built as WebAssembly). Every figure, text of a field, message
+// The page: growth table, book, stand assessment (on the model's tables or a yield table),
+// inventory file, coefficients and yield tables over the core (core.js, the C++ library built
+// as WebAssembly). Every figure, text of a field, message
 // and file comes from the core; this module reads the inputs, shows what the core returns and
 // remembers the inputs.
 import 'uplot/dist/uPlot.min.css';
@@ -14,12 +15,15 @@ const $ = (id) => document.getElementById(id);
 const state = {
   core: null,
   catalogue: [],
+  tables: [],  // the installed yield tables, as `tables list` lists them
+  refusedTables: [],  // kept by the browser but refused now: { name, error }
   fields: [],
   limits: null,
   mark: 'point',
   view: 'table',
   table: { species: 1, siteIndex: 30, level: 0, startAge: 5, periods: 35, columns: [] },
-  stand: { species: 1, level: 0, age: '60', heightKind: 'mean', height: '24', basalOn: false, basal: '' },
+  // table: a yield table's name, in place of species and level; '' for none.
+  stand: { species: 1, table: '', level: 0, age: '60', heightKind: 'mean', height: '24', basalOn: false, basal: '' },
   tableAddressError: null,
   standAddressError: null,
 };
@@ -90,6 +94,7 @@ function updateAddress() {
   } else if (state.view === 'assess') {
     const species = speciesByCode(state.stand.species);
     hash = standAddress({
+      table: state.stand.table,
       species: species ? species.name : '',
       level: String(state.stand.level),
       age: state.stand.age,
@@ -98,7 +103,7 @@ function updateAddress() {
       basalArea: state.stand.basalOn ? state.stand.basal : null,
     });
   } else {
-    hash = '#coefficients';
+    hash = '#' + state.view;
   }
   if (location.hash !== hash) history.replaceState(null, '', hash);
 }
@@ -131,7 +136,8 @@ function applyAddress() {
     } else {
       const s = result.stand;
       state.stand = {
-        species: s.species,
+        species: s.table ? state.stand.species : s.species,
+        table: s.table || '',
         level: s.level,
         age: String(s.age),
         heightKind: s.heightKind,
@@ -145,7 +151,7 @@ function applyAddress() {
 
 // ---- Views ----
 
-const kViews = ['table', 'assess', 'coefficients'];
+const kViews = ['table', 'assess', 'coefficients', 'tables'];
 
 function showView(view, focusTab = false) {
   state.view = view;
@@ -161,6 +167,7 @@ function showView(view, focusTab = false) {
   if (view === 'table') renderTable();
   if (view === 'assess') renderStand();
   if (view === 'coefficients') renderCoefficients();
+  if (view === 'tables') renderTables();
 }
 
 function setUpTabs() {
@@ -380,10 +387,54 @@ function setUpTable() {
 
 // ---- Stand assessment ----
 
+// The assessment's choice: the model's species (the value is its code), then the yield tables
+// (value "table:NAME"). A species without coefficients says whether a table serves it.
+const kTablePrefix = 'table:';
+
+function fillStandChoice(select) {
+  const species = document.createElement('optgroup');
+  species.label = 'Dreviny';
+  species.append(
+    ...state.catalogue.map((s) => {
+      const option = document.createElement('option');
+      option.value = String(s.code);
+      if (s.computable) option.textContent = s.name;
+      else if (s.servedBy) {
+        const table = state.tables.find((t) => t.name === s.servedBy);
+        option.textContent = s.name + ' (' + (table ? table.note : s.servedBy) + ')';
+        option.title = 'Koeficienty nie sú nainštalované; posudzuje sa podľa tabuľky.';
+      } else {
+        option.textContent = s.name + ' (bez koeficientov)';
+        option.title = s.tableProblem || s.missing || '';
+      }
+      return option;
+    }),
+  );
+  const tables = document.createElement('optgroup');
+  tables.label = 'Rastové tabuľky';
+  tables.append(
+    ...state.tables.map((t) => {
+      const option = document.createElement('option');
+      option.value = kTablePrefix + t.name;
+      option.textContent = t.note + (t.species ? ' (' + t.species + ')' : '') + (t.user ? ' – vlastná' : '');
+      option.title = [t.title, t.classSystem, t.origin].filter(Boolean).join('\n');
+      return option;
+    }),
+  );
+  select.replaceChildren(species, ...(state.tables.length > 0 ? [tables] : []));
+}
+
+function standChoiceValue() {
+  return state.stand.table ? kTablePrefix + state.stand.table : String(state.stand.species);
+}
+
 function standFormToState() {
+  const choice = $('a-species').value;
+  const table = choice.startsWith(kTablePrefix) ? choice.slice(kTablePrefix.length) : '';
   state.stand = {
-    species: Number($('a-species').value),
-    level: Number($('a-level').value),
+    species: table ? state.stand.species : Number(choice),
+    table,
+    level: table ? 0 : Number($('a-level').value),
     age: $('a-age').value,
     heightKind: $('a-top').checked ? 'top' : 'mean',
     height: $('a-height').value,
@@ -393,10 +444,24 @@ function standFormToState() {
 }
 
 function stateToStandForm() {
-  fillSpecies($('a-species'), state.stand.species);
-  state.stand.species = Number($('a-species').value);
-  setLevelChoices($('a-level'), speciesByCode(state.stand.species), state.stand.level);
-  state.stand.level = Number($('a-level').value);
+  const select = $('a-species');
+  fillStandChoice(select);
+  select.value = standChoiceValue();
+  // A table no longer installed: the form shows what the address or the inputs asked for.
+  if (select.selectedIndex < 0 && state.stand.table) {
+    const option = document.createElement('option');
+    option.value = kTablePrefix + state.stand.table;
+    option.textContent = 'tabuľka ' + state.stand.table + ' (nie je nainštalovaná)';
+    select.append(option);
+    select.value = option.value;
+  }
+  if (select.selectedIndex < 0) {
+    state.stand.table = '';
+    select.value = String(state.stand.species);
+    if (select.selectedIndex < 0) select.selectedIndex = 0;
+    state.stand.species = Number(select.value);
+  }
+  setStandLevelChoices();
   $('a-age').value = state.stand.age;
   $('a-mean').checked = state.stand.heightKind !== 'top';
   $('a-top').checked = state.stand.heightKind === 'top';
@@ -413,17 +478,28 @@ function numberOrNull(text) {
   return Number.isFinite(value) ? value : null;
 }
 
+// A yield table has no stocking levels; its ages may run past the model's.
+function setStandLevelChoices() {
+  const s = state.stand;
+  setLevelChoices($('a-level'), s.table ? null : speciesByCode(s.species), s.level);
+  $('a-level').disabled = Boolean(s.table);
+  s.level = Number($('a-level').value);
+  $('a-age').min = String(s.table ? 1 : state.limits.minAge);
+  $('a-age').max = String(s.table ? state.limits.maxTableAge : state.limits.maxAge);
+}
+
 function renderStand() {
   const s = state.stand;
-  const top = state.core.topHeightOffered(s.species, s.level);
+  const top = state.core.topHeightOffered({ species: s.species, level: s.level, table: s.table });
   $('a-top').disabled = !top;
-  $('a-top').parentElement.title = top ? '' : 'Model nedáva pre túto drevinu hornú výšku.';
+  $('a-top').parentElement.title = top ? '' : s.table ? 'Tabuľka nedáva hornú výšku.' : 'Model nedáva pre túto drevinu hornú výšku.';
   if (!top && s.heightKind === 'top') {
     s.heightKind = 'mean';
     $('a-mean').checked = true;
   }
   const input = {
     species: s.species,
+    table: s.table,
     level: s.level,
     age: numberOrNull(s.age),
     heightKind: s.heightKind,
@@ -436,7 +512,8 @@ function renderStand() {
   const values = $('a-values').tBodies[0];
   if (result.error) {
     // No figure of an earlier stand may stay on screen.
-    for (const id of ['a-site-index', 'a-class', 'a-stocking', 'a-stocking-remark']) $(id).textContent = '';
+    for (const id of ['a-site-index', 'a-class', 'a-stocking', 'a-stocking-remark', 'a-tabulated', 'a-class-system'])
+      $(id).textContent = '';
     values.replaceChildren();
     show($('a-result'), false);
     reason.textContent = result.error;
@@ -448,6 +525,14 @@ function renderStand() {
     $('a-class').textContent = result.siteIndexClass;
     $('a-stocking').textContent = result.stocking;
     $('a-stocking-remark').textContent = result.stockingRemark;
+    // A result on a yield table says so, and what its classes mean.
+    $('a-tabulated').textContent = result.tabulated;
+    show($('a-tabulated'), Boolean(result.tabulated));
+    $('a-class-system').textContent = result.classSystem || '';
+    $('a-values-caption').textContent = result.table
+      ? 'Hodnoty tabuľky pri veku a bonite porastu'
+      : 'Hodnoty z tabuliek pri veku a bonite porastu';
+    show($('a-class-system-row'), Boolean(result.tabulated && result.classSystem));
     values.replaceChildren(
       ...result.values.map((v) => {
         const tr = document.createElement('tr');
@@ -471,10 +556,9 @@ function renderStand() {
 function onStandInput() {
   state.standAddressError = null;
   setMessage('');
-  const before = state.stand.species;
+  const before = standChoiceValue();
   standFormToState();
-  if (state.stand.species !== before)
-    setLevelChoices($('a-level'), speciesByCode(state.stand.species), state.stand.level);
+  if (standChoiceValue() !== before) setStandLevelChoices();
   state.stand.level = Number($('a-level').value);
   $('a-basal').disabled = !state.stand.basalOn;
   renderStand();
@@ -487,8 +571,7 @@ function setUpStand() {
   form.addEventListener('input', onStandInput);
   form.addEventListener('change', onStandInput);
   form.addEventListener('submit', (event) => event.preventDefault());
-  $('a-age').min = String(state.limits.minAge);
-  $('a-age').max = String(state.limits.maxAge);
+  setStandLevelChoices();
 }
 
 // ---- Coefficients ----
@@ -497,6 +580,119 @@ function refreshCatalogue() {
   state.catalogue = state.core.catalogue();
   stateToTableForm();
   stateToStandForm();
+}
+
+// ---- Yield tables ----
+
+function refreshTables() {
+  state.tables = state.core.tables().tables;
+  refreshCatalogue();
+  if (state.view === 'assess') renderStand();
+}
+
+function tableMessage(text, ok = false) {
+  $('y-message').textContent = text;
+  $('y-message').className = ok ? 'notice' : 'reason';
+  show($('y-message'), Boolean(text));
+}
+
+function renderTables() {
+  const body = $('y-list').tBodies[0];
+  body.replaceChildren(
+    ...state.tables.map((t) => {
+      const tr = document.createElement('tr');
+      tr.dataset.table = t.name;
+      const name = document.createElement('th');
+      name.scope = 'row';
+      name.textContent = t.name;
+      name.title = t.title;
+      const cells = [t.species || '–', t.origin || '–', t.columns.join(' '), t.classSystem].map((text) => {
+        const td = document.createElement('td');
+        td.textContent = text;
+        return td;
+      });
+      const own = document.createElement('td');
+      if (t.user) {
+        const remove = document.createElement('button');
+        remove.type = 'button';
+        remove.textContent = 'Odstrániť';
+        remove.setAttribute('aria-label', 'Odstrániť tabuľku ' + t.name);
+        remove.addEventListener('click', () => removeUserTable(t.name));
+        own.append('vlastná ', remove);
+      }
+      tr.append(name, ...cells, own);
+      return tr;
+    }),
+  );
+  $('y-count').textContent = String(state.tables.length);
+  $('y-refused').replaceChildren(
+    ...state.refusedTables.map((r) => {
+      const item = document.createElement('li');
+      const remove = document.createElement('button');
+      remove.type = 'button';
+      remove.textContent = 'Odstrániť';
+      remove.setAttribute('aria-label', 'Odstrániť uloženú tabuľku ' + r.name);
+      remove.addEventListener('click', () => removeUserTable(r.name));
+      item.append(r.error + ' ', remove);
+      return item;
+    }),
+  );
+  show($('y-refused'), state.refusedTables.length > 0);
+}
+
+async function addTableFile(file) {
+  const bytes = new Uint8Array(await file.slice(0, state.limits.maxTableBytes + 1).arrayBuffer());
+  let result = state.core.installTable(bytes, file.name, false);
+  if (result.replace && window.confirm(result.question)) result = state.core.installTable(bytes, file.name, true);
+  if (result.error) {
+    tableMessage(result.error);
+    return;
+  }
+  refreshTables();
+  renderTables();
+  const name = result.name;
+  try {
+    await storage.saveTable({ name, bytes, file: file.name });
+    tableMessage('Tabuľka „' + name + '“ je pridaná a prehliadač si ju zapamätá; v Bonitácii ju nájdete ako „tabuľková: ' + name + '“.', true);
+  } catch (error) {
+    tableMessage('Tabuľka „' + name + '“ sa použije, ale prehliadač si ju nezapamätá: ' + error.message);
+  }
+}
+
+async function removeUserTable(name) {
+  try {
+    await storage.removeTable(name);
+  } catch {
+    // Not stored: only in this visit.
+  }
+  state.core.removeTable(name);
+  state.refusedTables = state.refusedTables.filter((r) => r.name !== name);
+  refreshTables();
+  renderTables();
+  tableMessage('Tabuľka „' + name + '“ je odstránená.', true);
+}
+
+function setUpTables() {
+  $('y-file').addEventListener('change', async (event) => {
+    const file = event.target.files[0];
+    event.target.value = '';
+    if (file) await addTableFile(file);
+  });
+}
+
+// The tables the browser keeps, installed into the core again; a refused one is said and
+// stays stored until removed.
+async function useStoredTables() {
+  let stored = [];
+  try {
+    stored = await storage.loadTables();
+  } catch {
+    return;  // no storage: only the shipped tables
+  }
+  for (const record of stored) {
+    const result = state.core.useStoredTable(record.name, record.bytes);
+    if (result.error) state.refusedTables.push({ name: record.name, error: result.error });
+  }
 }
 
 function renderCoefficients() {
@@ -601,6 +797,7 @@ function restoreInputs() {
     if (Number.isInteger(s.species) && Number.isInteger(s.level))
       state.stand = {
         species: s.species,
+        table: typeof s.table === 'string' ? s.table : '',
         level: s.level,
         age: String(s.age ?? ''),
         heightKind: s.heightKind === 'top' ? 'top' : 'mean',
@@ -629,6 +826,8 @@ async function start() {
   state.fields = state.core.fields();
   state.limits = state.core.limits();
   await useStoredCoefficients();
+  await useStoredTables();
+  state.tables = state.core.tables().tables;
   state.catalogue = state.core.catalogue();
   showLabels(state.core.assessmentLabels());
 
@@ -639,6 +838,7 @@ async function start() {
   setUpTable();
   setUpStand();
   setUpCoefficients();
+  setUpTables();
   new BatchPanel(state.core, download);
   stateToTableForm();
   stateToStandForm();

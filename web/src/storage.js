@@ -1,5 +1,5 @@
-// What the page remembers between visits: the inputs (localStorage) and the installed
-// coefficient blocks (IndexedDB). A browser that refuses storage (private windows, disabled
+// What the page remembers between visits: the inputs (localStorage), the installed
+// coefficient blocks and the user's yield tables (IndexedDB). A browser that refuses storage (private windows, disabled
 // site data) still gets a working page; it only forgets.
 
 const kInputsKey = 'vovazed-ider.inputs';
@@ -25,6 +25,7 @@ export function saveInputs(inputs) {
 const kDatabase = 'vovazed-ider';
 const kStore = 'coefficients';
 const kRecord = 'installed';
+const kTables = 'tables';  // the user's yield tables by name: { name, bytes, file }
 
 function openDatabase() {
   return new Promise((resolve, reject) => {
@@ -32,19 +33,23 @@ function openDatabase() {
       reject(new Error('IndexedDB nie je k dispozícii'));
       return;
     }
-    const request = indexedDB.open(kDatabase, 1);
-    request.onupgradeneeded = () => request.result.createObjectStore(kStore);
+    // Version 2 added the tables; what version 1 kept stays.
+    const request = indexedDB.open(kDatabase, 2);
+    request.onupgradeneeded = () => {
+      const db = request.result;
+      for (const store of [kStore, kTables]) if (!db.objectStoreNames.contains(store)) db.createObjectStore(store);
+    };
     request.onsuccess = () => resolve(request.result);
     request.onerror = () => reject(request.error);
   });
 }
 
-async function transact(mode, work) {
+async function transact(store, mode, work) {
   const db = await openDatabase();
   try {
     return await new Promise((resolve, reject) => {
-      const transaction = db.transaction(kStore, mode);
-      const request = work(transaction.objectStore(kStore));
+      const transaction = db.transaction(store, mode);
+      const request = work(transaction.objectStore(store));
       transaction.oncomplete = () => resolve(request.result);
       transaction.onerror = () => reject(transaction.error);
       transaction.onabort = () => reject(transaction.error);
@@ -56,14 +61,28 @@ async function transact(mode, work) {
 
 // { text, files: [names] } or null.
 export async function loadCoefficients() {
-  const record = await transact('readonly', (store) => store.get(kRecord));
+  const record = await transact(kStore, 'readonly', (store) => store.get(kRecord));
   return record && typeof record.text === 'string' ? record : null;
 }
 
 export function saveCoefficients(record) {
-  return transact('readwrite', (store) => store.put(record, kRecord));
+  return transact(kStore, 'readwrite', (store) => store.put(record, kRecord));
 }
 
 export function removeCoefficients() {
-  return transact('readwrite', (store) => store.delete(kRecord));
+  return transact(kStore, 'readwrite', (store) => store.delete(kRecord));
+}
+
+// The user's yield tables: [{ name, bytes (Uint8Array), file }], by name.
+export async function loadTables() {
+  const records = await transact(kTables, 'readonly', (store) => store.getAll());
+  return (records || []).filter((r) => r && typeof r.name === 'string' && r.bytes instanceof Uint8Array);
+}
+
+export function saveTable(record) {
+  return transact(kTables, 'readwrite', (store) => store.put(record, record.name));
+}
+
+export function removeTable(name) {
+  return transact(kTables, 'readwrite', (store) => store.delete(name));
 }

@@ -1,7 +1,8 @@
-// The page in Debian's chromium, against the native command line built beside it: the
-// deep links, the downloads byte for byte, the inventory file through the Web Worker, the
-// coefficients, the address's errors, a phone's width, keyboard and names, print, and that
-// the page makes no request outside its folder and logs no error, from disk and from a server.
+// The page in Debian's chromium, against the native command line built beside it (which finds
+// the same shipped yield tables): the deep links, the downloads byte for byte, the inventory
+// file through the Web Worker, the coefficients, the yield tables and the user's own, the
+// address's errors, a phone's width, keyboard and names, print, and that the page makes no
+// request outside its folder and logs no error, from disk and from a server.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import fs from 'node:fs';
@@ -10,7 +11,7 @@ import path from 'node:path';
 import { after, afterEach, before, describe, test } from 'node:test';
 import { promisify } from 'node:util';
 import { downloadOf, fileUrl, launch, open, startServer } from './browser.mjs';
-import { cli, makeInventory, runCli, tableText, testBlocks } from './support.mjs';
+import { cli, cliHome, makeInventory, runCli, runCliStatus, tableText, testBlocks } from './support.mjs';
 
 const kFields = ['VEK', 'HH_ZP', 'HS_ZP', 'DS_ZP', 'N_ZP', 'G_ZP', 'V_KSK_ZP', 'V_SSK_ZP', 'V_HBK_ZP',
   'F_HBK_ZP', 'HS_HP', 'DS_HP', 'N_HP', 'G_HP', 'V_HBK_HP', 'BP_HBK_HP', 'HS_PP', 'DS_PP', 'N_PP',
@@ -64,8 +65,8 @@ async function cliAssessInput(input) {
   return fs.readFileSync(output);
 }
 
-async function cliJson(args) {
-  return JSON.parse((await runCli(args)).toString('utf8'));
+async function cliJson(args, home) {
+  return JSON.parse((await runCli(args, { home })).toString('utf8'));
 }
 
 async function shownTable(page) {
@@ -149,6 +150,9 @@ describe('growth table', () => {
       ['#species=Smrek&site_index=3%ZZ', /nie je platne zakódovaná/],
       ['#assess&species=Smrek&age=abc&mean_height=24', /Vek „abc“ nie je celý počet rokov/],
       ['#assess&species=Smrek&age=60&mean_height=24&top_height=27', /stredná aj horná výška/],
+      ['#assess&table=fichte-bayrn&age=60&mean_height=24', /fichte-bayrn.*žiadna nainštalovaná tabuľka nemá tento názov; nainštalované \(73\)/],
+      ['#assess&species=Smrek&table=fichte-bayern&age=60&mean_height=24', /drevina aj tabuľka/],
+      ['#assess&table=fichte-bayern&level=2&age=60&mean_height=24', /nemá zásobové úrovne/],
     ];
     const page = await open(await fresh(), server.url, kTableLink);
     for (const [hash, message] of cases) {
@@ -202,6 +206,47 @@ describe('growth table', () => {
   });
 });
 
+// The shown results of a stand are those of `assess ARGS --format json`, with the stocking's
+// remark, the tabulated mark and the labels of `--format table`.
+async function assertShowsAssessment(page, args, home) {
+  const json = await cliJson(['assess', ...args, '--format', 'json'], home);
+  const shown = await page.evaluate(() =>
+    Object.fromEntries(
+      [...document.querySelectorAll('#a-result [data-field]')].map((e) => [e.dataset.field, e.hidden ? null : e.textContent]),
+    ),
+  );
+  const expected = {
+    table: json.table === undefined ? null : 'tabuľková: ' + json.table,
+    site_index: tableText(json.site_index, 2),
+    site_index_class: String(json.site_index_class),
+    stocking: json.stocking === null ? '–' : tableText(json.stocking, 2),
+  };
+  // A yield table lists the fields it has, as `tables show` heads them.
+  let fields = kFields;
+  if (json.table !== undefined) {
+    const given = args.indexOf('--table');
+    const shown = (await runCli(['tables', 'show', given >= 0 ? args[given + 1] : json.table], { home })).toString('utf8');
+    const header = /^ *BONITA +VEK +(.*)$/m.exec(shown)[1].trim().split(/ +/);
+    fields = kFields.filter((name, c) => c === 0 || header.includes(name));
+    assert.ok(fields.length > 2 && fields.length < kFields.length, fields.join(' '));
+  }
+  kFields.forEach((name, c) => {
+    if (fields.includes(name)) expected[name] = json.values[name] === null ? '–' : tableText(json.values[name], kDecimals[c]);
+  });
+  const table = (await runCli(['assess', ...args, '--format', 'table'], { home })).toString('utf8');
+  expected.stocking_remark = /^Zakmenenie:\s+\S+(?: \((.*)\))?$/m.exec(table)[1] ?? '';
+  assert.deepEqual(shown, expected);
+  const lines = table.split('\n');
+  for (const label of await page.locator('#a-result dt:visible').allTextContents())
+    assert.ok(lines.some((line) => line.startsWith(label)), `${label} as in the command line`);
+  // On a yield table, the class system as the command line names it.
+  if (json.table !== undefined) {
+    const system = await page.textContent('#a-class-system');
+    assert.ok(lines.some((line) => line.startsWith('Bonitný systém:') && line.endsWith(' ' + system)), system);
+  }
+  assert.ok(await page.isVisible('#a-fan canvas'));
+}
+
 describe('stand assessment', () => {
   const standCases = [
     [kStandLink, ['--species', 'Smrek', '--age', '60', '--mean-height', '24', '--basal-area', '38']],
@@ -213,25 +258,7 @@ describe('stand assessment', () => {
   for (const [hash, args] of standCases)
     test(`the deep link ${hash} shows what assess --format json gives`, async () => {
       const page = await open(await fresh(), server.url, hash);
-      const json = await cliJson(['assess', ...args, '--format', 'json']);
-      const shown = await page.evaluate(() =>
-        Object.fromEntries([...document.querySelectorAll('#a-result [data-field]')].map((e) => [e.dataset.field, e.textContent])),
-      );
-      const expected = {
-        site_index: tableText(json.site_index, 2),
-        site_index_class: String(json.site_index_class),
-        stocking: json.stocking === null ? '–' : tableText(json.stocking, 2),
-      };
-      kFields.forEach((name, c) => {
-        expected[name] = json.values[name] === null ? '–' : tableText(json.values[name], kDecimals[c]);
-      });
-      // The stocking's remark and the words of the results as the command line's table has them.
-      const table = (await runCli(['assess', ...args, '--format', 'table'])).toString('utf8');
-      expected.stocking_remark = /^Zakmenenie:\s+\S+(?: \((.*)\))?$/m.exec(table)[1] ?? '';
-      assert.deepEqual(shown, expected);
-      for (const label of await page.locator('#a-result dt').allTextContents())
-        assert.ok(table.split('\n').some((line) => line.startsWith(label)), `${label} as in the command line`);
-      assert.ok(await page.isVisible('#a-fan canvas'));
+      await assertShowsAssessment(page, args);
       assert.deepEqual(page.problems, []);
       await page.close();
     });
@@ -297,6 +324,171 @@ describe('inventory file', () => {
     assert.match(await page.textContent('#b-summary'), /sa nedá posúdiť: .*vek/);
     assert.equal(downloads, 0);
     await page.close();
+  });
+});
+
+describe('yield tables', () => {
+  // Names as `tables list` gives them, "(user)" marking the user's own.
+  async function cliTableNames(home) {
+    const lines = (await runCli(['tables', 'list'], { home })).toString('utf8').trim().split('\n').slice(1);
+    return lines.map((line) => /^(\S+)( \(user\))?/.exec(line)).map((m) => (m[2] ? m[1] + ' (user)' : m[1]));
+  }
+
+  async function pageTableNames(page) {
+    await page.click('#tab-tables');
+    return page.evaluate(() =>
+      [...document.querySelectorAll('#y-list tbody tr')].map((tr) => tr.dataset.table + (tr.querySelector('button') ? ' (user)' : '')),
+    );
+  }
+
+  // The choices the assessment offers as tables.
+  const offeredTables = (page) =>
+    page.evaluate(() => [...document.querySelectorAll('#a-species optgroup:last-child option')].map((o) => o.value.replace(/^table:/, '')));
+
+  test('the page lists the tables `tables list` lists and offers each in the assessment', async () => {
+    const page = await open(await fresh(), server.url, kStandLink);
+    const expected = await cliTableNames();
+    assert.equal(expected.length, 73);
+    assert.deepEqual(await offeredTables(page), expected);
+    assert.deepEqual(await pageTableNames(page), expected);
+    assert.match(page.url(), /#tables$/);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  const tableCases = [
+    ['#assess&table=fichte-bayern&age=60&mean_height=24&basal_area=38', ['--table', 'fichte-bayern', '--age', '60', '--mean-height', '24', '--basal-area', '38']],
+    ['#assess&table=fichte-bayern&age=85&top_height=31.5', ['--table', 'fichte-bayern', '--age', '85', '--top-height', '31.5']],
+    // Classes falling with the class number (class 1 best), measured beyond the model's 175 years.
+    ['#assess&table=eiche-juttner&age=180&mean_height=28&basal_area=30', ['--table', 'eiche-juttner', '--age', '180', '--mean-height', '28', '--basal-area', '30']],
+    // A species without coefficients, served by the one table naming it.
+    ['#assess&species=Dub%20výmladkový&age=30&mean_height=10', ['--species', 'Dub výmladkový', '--age', '30', '--mean-height', '10']],
+  ];
+  for (const [hash, args] of tableCases)
+    test(`the deep link ${hash} shows what assess --format json gives, marked as tabulated`, async () => {
+      const page = await open(await fresh(), server.url, hash);
+      await assertShowsAssessment(page, args);
+      assert.ok(await page.isVisible('#a-tabulated'));
+      assert.deepEqual(page.problems, []);
+      await page.close();
+    });
+
+  test('a species several tables name is refused as the command line refuses it, and a table chosen in the form', async () => {
+    const page = await open(await fresh(), server.url, '#assess&species=Jedľa&age=60&mean_height=20');
+    const refused = await runCliStatus(['assess', '--species', 'Jedľa', '--age', '60', '--mean-height', '20']);
+    assert.equal(refused.status, 3);
+    const names = /\(([^)]*)\); choose one/.exec(refused.stderr)[1];
+    assert.match(await page.textContent('#a-reason'), new RegExp(`uvádza ju viac tabuliek \\(3\\): ${names}; zvoľte jednu`));
+    assert.ok(await page.isHidden('#a-result'));
+    // The species' option says why; its table is chosen instead.
+    assert.match(await page.getAttribute('#a-species option[value="3"]', 'title'), /tanne-nwd/);
+    await page.selectOption('#a-species', 'table:tanne-nwd');
+    assert.ok(await page.isDisabled('#a-level'));
+    await page.waitForFunction(() => !document.querySelector('#a-result').hidden);
+    assert.match(page.url(), /#assess&table=tanne-nwd&age=60&mean_height=20$/);
+    await assertShowsAssessment(page, ['--table', 'tanne-nwd', '--age', '60', '--mean-height', '20']);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  test('a stand outside a table shows the reason and still the fan of its classes', async () => {
+    const page = await open(await fresh(), server.url, '#assess&table=fichte-bayern&age=60&mean_height=60');
+    const refused = await runCliStatus(['assess', '--table', 'fichte-bayern', '--age', '60', '--mean-height', '60']);
+    assert.equal(refused.status, 4);
+    assert.ok(await page.isHidden('#a-result'));
+    assert.ok((await page.textContent('#a-reason')).length > 0);
+    assert.ok(await page.isVisible('#a-fan canvas'));
+    await page.close();
+  });
+
+  test('an inventory with a table column through the Worker downloads the bytes of assess --input', async () => {
+    const input = scratchFile(
+      'tabulky.csv',
+      'porast,drevina,tabulka,vek,stredna_vyska,horna_vyska,kruhova_zakladna\n' +
+        '1,Smrek,,60,24,,38\n' +
+        '1,,fichte-bayern,60,24,,38\n' +
+        '2,,fichte-bayern,85,,31.5,\n' +
+        '2,Dub výmladkový,,30,10,,\n' +
+        '3,Jedľa,,60,20,,\n' +
+        '3,,eiche-juttner,180,28,,30\n' +
+        '4,,fichte-bayrn,60,24,,\n' +
+        '4,Smrek,fichte-bayern,60,24,,\n' +
+        '5,,fichte-bayern,60,60,,\n',
+    );
+    const expected = await cliAssessInput(input);
+    assert.match(expected.toString('utf8'), /,fichte-bayern,/);
+    const page = await open(await fresh(), server.url, kStandLink);
+    const result = await downloadOf(page, () => page.setInputFiles('#b-file', input));
+    assert.ok(result.bytes.equals(expected), 'the same bytes as the command line');
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  // A made-up table naming Jedľa, which then serves Jedľa as the user's own.
+  const ownTable =
+    '# title: Moja jedľa\n# class: made up [m]\n# species: Jedľa\n' +
+    'BONITA,VEK,HS_ZP,HH_ZP,G_ZP,V_HBK_ZP\n' +
+    '1,20,5,6,10,50\n1,40,12,14,20,150\n1,60,18,20,28,300\n' +
+    '2,20,7,8,12,70\n2,40,15,17,24,200\n2,60,22,24,32,380\n';
+
+  test("a user's table is checked, used as the command line uses it, kept across visits and in the Worker, and removable", async () => {
+    const file = scratchFile('moja-jedla.csv', ownTable);
+    const context = await fresh();
+    const page = await open(context, server.url, '#tables');
+
+    // A bad file: nothing added, the file, line and reason as `tables install` says them.
+    const bad = scratchFile('zla-tabulka.csv', ownTable.replace('2,40,15,17,24,200', '2,40,15,x,24,200'));
+    await page.setInputFiles('#y-file', bad);
+    await page.waitForFunction(() => !document.querySelector('#y-message').hidden);
+    const cli = await runCliStatus(['tables', 'install', 'zla-tabulka.csv'], { home: cliHome(), cwd: path.dirname(bad) });
+    assert.equal(cli.status, 1);
+    const where = /: (zla-tabulka\.csv:\d+): /.exec(cli.stderr)[1];
+    assert.equal(where, 'zla-tabulka.csv:9');
+    assert.match(await page.textContent('#y-message'), new RegExp(`^Tabuľka sa nepridala: ${where}: .*„x“`));
+    assert.equal(await page.locator('#y-list tbody tr').count(), 73);
+
+    await page.setInputFiles('#y-file', file);
+    await page.waitForFunction(() => /je pridaná/.test(document.querySelector('#y-message').textContent));
+    const home = cliHome();
+    await runCli(['tables', 'install', file], { home });
+    assert.deepEqual(await pageTableNames(page), await cliTableNames(home));
+    assert.ok((await pageTableNames(page)).includes('moja-jedla (user)'));
+
+    // Jedľa is now served by the user's own table, as the command line serves it.
+    const stand = ['--age', '50', '--mean-height', '16', '--basal-area', '25'];
+    await page.goto(server.url + '#assess&species=Jedľa&age=50&mean_height=16&basal_area=25');
+    await page.waitForSelector('html[data-ready]');
+    await assertShowsAssessment(page, ['--species', 'Jedľa', ...stand], home);
+    assert.equal(await page.textContent('#a-tabulated'), 'tabuľková: moja-jedla');
+    await page.close();
+
+    // Kept across visits: chosen by the form, the same as `assess --table FILE`.
+    const again = await open(context, server.url, kStandLink);
+    await again.selectOption('#a-species', 'table:moja-jedla');
+    await again.fill('#a-age', '50');
+    await again.fill('#a-height', '16');
+    await again.check('#a-basal-check');
+    await again.fill('#a-basal', '25');
+    await again.waitForFunction(() => document.querySelector('#a-tabulated').textContent === 'tabuľková: moja-jedla');
+    await assertShowsAssessment(again, ['--table', file, ...stand]);
+    // The Worker has it too.
+    const input = scratchFile('vlastna.csv', 'tabulka,drevina,vek,stredna_vyska\nmoja-jedla,,50,16\n,Jedľa,40,13\n,Buk,80,20\n');
+    const output = path.join(scratch, 'vlastna-cli.csv');
+    await runCliStatus(['assess', '--input', input, '--output', output], { home });
+    const batch = await downloadOf(again, () => again.setInputFiles('#b-file', input));
+    assert.ok(batch.bytes.equals(fs.readFileSync(output)), 'the same bytes as the command line with the table installed');
+
+    // Removed: from the list, the assessment's choices and the browser's storage.
+    await again.click('#tab-tables');
+    await again.click('#y-list tr[data-table="moja-jedla"] button');
+    await again.waitForFunction(() => /je odstránená/.test(document.querySelector('#y-message').textContent));
+    assert.equal(await again.locator('#y-list tbody tr').count(), 73);
+    await again.reload();
+    await again.waitForSelector('html[data-ready]');
+    assert.deepEqual(await pageTableNames(again), await cliTableNames());
+    assert.ok(!(await offeredTables(again)).includes('moja-jedla'));
+    assert.deepEqual(again.problems, []);
+    await again.close();
   });
 });
 
@@ -370,7 +562,7 @@ describe('anywhere', () => {
   test('on a 360-px-wide phone only the table scrolls sideways', async () => {
     const page = await open(await fresh(), server.url, kTableLink);
     await page.setViewportSize({ width: 360, height: 740 });
-    for (const view of ['#tab-table', '#tab-assess', '#tab-coefficients']) {
+    for (const view of ['#tab-table', '#tab-assess', '#tab-coefficients', '#tab-tables']) {
       await page.click(view);
       const widths = await page.evaluate(() => ({
         page: document.documentElement.scrollWidth,

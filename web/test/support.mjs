@@ -19,32 +19,34 @@ export async function loadCore() {
   return factory();
 }
 
-// The page offers no yield tables yet: it is compared with a copy of the command line that
-// finds none (no shipped tables beside it, no user or system folder of tables).
-let tableless;
-function tablelessCli() {
-  if (!tableless) {
-    const home = fs.mkdtempSync(path.join(os.tmpdir(), 'vovazed-web-cli-'));
-    const program = path.join(home, 'bin', path.basename(cli));
-    fs.mkdirSync(path.dirname(program));
-    fs.copyFileSync(cli, program);
-    fs.chmodSync(program, 0o755);
-    const env = { ...process.env, HOME: home, XDG_DATA_HOME: path.join(home, 'data'), XDG_DATA_DIRS: path.join(home, 'none') };
-    process.on('exit', () => fs.rmSync(home, { recursive: true, force: true }));
-    tableless = { program, env };
-  }
-  return tableless;
+// The command line sees the tables the page sees: the shipped ones beside it, and the user's
+// tables in a home of its own (none unless a test installs some there); no system folder.
+export function cliHome() {
+  const home = fs.mkdtempSync(path.join(os.tmpdir(), 'vovazed-web-cli-'));
+  process.on('exit', () => fs.rmSync(home, { recursive: true, force: true }));
+  return {
+    home,
+    env: { ...process.env, HOME: home, XDG_DATA_HOME: path.join(home, 'data'), XDG_DATA_DIRS: path.join(home, 'none') },
+  };
+}
+
+let defaultHome;
+
+// The native command line's output: { stdout, stderr, status } as bytes and a number.
+export function runCliStatus(args, { home, cwd } = {}) {
+  if (!home) home = defaultHome ??= cliHome();
+  return new Promise((resolve) => {
+    execFile(cli, args, { encoding: 'buffer', maxBuffer: 1 << 30, env: home.env, cwd }, (error, stdout, stderr) => {
+      resolve({ stdout, stderr: stderr.toString(), status: error ? (error.code ?? 1) : 0 });
+    });
+  });
 }
 
 // The native command line's standard output as bytes; rejects on a non-zero exit status.
-export function runCli(args) {
-  const { program, env } = tablelessCli();
-  return new Promise((resolve, reject) => {
-    execFile(program, args, { encoding: 'buffer', maxBuffer: 1 << 30, env }, (error, stdout, stderr) => {
-      if (error) reject(new Error(`${path.basename(cli)} ${args.join(' ')}: ${stderr.toString() || error.message}`));
-      else resolve(stdout);
-    });
-  });
+export async function runCli(args, options) {
+  const { stdout, stderr, status } = await runCliStatus(args, options);
+  if (status !== 0) throw new Error(`${path.basename(cli)} ${args.join(' ')}: ${stderr || 'exit status ' + status}`);
+  return stdout;
 }
 
 // Runs the jobs with at most `width` at a time.
