@@ -1,10 +1,12 @@
 #include "assessment/assessment.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
-#include <functional>
 #include <span>
 #include <string>
+#include <type_traits>
 
 #include "assessment/table_rule.h"
 #include "assessment/text.h"
@@ -138,7 +140,6 @@ std::optional<Error> CheckMeasure(double value, double max, const char* english,
 // A figure that must lie above 0 and at most `max`.
 std::optional<Error> CheckPositive(double value, double max, const char* english,
                                    const char* slovak, const char* unit, DecimalMark slovakMark) {
-    const std::string u = *unit ? std::string(" ") + unit : std::string();
     if (!std::isfinite(value) || value <= 0)
         return Fail(
             ErrorKind::kWrongArgument,
@@ -146,6 +147,7 @@ std::optional<Error> CheckPositive(double value, double max, const char* english
             std::string(slovak) + " " + Measured(value, slovakMark) +
                 " nie je číslo väčšie ako 0.");
     if (value <= max) return std::nullopt;
+    const std::string u = *unit ? std::string(" ") + unit : std::string();
     return Fail(ErrorKind::kWrongArgument,
                 std::string(english) + " " + Measured(value, kEnglishMark) + " is above " +
                     Measured(max, kEnglishMark) + u,
@@ -220,30 +222,17 @@ using rule::HeightSlovak;
 
 namespace {
 
-Remark NoStocking(const StandInput& stand) {
-    if (stand.basalArea) {
-        const std::string age = std::to_string(stand.age);
-        return {"no stocking: the table gives no basal area at age " + age,
-                "bez zakmenenia: tabuľky vo veku " + age + " rokov neudávajú kruhovú základňu"};
-    }
-    return {"no stocking: give the stocking or the basal area",
-            "bez zakmenenia: zadajte zakmenenie alebo kruhovú základňu"};
+MissingReason NoStocking(const StandInput& stand) {
+    if (stand.basalArea) return {MissingReason::Kind::kNoTableBasalArea, 0, stand.age};
+    return {MissingReason::Kind::kNoStocking};
 }
 
-Remark NoValue(int column, int age) {
-    const FieldInfo& f = kFields[static_cast<std::size_t>(column)];
-    const std::string a = std::to_string(age);
-    return {"the table gives no " + std::string(f.name) + " at age " + a,
-            "tabuľky vo veku " + a + " rokov neudávajú " + std::string(f.name) + " (" +
-                std::string(f.label) + ")"};
-}
-
-Figure Missing(Remark why) {
-    return Figure{std::nullopt, std::move(why)};
+Figure Missing(const MissingReason& why) {
+    return Figure{std::nullopt, why};
 }
 
 // The per-hectare figure: the value times the stocking.
-Figure PerHectare(const std::optional<double>& value, const std::optional<Remark>& lacking,
+Figure PerHectare(const std::optional<double>& value, const std::optional<MissingReason>& lacking,
                   const StandInput& stand, const std::optional<double>& stocking) {
     if (lacking) return Missing(*lacking);
     if (!stocking) return Missing(NoStocking(stand));
@@ -253,22 +242,86 @@ Figure PerHectare(const std::optional<double>& value, const std::optional<Remark
 // The species' part of the stand.
 Figure Part(const Figure& perHectare, const StandInput& stand) {
     if (!perHectare.value) return perHectare;
-    if (!stand.area) return Missing({"no area given", "bez výmery"});
+    if (!stand.area) return Missing({MissingReason::Kind::kNoArea});
     return Figure{*perHectare.value * stand.share / 100 * *stand.area, std::nullopt};
+}
+
+// Appends text and whole numbers.
+template <class... Pieces>
+void AppendAll(std::string& out, const Pieces&... pieces) {
+    const auto append = [&out]<class T>(const T& piece) {
+        if constexpr (std::is_same_v<T, int>) {
+            std::array<char, 16> digits;
+            out.append(digits.data(),
+                       std::to_chars(digits.data(), digits.data() + digits.size(), piece).ptr);
+        } else {
+            out += std::string_view(piece);
+        }
+    };
+    (append(pieces), ...);
 }
 
 }  // namespace
 
+void MissingReason::Append(std::string& out, Language language) const {
+    const bool sk = language == Language::kSlovak;
+    switch (kind) {
+        case Kind::kNoStocking:
+            if (sk)
+                AppendAll(out, "bez zakmenenia: zadajte zakmenenie alebo kruhovú základňu");
+            else
+                AppendAll(out, "no stocking: give the stocking or the basal area");
+            return;
+        case Kind::kNoTableBasalArea:
+            if (sk)
+                AppendAll(out, "bez zakmenenia: tabuľky vo veku ", age,
+                          " rokov neudávajú kruhovú základňu");
+            else
+                AppendAll(out, "no stocking: the table gives no basal area at age ", age);
+            return;
+        case Kind::kNoValue: {
+            const FieldInfo& f = kFields[static_cast<std::size_t>(column)];
+            if (sk)
+                AppendAll(out, "tabuľky vo veku ", age, " rokov neudávajú ", f.name, " (", f.label,
+                          ")");
+            else
+                AppendAll(out, "the table gives no ", f.name, " at age ", age);
+            return;
+        }
+        case Kind::kTableEnds:
+            if (sk)
+                AppendAll(out, "tabuľky končia vekom ", lastAge,
+                          " rokov; prebierka na nasledujúcich desať rokov potrebuje ich podružný "
+                          "porast vo veku ",
+                          age, " rokov");
+            else
+                AppendAll(out, "the table ends at age ", lastAge,
+                          "; the thinning of the next ten years needs its secondary stand at age ",
+                          age);
+            return;
+        case Kind::kNoArea:
+            AppendAll(out, sk ? "bez výmery" : "no area given");
+            return;
+    }
+}
+
+std::string MissingReason::Text(Language language) const {
+    std::string text;
+    Append(text, language);
+    return text;
+}
+
 PlanFigures PlanOf(const StandInput& stand, const std::optional<double>& stocking,
-                   const std::function<std::optional<double>(int column, int age)>& value,
+                   FunctionRef<std::optional<double>(int column, int age)> value,
                    const std::array<int, 2>& thinningAges, int lastAge) {
     const auto tableValue = [&](int column, int age, std::optional<double>& v) {
         v = value(column, age);
-        return v ? std::nullopt : std::optional<Remark>(NoValue(column, age));
+        return v ? std::nullopt
+                 : std::optional<MissingReason>({MissingReason::Kind::kNoValue, column, age});
     };
     PlanFigures plan;
     std::optional<double> v;
-    std::optional<Remark> lacking = tableValue(kV_HBK_ZP, stand.age, v);
+    std::optional<MissingReason> lacking = tableValue(kV_HBK_ZP, stand.age, v);
     plan.growingStockHa = PerHectare(v, lacking, stand, stocking);
     lacking = tableValue(kCBP, stand.age, v);
     plan.incrementHa = PerHectare(v, lacking, stand, stocking);
@@ -276,16 +329,7 @@ PlanFigures PlanOf(const StandInput& stand, const std::optional<double>& stockin
     const std::array<int, 2>& ages = thinningAges;
     std::optional<double> thinning;
     if (ages[1] > lastAge) {
-        const std::string last = std::to_string(ages[1]);
-        const std::string end = std::to_string(lastAge);
-        lacking = Remark{"the table ends at age " + end +
-                             "; the thinning of the next ten years needs its secondary stand "
-                             "at age " +
-                             last,
-                         "tabuľky končia vekom " + end +
-                             " rokov; prebierka na nasledujúcich desať rokov potrebuje ich "
-                             "podružný porast vo veku " +
-                             last + " rokov"};
+        lacking = MissingReason{MissingReason::Kind::kTableEnds, 0, ages[1], lastAge};
     } else {
         std::optional<double> first, second;
         lacking = tableValue(kV_HBK_PP, ages[0], first);
@@ -453,21 +497,27 @@ Outcome<StandAssessment> AssessStand(const ReferenceGrids& grids, const StandInp
     return result;
 }
 
-std::string PlanNotes(const PlanFigures& plan, Language language, bool withArea) {
-    std::string notes;
-    std::vector<const Remark*> said;
+void AppendPlanNotes(std::string& out, const PlanFigures& plan, Language language, bool withArea) {
+    std::array<const MissingReason*, kPlanFigures.size()> said{};
+    std::size_t count = 0;
     for (const PlanFigureInfo& info : kPlanFigures) {
         const Figure& f = plan.*info.figure;
         if (!f.missing) continue;
         const bool part = !info.name.ends_with("_ha");
         if (part && !withArea) continue;
-        bool repeated = false;
-        for (const Remark* r : said) repeated = repeated || r->english == f.missing->english;
-        if (repeated) continue;
-        said.push_back(&*f.missing);
-        if (!notes.empty()) notes += "; ";
-        notes += f.missing->Message(language);
+        if (std::find_if(said.begin(), said.begin() + count, [&](const MissingReason* r) {
+                return *r == *f.missing;
+            }) != said.begin() + count)
+            continue;
+        if (count > 0) out += "; ";
+        said[count++] = &*f.missing;
+        f.missing->Append(out, language);
     }
+}
+
+std::string PlanNotes(const PlanFigures& plan, Language language, bool withArea) {
+    std::string notes;
+    AppendPlanNotes(notes, plan, language, withArea);
     return notes;
 }
 
@@ -499,10 +549,11 @@ Outcome<std::vector<ProjectionRow>> ProjectStand(const ReferenceGrids& grids,
                     "periods " + std::to_string(periods) + " is not a whole number from 1 to 35",
                     "Počet období " + std::to_string(periods) + " nie je celé číslo od 1 do 35.");
     if (!assessment.stocking) {
-        const Remark why = NoStocking(stand);
+        const MissingReason why = NoStocking(stand);
         return Fail(ErrorKind::kWrongArgument,
-                    "the stand's growth table needs its stocking: " + why.english,
-                    "Rastová tabuľka porastu potrebuje jeho zakmenenie: " + why.slovak + ".");
+                    "the stand's growth table needs its stocking: " + why.Text(Language::kEnglish),
+                    "Rastová tabuľka porastu potrebuje jeho zakmenenie: " +
+                        why.Text(Language::kSlovak) + ".");
     }
     const GridRange range = grids.CatalogueRange(stand.species, stand.variant);
     std::vector<ProjectionRow> rows;

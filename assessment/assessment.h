@@ -22,7 +22,7 @@
 #pragma once
 
 #include <array>
-#include <functional>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +30,7 @@
 #include <variant>
 #include <vector>
 
+#include "assessment/function_ref.h"
 #include "assessment/labels.h"
 #include "assessment/reference_grids.h"
 #include "model/message_text.h"
@@ -64,7 +65,9 @@ struct Error {
 template <class T>
 class Outcome {
   public:
-    Outcome(T value) : v_(std::move(value)) {}
+    // By reference: a result of a few hundred bytes is copied once, not twice.
+    Outcome(const T& value) : v_(value) {}
+    Outcome(T&& value) : v_(std::move(value)) {}
     Outcome(Error error) : v_(std::move(error)) {}
 
     bool Ok() const { return v_.index() == 0; }
@@ -107,10 +110,33 @@ struct StandInput {
     std::string table;
 };
 
+// Why a planner's figure is missing: only what the reason depends on, so that a batch of a
+// million stands words a reason only where it writes one, in the one language it writes.
+struct MissingReason {
+    enum class Kind : std::uint8_t {
+        kNoStocking,        // neither a stocking nor a basal area was given
+        kNoTableBasalArea,  // a basal area was given, but the table has no G_ZP at `age`
+        kNoValue,           // the table gives no `column` at `age`
+        kTableEnds,         // the thinning needs the secondary stand at `age`, past `lastAge`
+        kNoArea,            // the part needs the stand's area
+    };
+    Kind kind = Kind::kNoArea;
+    int column = 0;   // kNoValue
+    int age = 0;      // kNoTableBasalArea, kNoValue, kTableEnds
+    int lastAge = 0;  // kTableEnds
+
+    // The reason as a person reads it; Append adds it to `out`.
+    std::string Text(Language language) const;
+    void Append(std::string& out, Language language) const;
+
+    // Equal reasons read the same, and different ones differently.
+    bool operator==(const MissingReason&) const = default;
+};
+
 // A planner's figure and, when it has none, why.
 struct Figure {
     std::optional<double> value;
-    std::optional<Remark> missing;  // set exactly when value is not
+    std::optional<MissingReason> missing;  // set exactly when value is not
 };
 
 // What a management plan writes down for a species' part of a stand, from the table's values
@@ -145,14 +171,17 @@ inline constexpr std::array<PlanFigureInfo, 6> kPlanFigures{{
 inline constexpr int kPlanDecimals = 1;
 
 // Why figures of the plan are missing, each reason once, joined by "; "; the reasons of a
-// part whose per-hectare figure is there (no area) only with `withArea`.
+// part whose per-hectare figure is there (no area) only with `withArea`. AppendPlanNotes adds
+// them to `out`.
 std::string PlanNotes(const PlanFigures& plan, Language language, bool withArea = false);
+void AppendPlanNotes(std::string& out, const PlanFigures& plan, Language language,
+                     bool withArea = false);
 
 // The plan's figures of a stand from the values its table gives at the stand's site index
 // (`value(column, age)`, nullopt: none), the ages whose V_HBK_PP make the next ten years'
 // thinning, and the table's last age.
 PlanFigures PlanOf(const StandInput& stand, const std::optional<double>& stocking,
-                   const std::function<std::optional<double>(int column, int age)>& value,
+                   FunctionRef<std::optional<double>(int column, int age)> value,
                    const std::array<int, 2>& thinningAges, int lastAge);
 
 struct StandAssessment {

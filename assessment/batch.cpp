@@ -270,6 +270,12 @@ bool IsUtf8(std::string_view bytes) {
     return validator.Feed(bytes.substr(i)) && validator.Finish();
 }
 
+// Whether a record has a quote or a blank, which a cell written again may lose or gain.
+// (find_first_of looks each byte up in the set with a call of its own.)
+bool HasQuoteOrBlank(std::string_view line) {
+    return std::any_of(line.begin(), line.end(), [](char c) { return c == '"' || c == ' '; });
+}
+
 void AppendCell(std::string& out, std::string_view text, char sep) {
     bool quote = !text.empty() && (text.front() == ' ' || text.back() == ' ');
     for (const char ch : text)
@@ -475,7 +481,7 @@ class RowProcessor {
         for (std::size_t i = 0; i < count && !anyCell; ++i)
             anyCell = !TrimmedCell(cells_[i]).empty();
         // A plain line (no quotes, no blanks to keep) passes through as it is.
-        if (count == layout_.columns && line.find_first_of("\" ") == std::string_view::npos) {
+        if (count == layout_.columns && !HasQuoteOrBlank(line)) {
             out.append(line);
         } else {
             for (std::size_t i = 0; i < layout_.columns; ++i) {
@@ -578,10 +584,13 @@ class RowProcessor {
                 p = PutFixed(p, *v, kPlanDecimals, mark);
         }
         *p++ = sep;
-        out.append(cellsBuffer_.data(), p);
+        out.append(cellsBuffer_.data(), static_cast<std::size_t>(p - cellsBuffer_.data()));
         const PlanFigures& plan = result.plan;
-        if (plan.growingStockHa.missing || plan.incrementHa.missing || plan.thinningHa.missing)
-            AppendCell(out, PlanNotes(plan, options_.language), sep);
+        if (plan.growingStockHa.missing || plan.incrementHa.missing || plan.thinningHa.missing) {
+            notes_.clear();
+            AppendPlanNotes(notes_, plan, options_.language);
+            AppendCell(out, notes_, sep);
+        }
         out += sep;
         if (result.Tabulated()) AppendCell(out, result.table->Name(), sep);
         out += sep;
@@ -598,6 +607,7 @@ class RowProcessor {
     const BatchOptions& options_;
     Cells cells_;
     std::string decoded_;
+    std::string notes_;
     std::array<char, (kAddedColumns + 1) * (kMaxFixedLength + 1)> cellsBuffer_;
 };
 
@@ -621,6 +631,22 @@ struct Chunk {
     std::exception_ptr failure;
     bool cancelled = false;  // left unfinished
     bool done = false;
+
+    // As new, with the room of its buffers kept.
+    void Reset() {
+        input.clear();
+        records.clear();
+        contexts.clear();
+        inputEnd = 0;
+        outputEstimate = 0;
+        output.clear();
+        figures.clear();
+        counts = {};
+        errors.clear();
+        failure = nullptr;
+        cancelled = false;
+        done = false;
+    }
 };
 
 // The stands of a file in the order they first appear, and their sums; kept by the thread
@@ -869,10 +895,7 @@ class BatchEngine::Impl {
             if (out_.size() >= options_.chunkOutputBytes) Flush(sink);
             return true;
         }
-        if (!current_) {
-            current_ = std::make_shared<Chunk>();
-            current_->input.reserve(std::min(options_.chunkBytes, std::size_t{16} << 20));
-        }
+        if (!current_) current_ = NewChunk();
         Chunk& chunk = *current_;
         const auto begin = static_cast<std::uint32_t>(chunk.input.size());
         chunk.input.append(record.bytes);
@@ -973,8 +996,24 @@ class BatchEngine::Impl {
             AddFigures(chunk->figures);
             KeepErrors(chunk->errors);
             bytesDone_.store(chunk->inputEnd);
+            spare_.push_back(std::move(chunk));
             if (onProgress_) onProgress_(Progress());
         }
+    }
+
+    // A chunk whose output was handed out, or a new one: reused, its buffers need neither be
+    // allocated nor their pages be faulted in again for every chunk of a file. No more chunks
+    // exist than are in flight at once.
+    std::shared_ptr<Chunk> NewChunk() {
+        if (spare_.empty()) {
+            auto chunk = std::make_shared<Chunk>();
+            chunk->input.reserve(std::min(options_.chunkBytes, std::size_t{16} << 20));
+            return chunk;
+        }
+        std::shared_ptr<Chunk> chunk = std::move(spare_.back());
+        spare_.pop_back();
+        chunk->Reset();
+        return chunk;
     }
 
     void WaitAll(const OutputSink& sink) {
@@ -1069,6 +1108,7 @@ class BatchEngine::Impl {
     ProgressCallback onProgress_;
 
     std::shared_ptr<Chunk> current_;
+    std::vector<std::shared_ptr<Chunk>> spare_;  // only the feeding thread touches these
     std::mutex mutex_;
     std::condition_variable workAvailable_;
     std::condition_variable chunkDone_;

@@ -26,6 +26,21 @@ std::string_view TakeLine(std::string_view& text) {
     return line;
 }
 
+namespace {
+
+// Where the cell from `from` ends: at the next separator or at the end of the line. Cells are
+// short: a loop costs less than a call of find for each.
+std::size_t CellEnd(std::string_view line, std::size_t from, char sep) {
+    while (from < line.size() && line[from] != sep) ++from;
+    return from;
+}
+
+}  // namespace
+
+void Cells::Grow() {
+    views_.emplace_back();
+}
+
 bool Cells::Split(std::string_view line, char sep) {
     count_ = 0;
     owned_ = 0;
@@ -57,7 +72,7 @@ bool Cells::Split(std::string_view line, char sep) {
                 i = quote + 1;
                 closed = true;
                 // Text after the closing quote is kept as it stands.
-                const std::size_t end = std::min(line.find(sep, i), line.size());
+                const std::size_t end = CellEnd(line, i, sep);
                 if (end > i) {
                     if (!own) own = &Own(line.substr(start, contentEnd - start));
                     own->append(line.substr(i, end - i));
@@ -77,7 +92,7 @@ bool Cells::Split(std::string_view line, char sep) {
                 return false;
             }
         } else {
-            const std::size_t end = std::min(line.find(sep, i), line.size());
+            const std::size_t end = CellEnd(line, i, sep);
             Push(line.substr(i, end - i));
             i = end;
         }

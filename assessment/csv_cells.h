@@ -39,9 +39,10 @@ class Cells {
         return s;
     }
     void Push(std::string_view cell) {
-        if (count_ == views_.size()) views_.emplace_back();
+        if (count_ == views_.size()) Grow();
         views_[count_++] = cell;
     }
+    void Grow();  // apart, so that Push stays small enough to be inlined
 
     std::vector<std::string_view> views_;
     std::deque<std::string> storage_;  // stays where it is as it grows

@@ -26,7 +26,7 @@ std::size_t Width(std::string_view text) {
 std::string FigureText(const PlanFigureInfo& info, const Figure& figure, DecimalMark mark) {
     if (figure.value)
         return Fixed(*figure.value, kPlanDecimals, mark) + " " + std::string(info.unit);
-    return "– (" + (figure.missing ? figure.missing->slovak : std::string()) + ")";
+    return "– (" + (figure.missing ? figure.missing->Text(Language::kSlovak) : std::string()) + ")";
 }
 
 std::vector<HeadingItem> ProjectionHeading(const StandInput& stand,

@@ -35,7 +35,8 @@ std::optional<StandField> FieldOfColumnName(std::string_view name) {
 }
 
 bool FieldValue::Given() const {
-    return number ? !std::isnan(*number) : !TrimmedCell(text).empty();
+    if (number) return !std::isnan(*number);
+    return !text.empty() && !TrimmedCell(text).empty();
 }
 
 Outcome<double> ReadNumber(std::string_view text, DecimalMark mark, const StandColumn& column) {

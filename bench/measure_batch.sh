@@ -8,6 +8,16 @@
 # the batch writes the sums by stand too (--totals).
 # Usage: bench/measure_batch.sh [BUILD_DIR] [ROWS] [REPEATS] [STANDS]
 #        (defaults: build, 1000000, 3, none)
+#
+# On the project's 2-core machine (load average below 1), a million stands, 35 MB in and
+# 183 MB out: the batch 0.86-0.91 s wall (1.4-1.5 s CPU), the floor 0.18-0.21 s, 4.1-4.9 times
+# the floor (it was 7.6-8.9 times: 1.37-1.43 s wall, 2.4-2.6 s CPU). What is left is the work
+# of every row, on both cores: the assessment itself (site index search, interpolation of the
+# 23 columns, the plan) about 40 % of the CPU time, writing its 25 numbers about 15 %, reading
+# the cells and their numbers about 13 %, the thread that cuts the records and writes the file
+# about 9 %; then the one-time grids and tables (0.07 s CPU) and the fsync of the output, which
+# the floor waits for too. With STANDS 10000 (totals by stand):
+# 1.02-1.05 s, 6.0-6.2 times the floor (it was 1.43-1.48 s).
 set -eu
 build=${1:-build}
 rows=${2:-1000000}

@@ -24,9 +24,13 @@ const SpeciesInfo* FindSpecies(std::string_view name) {
 }
 
 const SpeciesInfo* FindSpecies(SpeciesCode code) {
-    for (const SpeciesInfo& s : kSpeciesCatalogue)
-        if (s.code == code) return &s;
-    return nullptr;
+    // Every stand of a batch asks several times: a table by code rather than a search.
+    static const std::array<const SpeciesInfo*, 256> byCode = [] {
+        std::array<const SpeciesInfo*, 256> table{};
+        for (const SpeciesInfo& s : kSpeciesCatalogue) table[s.code] = &s;
+        return table;
+    }();
+    return byCode[code];
 }
 
 int CataloguePosition(SpeciesCode code) {

@@ -18,25 +18,26 @@ char* WriteFixed(char* first, char* last, double value, int decimals) {
     if (decimals >= 0 && decimals < static_cast<int>(kScale.size()) && !std::signbit(value)) {
         const double scaled = value * kScale[static_cast<std::size_t>(decimals)];
         if (scaled < 1e9) {
-            const double whole = std::floor(scaled);
+            // floor(scaled), as the conversion truncates a number from 0 to 1e9 exactly.
+            const double whole = static_cast<double>(static_cast<std::uint32_t>(scaled));
             const double fraction = scaled - whole;
             if (std::fabs(fraction - 0.5) > 1e-6) {
-                const auto units = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+                const auto units = static_cast<std::uint32_t>(whole) + (fraction > 0.5 ? 1 : 0);
                 // Digits from the last, the point after `decimals` of them, and at least one
-                // before it ("0.04").
-                std::array<char, 32> text;
-                char* const end = text.data() + text.size();
-                char* q = end;
-                std::uint64_t rest = units;
-                int written = 0;
-                do {
-                    *--q = static_cast<char>('0' + rest % 10);
+                // before it ("0.04"); written in place, their number known first.
+                int digits = 1;
+                for (std::uint32_t power = 10; digits < 10 && units >= power; power *= 10) ++digits;
+                digits = std::max(digits, decimals + 1);
+                const std::ptrdiff_t length = digits + (decimals > 0 ? 1 : 0);
+                if (last - first < length) return nullptr;
+                char* p = first + length;
+                std::uint32_t rest = units;
+                for (int written = 1; written <= digits; ++written) {
+                    *--p = static_cast<char>('0' + rest % 10);
                     rest /= 10;
-                    if (++written == decimals) *--q = '.';
-                } while (rest != 0 || written <= decimals);
-                if (last - first < end - q) return nullptr;
-                char* p = std::copy(q, end, first);
-                return p;
+                    if (written == decimals) *--p = '.';
+                }
+                return first + length;
             }
         }
     }

@@ -89,6 +89,12 @@ TEST(WriteFixed, WritesWhatToCharsWrites) {
             ASSERT_NE(gotEnd, nullptr);
             ASSERT_EQ(std::string_view(got.data(), gotEnd), std::string_view(expected.data(), end))
                 << v << " with " << decimals;
+            // Room for exactly the text is enough; a byte less is too little.
+            const std::ptrdiff_t length = end - expected.data();
+            ASSERT_EQ(WriteFixed(got.data(), got.data() + length, v, decimals), got.data() + length)
+                << v << " with " << decimals;
+            ASSERT_EQ(WriteFixed(got.data(), got.data() + length - 1, v, decimals), nullptr)
+                << v << " with " << decimals;
         }
 }
 

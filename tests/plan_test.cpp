@@ -148,7 +148,7 @@ TEST_P(PlanOnTheGrid, IsTheSeriesCellsTimesStockingShareAndArea) {
     const double thinning = grid(first, kV_HBK_PP) + grid(first + 1, kV_HBK_PP);
     ASSERT_GT(grid(first, kV_HBK_PP), 0);
     ASSERT_GT(grid(first + 1, kV_HBK_PP), 0);
-    ASSERT_TRUE(plan.thinningHa.value) << plan.thinningHa.missing->english;
+    ASSERT_TRUE(plan.thinningHa.value) << plan.thinningHa.missing->Text(Language::kEnglish);
     EXPECT_NEAR(*plan.thinningHa.value, thinning * 0.8, 1e-6);
     ASSERT_TRUE(plan.thinning.value);
     EXPECT_NEAR(*plan.thinning.value, *plan.thinningHa.value * part, 1e-9);
@@ -186,7 +186,7 @@ TEST(Plan, BetweenAgesAndSiteIndicesTheThinningIsInterpolatedAtBothAges) {
     ASSERT_TRUE(r.Value().plan.thinningHa.value);
     EXPECT_NEAR(*r.Value().plan.thinningHa.value, (pp(63) + pp(68)) * *r.Value().stocking, 1e-9);
     EXPECT_FALSE(r.Value().plan.growingStock.value);  // no area
-    EXPECT_EQ(r.Value().plan.growingStock.missing->english, "no area given");
+    EXPECT_EQ(r.Value().plan.growingStock.missing->Text(Language::kEnglish), "no area given");
 }
 
 struct MissingCase {
@@ -216,15 +216,15 @@ TEST_P(MissingFigures, StayEmptyWithTheirReasonNeverZero) {
         if (c.allReason) {
             EXPECT_FALSE(figure.value) << f.name;
             ASSERT_TRUE(figure.missing);
-            EXPECT_THAT(figure.missing->english, HasSubstr(c.allReason));
+            EXPECT_THAT(figure.missing->Text(Language::kEnglish), HasSubstr(c.allReason));
         }
     }
     if (c.thinningReason) {
         for (const Figure* f : {&plan.thinningHa, &plan.thinning}) {
             EXPECT_FALSE(f->value);
             ASSERT_TRUE(f->missing);
-            EXPECT_THAT(f->missing->english, HasSubstr(c.thinningReason));
-            EXPECT_FALSE(f->missing->slovak.empty());
+            EXPECT_THAT(f->missing->Text(Language::kEnglish), HasSubstr(c.thinningReason));
+            EXPECT_FALSE(f->missing->Text(Language::kSlovak).empty());
         }
         EXPECT_THAT(PlanNotes(plan, Language::kEnglish), HasSubstr(c.thinningReason));
     }
@@ -238,6 +238,50 @@ INSTANTIATE_TEST_SUITE_P(
                       MissingCase{"DouglasAt165HasItsThinning", 5, 38, 165, true, nullptr, nullptr},
                       MissingCase{"NoStocking", 1, 24, 60, false, "no stocking", "no stocking"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The notes of a stand without a stocking, at an age where the table gives no CBP and whose
+// thinning runs past the table: each reason once (the parts repeat their per-hectare
+// reasons), in the language asked, worded as the tables and the batch have always worded them.
+TEST(PlanNotes, EachReasonOnceInTheLanguageAsked) {
+    const SeriesGrid grid = Series(1, 0, 24);
+    StandInput stand{1, {}, 172, HeightKind::kMean, grid(RowOfAge(170), kHS_ZP)};
+    const auto r = AssessStand(BuiltInGrids(), stand);
+    ASSERT_TRUE(r.Ok()) << r.Failure().english;
+    const std::string english =
+        "no stocking: give the stocking or the basal area; the table gives no CBP at age 172; "
+        "the table ends at age 175; the thinning of the next ten years needs its secondary "
+        "stand at age 177";
+    const std::string slovak =
+        "bez zakmenenia: zadajte zakmenenie alebo kruhovú základňu; tabuľky vo veku 172 rokov "
+        "neudávajú CBP (celk.bežný prírastok); tabuľky končia vekom 175 rokov; prebierka na "
+        "nasledujúcich desať rokov potrebuje ich podružný porast vo veku 177 rokov";
+    for (const bool withArea : {false, true}) {
+        EXPECT_EQ(PlanNotes(r.Value().plan, Language::kEnglish, withArea), english) << withArea;
+        EXPECT_EQ(PlanNotes(r.Value().plan, Language::kSlovak, withArea), slovak) << withArea;
+    }
+    std::string appended = "before: ";
+    AppendPlanNotes(appended, r.Value().plan, Language::kEnglish);
+    EXPECT_EQ(appended, "before: " + english);
+}
+
+// The reasons the stand above does not show.
+TEST(PlanNotes, OtherReasonsInBothLanguages) {
+    using Kind = MissingReason::Kind;
+    const struct {
+        MissingReason reason;
+        const char* english;
+        const char* slovak;
+    } cases[] = {
+        {{Kind::kNoTableBasalArea, 0, 35},
+         "no stocking: the table gives no basal area at age 35",
+         "bez zakmenenia: tabuľky vo veku 35 rokov neudávajú kruhovú základňu"},
+        {{Kind::kNoArea}, "no area given", "bez výmery"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.reason.Text(Language::kEnglish), c.english);
+        EXPECT_EQ(c.reason.Text(Language::kSlovak), c.slovak);
+    }
+}
 
 // ---- The stand's own growth table ----
 

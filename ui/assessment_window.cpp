@@ -493,7 +493,8 @@ void AssessmentWindow::ShowResult(const assessment::StandResult& result) {
         const assessment::Figure& figure = result.plan.*f.figure;
         QTableWidgetItem& item = *ui_->ValuesTable->item(kColumnCount - 1 + r, 1);
         item.setText(figure.value ? Number(*figure.value, assessment::kPlanDecimals) : kNoValue);
-        item.setToolTip(figure.missing ? QString::fromStdString(figure.missing->slovak)
+        item.setToolTip(figure.missing ? QString::fromStdString(
+                                             figure.missing->Text(assessment::Language::kSlovak))
                                        : QString());
     }
     for (int c = 1; c < kColumnCount; ++c) {
