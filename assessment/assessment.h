@@ -107,7 +107,7 @@ struct StandInput {
     std::optional<double> area{};       // ha of the whole stand
     // A yield table to assess on, by an installed table's name or a file (table_source.h);
     // empty: the species' tables. A stand on a table has no species (0) and no level.
-    std::string table;
+    std::string table{};
 };
 
 // Why a planner's figure is missing: only what the reason depends on, so that a batch of a

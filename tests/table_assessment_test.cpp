@@ -440,7 +440,9 @@ TEST(TableOfStand, IsTheTableAssessStandAssessesOn) {
         const std::string label = c.stand.table + "/" + std::to_string(c.stand.species);
         if (c.table == nullptr) {
             EXPECT_EQ(found, nullptr) << label;
-            if (assessed) EXPECT_FALSE(assessed.Value().Tabulated()) << label;
+            if (assessed) {
+                EXPECT_FALSE(assessed.Value().Tabulated()) << label;
+            }
             continue;
         }
         ASSERT_NE(found, nullptr) << label << ": "
