@@ -29,6 +29,7 @@
 #include "model/coefficient_file.h"
 #include "model/growth_model.h"
 #include "model/message_text.h"
+#include "python/assess_rows.h"
 #include "series/fields.h"
 #include "series/number_format.h"
 #include "series/series.h"
@@ -1019,6 +1020,8 @@ Species are given by catalogue name exactly as listed (e.g. "Smrek", "Jedľa") o
 code (see species()). Units: ages in years, heights in m, diameters in cm, stem
 numbers per ha, basal areas in m²/ha, volumes in m³/ha, increments in m³/ha a year.
 Where the model gives no value the result holds NaN, never 0.)";
+
+    python::RegisterAssessRows(m, {Installed, ModuleTableFolders});
 
     m.def("species", &Species, R"(species() -> list[dict]
 
