@@ -386,10 +386,15 @@ py::array TextArray(const std::vector<std::string>& texts) {
     return array;
 }
 
-py::dict ResultDict(std::vector<OutputColumns::Column>& columns) {
+// The added columns; without the table's fields unless `tableValues`.
+py::dict ResultDict(std::vector<OutputColumns::Column>& columns, bool tableValues) {
     py::dict out;
-    for (OutputColumns::Column& c : columns)
+    for (OutputColumns::Column& c : columns) {
+        const bool field = std::any_of(kFields.begin(), kFields.end(),
+                                       [&](const FieldInfo& f) { return f.name == c.name; });
+        if (field && !tableValues) continue;
         out[py::str(c.name)] = c.text ? TextArray(c.texts) : NumberArray(std::move(c.numbers));
+    }
     return out;
 }
 
@@ -458,7 +463,7 @@ std::string TableTextArg(py::handle value) {
 }
 
 py::object AssessRows(const ModuleData& data, const py::object& cancelled, py::handle columnsArg,
-                      py::handle tableArg, py::handle languageArg, bool totals,
+                      py::handle tableArg, py::handle languageArg, bool totals, bool tableValues,
                       py::handle progress) {
     const Language language = LanguageArg(languageArg);
     const std::string table = TableTextArg(tableArg);
@@ -526,9 +531,16 @@ py::object AssessRows(const ModuleData& data, const py::object& cancelled, py::h
     if (output.Rows() != rows)
         throw std::logic_error("the batch wrote " + std::to_string(output.Rows()) + " rows for " +
                                std::to_string(rows));
-    py::dict result = ResultDict(output.Columns());
+    py::dict result = ResultDict(output.Columns(), tableValues);
     if (!totals) return result;
     return py::make_tuple(result, TotalsDict(totalsText));
+}
+
+bool FlagArg(py::handle value, const char* name) {
+    if (!PyBool_Check(value.ptr()))
+        throw py::type_error(std::string(name) + ": expected True or False, got " +
+                             TypeName(value));
+    return value.ptr() == Py_True;
 }
 
 py::object InventoryColumn(py::handle name) {
@@ -558,16 +570,14 @@ void RegisterAssessRows(py::module_& m, ModuleData data) {
     m.def(
         "assess_rows",
         [data, cancelled](py::handle columns, py::handle table, py::handle language,
-                          py::handle totals, py::handle progress) {
-            if (!PyBool_Check(totals.ptr()))
-                throw py::type_error("totals: expected True or False, got " + TypeName(totals));
-            return AssessRows(data, cancelled, columns, table, language, totals.ptr() == Py_True,
-                              progress);
+                          py::handle totals, py::handle tableValues, py::handle progress) {
+            return AssessRows(data, cancelled, columns, table, language, FlagArg(totals, "totals"),
+                              FlagArg(tableValues, "table_values"), progress);
         },
         py::arg("columns"), py::kw_only(), py::arg("table") = py::none(),
-        py::arg("language") = py::none(), py::arg("totals") = false,
+        py::arg("language") = py::none(), py::arg("totals") = false, py::arg("table_values") = true,
         py::arg("progress") = py::none(),
-        R"doc(assess_rows(columns, *, table=None, language=None, totals=False, progress=None)
+        R"doc(assess_rows(columns, *, table=None, language=None, totals=False, table_values=True, progress=None)
 
 An inventory assessed exactly as `vovazed-ider-cli assess --input` assesses the same rows in
 a file: the same rules (the stand column among them: rows of one stand share its area),
@@ -586,10 +596,11 @@ the same figures as that command writes them and the same words.
             none, as --table; then no row may give a species
   language  "en" (None) or "sk": the language of the notes and errors (--language)
   totals    also the sums by stand, as --totals writes them (needs a stand column)
+  table_values  False leaves the 24 table fields out of the result
   progress  None, or a callable(done, total) called from time to time with the rows
             assessed so far and all rows; returning False cancels (None or True goes on)
 Returns a dict of the columns the batch adds, in its order: site_index, site_index_class,
-stocking, the 24 fields VEK ... CPP, growing_stock_ha, growing_stock, increment_ha,
+stocking, the 24 fields VEK ... CPP (with table_values), growing_stock_ha, growing_stock, increment_ha,
 increment, thinning_ha, thinning as float64 arrays (the numbers as the command writes them,
 rounded to its decimals; NaN for an empty cell), then notes, yield_table and error as object
 arrays of str ("" for an empty cell). With totals=True a tuple (that dict, totals): totals a

@@ -13,6 +13,7 @@ import pandas as pd
 import pytest
 
 from conftest import CLI, TEST_BLOCKS
+from test_series import FIELDS
 
 TEXT_COLUMNS = ("notes", "yield_table", "error")
 
@@ -178,6 +179,10 @@ def test_values_of_every_form_read_alike(vi, home):
         for name in plain:
             np.testing.assert_array_equal(other[name], plain[name])
     assert plain["stocking"][0] > 0 and plain["error"][1] and plain["error"][2]
+    short = vi.assess_rows(frame, table_values=False)
+    assert list(short) == [n for n in plain if n not in FIELDS]
+    for name in short:
+        np.testing.assert_array_equal(short[name], plain[name])
 
 
 def test_no_rows(vi):
@@ -233,6 +238,8 @@ def test_progress_reports_and_cancels(vi):
      ValueError, 'language: expected "en" or "sk"'),
     ({"species": ["Smrek"], "age": [60], "mean_height": [20.0]}, {"totals": 1}, TypeError,
      "totals: expected True or False"),
+    ({"species": ["Smrek"], "age": [60], "mean_height": [20.0]}, {"table_values": None},
+     TypeError, "table_values: expected True or False"),
     ({"species": ["Smrek"], "age": [60], "mean_height": [20.0]}, {"progress": 3}, TypeError,
      "progress: expected a callable"),
     ([("species", ["Smrek"])], {}, TypeError, "columns: expected a dict"),
