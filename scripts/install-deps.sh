@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     python3 python3-dbfread poppler-utils locales
     python3-dev pybind11-dev python3-numpy python3-pandas python3-pytest  # the Python module
+    python3-qgis qgis-providers  # the QGIS plugin's headless tests (QGIS 3.22 and Processing)
     xvfb xauth imagemagick
     clang libclang-rt-14-dev  # the fuzz harnesses: libFuzzer and the sanitizers' runtimes
     emscripten node-acorn chromium  # the web page: its core as WebAssembly, its browser tests

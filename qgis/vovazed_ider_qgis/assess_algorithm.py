@@ -1,0 +1,191 @@
+"""vovazed:assess, "Bonitácia porastov": the layer's features with their assessment added."""
+
+import math
+import os
+
+import numpy as np
+from qgis.core import (
+    QgsFeature,
+    QgsFeatureSink,
+    QgsField,
+    QgsFields,
+    QgsProcessing,
+    QgsProcessingAlgorithm,
+    QgsProcessingException,
+    QgsProcessingLayerPostProcessorInterface,
+    QgsProcessingParameterBoolean,
+    QgsProcessingParameterFeatureSink,
+    QgsProcessingUtils,
+    QgsProviderRegistry,
+    QgsVectorLayer,
+)
+from qgis.PyQt.QtCore import QVariant
+
+from . import inventory
+from .texts import text
+
+STYLE = os.path.join(os.path.dirname(__file__), "styles", "bonita.qml")
+# The output's fields the style reads, as it names them.
+STYLED_FIELDS = ("site_index_class", "yield_table")
+# The table's age: the stand's own age, which the layer has.
+AGE_FIELD = "VEK"
+
+HELP = """
+<p>Bonitácia porastov vrstvy, ako ju robí <code>vovazed-ider-cli assess --input</code>: každý
+prvok dostane bonitu (site_index), bonitný stupeň (site_index_class), zakmenenie (stocking),
+čísla pre plán (growing_stock_ha, growing_stock, increment_ha, increment, thinning_ha,
+thinning), poznámky (notes), rastovú tabuľku, na ktorej bol posúdený (yield_table), a chybu
+(error), s tými istými číslami a slovami ako príkazový riadok; na požiadanie aj 23 hodnôt
+tabuliek v jeho veku. Prvok s chybou dostane jej dôvod a ostatné sa posúdia. Výstup je vo
+formáte, ktorý QGIS zapíše (predvolený GeoPackage), so štýlom podľa bonitného stupňa.</p>
+""" + inventory.FIELDS_HELP
+
+
+class StylePostProcessor(QgsProcessingLayerPostProcessorInterface):
+    """Gives the loaded output the plugin's style, with the output's own field names."""
+
+    instance = None  # Processing holds only a C++ pointer: Python has to keep the object
+
+    def __init__(self, names):
+        super().__init__()
+        self.names = names
+
+    def postProcessLayer(self, layer, context, feedback):  # noqa: N802
+        if isinstance(layer, QgsVectorLayer):
+            apply_style(layer, self.names)
+
+    @staticmethod
+    def create(names):
+        StylePostProcessor.instance = StylePostProcessor(names)
+        return StylePostProcessor.instance
+
+
+def apply_style(layer, names):
+    """The style on the layer; its expression reads the fields by the names they got."""
+    layer.loadNamedStyle(STYLE)
+    renderer = layer.renderer()
+    if hasattr(renderer, "classAttribute"):
+        expression = renderer.classAttribute()
+        for field in STYLED_FIELDS:
+            expression = expression.replace(f'"{field}"', f'"{names.get(field, field)}"')
+        renderer.setClassAttribute(expression)
+    layer.triggerRepaint()
+
+
+class AssessAlgorithm(QgsProcessingAlgorithm):
+    def name(self):
+        return "assess"
+
+    def displayName(self):  # noqa: N802
+        return "Bonitácia porastov"
+
+    def shortHelpString(self):  # noqa: N802
+        return HELP
+
+    def createInstance(self):  # noqa: N802
+        return AssessAlgorithm()
+
+    def initAlgorithm(self, config=None):  # noqa: N802
+        inventory.add_inventory_parameters(self)
+        self.addParameter(QgsProcessingParameterBoolean(
+            "TABLE_VALUES", "Aj 23 hodnôt tabuliek vo veku porastu", defaultValue=False))
+        self.addParameter(QgsProcessingParameterFeatureSink(
+            "OUTPUT", "Posúdené porasty", QgsProcessing.TypeVectorAnyGeometry))
+
+    def processAlgorithm(self, parameters, context, feedback):  # noqa: N802
+        language = inventory.language_of(self, parameters, context)
+        source = self.parameterAsSource(parameters, "INPUT", context)
+        if source is None:
+            raise QgsProcessingException(self.invalidSourceError(parameters, "INPUT"))
+        table_values = self.parameterAsBoolean(parameters, "TABLE_VALUES", context)
+
+        read = inventory.read_inventory(self, parameters, context, feedback, source, language,
+                                        progress_to=20)
+        if read is None:
+            raise QgsProcessingException(text(language, "cancelled"))
+        features, columns, area_note = read
+        result = inventory.assess(columns, language, feedback, 20, 80,
+                                  table_values=table_values)
+        if result is None:
+            raise QgsProcessingException(text(language, "cancelled"))
+        result.pop(AGE_FIELD, None)
+
+        # The added columns: the area measured, then the batch's, numbers as doubles.
+        added = {}
+        if area_note is not None:
+            added[inventory.AREA] = np.array(columns[inventory.AREA], dtype=float)
+            notes = result["notes"]
+            result["notes"] = np.array(
+                [f"{n}; {area_note}" if n else area_note for n in notes], dtype=object)
+        added.update(result)
+        new_fields = QgsFields()
+        for name, values in added.items():
+            kind = QVariant.String if values.dtype == object else QVariant.Double
+            new_fields.append(QgsField(name, kind))
+        fields = QgsProcessingUtils.combineFields(source.fields(), new_fields)
+        # The names the added fields got where the layer has fields of the same names.
+        first = source.fields().count()
+        names = {name: fields.at(first + i).name() for i, name in enumerate(added)}
+
+        sink, dest_id = self.parameterAsSink(parameters, "OUTPUT", context, fields,
+                                             source.wkbType(), source.sourceCrs())
+        if sink is None:
+            raise QgsProcessingException(self.invalidSinkError(parameters, "OUTPUT"))
+        cells = [[_value(v) for v in values] for values in added.values()]
+        count = len(features)
+        for i, feature in enumerate(features):
+            if feedback.isCanceled():
+                del sink
+                _discard(dest_id, context)
+                raise QgsProcessingException(text(language, "cancelled"))
+            out = QgsFeature(fields)
+            out.setGeometry(feature.geometry())
+            out.setAttributes(feature.attributes() + [column[i] for column in cells])
+            sink.addFeature(out, QgsFeatureSink.FastInsert)
+            if i % 1000 == 0:
+                feedback.setProgress(80 + 20 * i / count)
+        del sink
+        _store_style(dest_id, names)
+        if context.willLoadLayerOnCompletion(dest_id):
+            context.layerToLoadOnCompletionDetails(dest_id).setPostProcessor(
+                StylePostProcessor.create(names))
+        return {"OUTPUT": dest_id}
+
+
+def _value(value):
+    """A cell of the output: NULL for no value."""
+    if isinstance(value, str):
+        return value if value else None
+    value = float(value)
+    return None if math.isnan(value) else value
+
+
+def _file_of(dest_id):
+    """The file an output was written to, or None for one that is not a file."""
+    parts = QgsProviderRegistry.instance().decodeUri("ogr", dest_id)
+    path = parts.get("path") or ""
+    return path if path and os.path.isfile(path) else None
+
+
+def _discard(dest_id, context):
+    """A cancelled output: its file removed, or its temporary layer dropped."""
+    path = _file_of(dest_id)
+    if path is not None:
+        for leftover in (path, path + "-wal", path + "-shm", path + "-journal"):
+            if os.path.exists(leftover):
+                os.remove(leftover)
+    store = context.temporaryLayerStore()
+    if store.mapLayer(dest_id) is not None:
+        store.removeMapLayer(dest_id)
+
+
+def _store_style(dest_id, names):
+    """In a GeoPackage the style is kept as the layer's default, so that the file opens
+    styled wherever it is opened."""
+    path = _file_of(dest_id)
+    if path is None or not path.lower().endswith(".gpkg"):
+        return
+    layer = QgsVectorLayer(dest_id, "bonita", "ogr")
+    if layer.isValid():
+        apply_style(layer, names)
+        layer.saveStyleToDatabase("bonita", "Bonitný stupeň", True, "")
