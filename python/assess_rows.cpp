@@ -149,35 +149,56 @@ class ColumnValues {
             AppendCell(out, std::string_view(text, static_cast<std::size_t>(size)));
             return;
         }
-        if (PyBool_Check(value) || IsNumPyBool(value)) Refuse(value, row);
-        if (PyFloat_Check(value)) {
+        if (PyFloat_Check(value)) {  // float, numpy.float64
             AppendNumber(out, PyFloat_AS_DOUBLE(value));
             return;
         }
-        if (PyIndex_Check(value)) {  // int, NumPy integers: every digit
-            const py::object index = py::reinterpret_steal<py::object>(PyNumber_Index(value));
-            if (!index) throw py::error_already_set();
-            out += py::str(index).cast<std::string>();
+        if (PyBool_Check(value)) Refuse(value, row);
+        if (PyLong_Check(value)) {
+            AppendInteger(out, value);
             return;
         }
-        if (IsMissing(value)) return;
-        if (py::isinstance(value, py::module_::import("numpy").attr("floating"))) {
+        // The rarer kinds: NumPy's scalars, pandas' missing value.
+        if (!others_) others_.emplace();
+        if (py::isinstance(value, others_->numpyBool)) Refuse(value, row);
+        if (PyIndex_Check(value)) {  // NumPy integers
+            const py::object index = py::reinterpret_steal<py::object>(PyNumber_Index(value));
+            if (!index) throw py::error_already_set();
+            AppendInteger(out, index.ptr());
+            return;
+        }
+        if (py::isinstance(value, others_->numpyFloating)) {
             AppendNumber(out, py::handle(value).cast<double>());
             return;
         }
+        if (!others_->pandasMissing.is_none() && value == others_->pandasMissing.ptr()) return;
         Refuse(value, row);
     }
 
-    static bool IsNumPyBool(PyObject* value) {
-        return py::isinstance(value, py::module_::import("numpy").attr("bool_"));
+    // Every digit of an int, however large.
+    static void AppendInteger(std::string& out, PyObject* value) {
+        int overflow = 0;
+        const long long small = PyLong_AsLongLongAndOverflow(value, &overflow);
+        if (overflow == 0) {
+            if (small == -1 && PyErr_Occurred()) throw py::error_already_set();
+            out += std::to_string(small);
+            return;
+        }
+        out += py::str(value).cast<std::string>();
     }
 
-    // pandas' own missing value, where pandas is in use.
-    static bool IsMissing(PyObject* value) {
-        const py::dict modules = py::module_::import("sys").attr("modules");
-        if (!modules.contains("pandas")) return false;
-        return value == modules["pandas"].attr("NA").ptr();
-    }
+    // Types looked up once per column, where a value needs them.
+    struct OtherKinds {
+        py::object numpyBool = py::module_::import("numpy").attr("bool_");
+        py::object numpyFloating = py::module_::import("numpy").attr("floating");
+        py::object pandasMissing = PandasMissing();  // pandas.NA where pandas is in use
+
+        static py::object PandasMissing() {
+            const py::dict modules = py::module_::import("sys").attr("modules");
+            if (!modules.contains("pandas")) return py::none();
+            return modules["pandas"].attr("NA");
+        }
+    };
 
     [[noreturn]] void Refuse(PyObject* value, std::size_t row) const {
         throw py::type_error("columns: " + Quoted() + ", row " + std::to_string(row) +
@@ -190,6 +211,7 @@ class ColumnValues {
     std::optional<py::array_t<double>> numbers_;
     bool integers_ = false;
     py::object items_;  // the values as a list or tuple, for the other columns
+    mutable std::optional<OtherKinds> others_;
 };
 
 std::string ColumnChoices() {
