@@ -1,6 +1,5 @@
 """vovazed:assess, "Bonitácia porastov": the layer's features with their assessment added."""
 
-import math
 import os
 
 import numpy as np
@@ -131,19 +130,22 @@ class AssessAlgorithm(QgsProcessingAlgorithm):
                                              source.wkbType(), source.sourceCrs())
         if sink is None:
             raise QgsProcessingException(self.invalidSinkError(parameters, "OUTPUT"))
-        cells = [[_value(v) for v in values] for values in added.values()]
+        cells = list(zip(*(_values(values) for values in added.values())))
         count = len(features)
-        for i, feature in enumerate(features):
-            if feedback.isCanceled():
-                del sink
-                _discard(dest_id, context)
-                raise QgsProcessingException(text(language, "cancelled"))
+        batch = []
+        for i, (geometry, attributes) in enumerate(features):
             out = QgsFeature(fields)
-            out.setGeometry(feature.geometry())
-            out.setAttributes(feature.attributes() + [column[i] for column in cells])
-            sink.addFeature(out, QgsFeatureSink.FastInsert)
-            if i % 1000 == 0:
-                feedback.setProgress(80 + 20 * i / count)
+            out.setGeometry(geometry)
+            out.setAttributes(attributes + list(cells[i]))
+            batch.append(out)
+            if len(batch) == 1000 or i == count - 1:
+                if feedback.isCanceled():
+                    del sink
+                    _discard(dest_id, context)
+                    raise QgsProcessingException(text(language, "cancelled"))
+                sink.addFeatures(batch, QgsFeatureSink.FastInsert)
+                batch = []
+                feedback.setProgress(80 + 20 * (i + 1) / count)
         del sink
         _store_style(dest_id, names)
         if context.willLoadLayerOnCompletion(dest_id):
@@ -152,12 +154,13 @@ class AssessAlgorithm(QgsProcessingAlgorithm):
         return {"OUTPUT": dest_id}
 
 
-def _value(value):
-    """A cell of the output: NULL for no value."""
-    if isinstance(value, str):
-        return value if value else None
-    value = float(value)
-    return None if math.isnan(value) else value
+def _values(values):
+    """A column's cells for the output: NULL for no value (NaN, "")."""
+    if values.dtype == object:
+        return [v if v else None for v in values.tolist()]
+    cells = values.astype(object)
+    cells[np.isnan(values)] = None
+    return cells.tolist()
 
 
 def _file_of(dest_id):

@@ -76,6 +76,9 @@ def language_of(algorithm, parameters, context):
     return LANGUAGES[algorithm.parameterAsEnum(parameters, "LANGUAGE", context)]
 
 
+PLAIN = (int, float, str)
+
+
 def _cell(value):
     """An attribute as assess_rows() takes it: None for NULL, numbers and text as they are,
     dates as ISO text, anything else as its text (which the batch then refuses for that row)."""
@@ -85,11 +88,15 @@ def _cell(value):
         return None if value.isNull() else _cell(value.value())
     if isinstance(value, bool):
         return str(value).lower()
-    if isinstance(value, (int, float, str)):
+    if isinstance(value, PLAIN):
         return value
     if isinstance(value, (QDate, QDateTime, QTime)):
         return value.toString(Qt.ISODate)
     return str(value)
+
+
+def _column(rows, index):
+    return [v if type(v) in PLAIN else _cell(v) for v in (r[index] for r in rows)]
 
 
 def chosen_fields(algorithm, parameters, context, source, language):
@@ -152,31 +159,33 @@ def _ellipsoid_name(acronym):
 
 
 def read_inventory(algorithm, parameters, context, feedback, source, language, progress_to):
-    """The layer's features, the columns for assess_rows() and the area note (None where no
-    area was measured). Progress runs from 0 to progress_to; None when cancelled."""
+    """The layer's features (each as its geometry and attributes), the columns for
+    assess_rows() and the area note (None where no area was measured). Progress runs from 0
+    to progress_to; None when cancelled."""
     chosen = chosen_fields(algorithm, parameters, context, source, language)
     measure = (AREA not in chosen and
                QgsWkbTypes.geometryType(source.wkbType()) == QgsWkbTypes.PolygonGeometry)
     meter = AreaMeter(source, context, language) if measure else None
-    columns = {column: [] for column in chosen}
-    if measure:
-        columns[AREA] = []
-    features = []
+    features, areas = [], []
     total = max(source.featureCount(), 1)
     # Every feature is kept, whatever its geometry: an empty or missing one has no area.
     request = QgsFeatureRequest()
     for feature in source.getFeatures(request,
                                       QgsProcessingFeatureSource.FlagSkipGeometryValidityChecks):
-        if feedback.isCanceled():
-            return None
-        attributes = feature.attributes()
-        for column, index in chosen.items():
-            columns[column].append(_cell(attributes[index]))
+        geometry = feature.geometry()
+        features.append((geometry, feature.attributes()))
         if measure:
-            columns[AREA].append(meter.hectares(feature.geometry()))
-        features.append(feature)
+            areas.append(meter.hectares(geometry))
         if len(features) % 1000 == 0:
+            if feedback.isCanceled():
+                return None
             feedback.setProgress(progress_to * len(features) / total)
+    if feedback.isCanceled():
+        return None
+    rows = [attributes for _, attributes in features]
+    columns = {column: _column(rows, index) for column, index in chosen.items()}
+    if measure:
+        columns[AREA] = areas
     return features, columns, (meter.note if meter else None)
 
 
