@@ -580,6 +580,21 @@ py::object InventoryColumn(py::handle name) {
     return py::str(std::string(assessment::ColumnOf(*field).english));
 }
 
+py::list InventoryColumns() {
+    py::list out;
+    for (const assessment::StandColumn& c : assessment::kStandColumns) {
+        py::dict column;
+        column["name"] = std::string(c.english);
+        column["label"] = std::string(c.slovak);
+        py::list names;
+        for (const std::string_view n : c.names)
+            if (!n.empty()) names.append(std::string(n));
+        column["names"] = names;
+        out.append(column);
+    }
+    return out;
+}
+
 }  // namespace
 
 void RegisterAssessRows(py::module_& m, ModuleData data) {
@@ -637,6 +652,13 @@ name unknown, lengths that differ, a table that cannot be read), TypeError for v
 that are neither numbers nor text, Cancelled when progress returned False; an exception
 raised by progress, or KeyboardInterrupt, cancels the run and propagates. Uses every core
 and releases the interpreter lock while it computes.)doc");
+
+    m.def("inventory_columns", &InventoryColumns, R"(inventory_columns() -> list[dict]
+
+The columns of an inventory that the batch reads (assess_rows(), assess --input), in its
+order: name (the English name, the key of assess_rows()'s columns), label (its Slovak name
+as messages use it: "Drevina", "Stredná výška") and names (the header names that give it,
+English first, then Slovak without diacritics: ["mean_height", "stredna_vyska"]).)");
 
     m.def("inventory_column", &InventoryColumn, py::arg("name"),
           R"(inventory_column(name) -> str | None

@@ -20,7 +20,8 @@ struct ModuleData {
     std::function<std::vector<std::filesystem::path>()> tableFolders;
 };
 
-// Adds assess_rows(), inventory_column() and the exception Cancelled to the module.
+// Adds assess_rows(), inventory_columns(), inventory_column() and the exception Cancelled to
+// the module.
 void RegisterAssessRows(pybind11::module_& m, ModuleData data);
 
 }  // namespace vovazed::python

@@ -29,15 +29,15 @@ STYLED_FIELDS = ("site_index_class", "yield_table")
 # The table's age: the stand's own age, which the layer has.
 AGE_FIELD = "VEK"
 
-HELP = """
-<p>Bonitácia porastov vrstvy, ako ju robí <code>vovazed-ider-cli assess --input</code>: každý
-prvok dostane bonitu (site_index), bonitný stupeň (site_index_class), zakmenenie (stocking),
-čísla pre plán (growing_stock_ha, growing_stock, increment_ha, increment, thinning_ha,
-thinning), poznámky (notes), rastovú tabuľku, na ktorej bol posúdený (yield_table), a chybu
-(error), s tými istými číslami a slovami ako príkazový riadok; na požiadanie aj 23 hodnôt
-tabuliek v jeho veku. Prvok s chybou dostane jej dôvod a ostatné sa posúdia. Výstup je vo
-formáte, ktorý QGIS zapíše (predvolený GeoPackage), so štýlom podľa bonitného stupňa.</p>
-""" + inventory.FIELDS_HELP
+HELP = (
+    '<p>Bonitácia porastov vrstvy, ako ju robí <code>vovazed-ider-cli assess --input</code>: '
+    'každý prvok dostane bonitu (site_index), bonitný stupeň (site_index_class), zakmenenie '
+    '(stocking), čísla pre plán (growing_stock_ha, growing_stock, increment_ha, increment, '
+    'thinning_ha, thinning), poznámky (notes), rastovú tabuľku, na ktorej bol posúdený '
+    '(yield_table), a chybu (error), s tými istými číslami a slovami ako príkazový riadok; na '
+    'požiadanie aj 23 hodnôt tabuliek v jeho veku. Prvok s chybou dostane jej dôvod a ostatné '
+    'sa posúdia. Výstup je vo formáte, ktorý QGIS zapíše (predvolený GeoPackage), so štýlom '
+    'podľa bonitného stupňa.</p>') + inventory.FIELDS_HELP
 
 
 class StylePostProcessor(QgsProcessingLayerPostProcessorInterface):

@@ -22,52 +22,65 @@ import vovazed_ider as vi
 
 from .texts import LANGUAGE_LABELS, LANGUAGES, text
 
-# The parameters that name a field, by the inventory column (of assess_rows()) each gives,
-# with their labels. An empty one takes the layer's field that the batch would read as that
-# column (by its name, English or Slovak) -- except the area, which then comes from the polygon.
-FIELD_PARAMETERS = [
-    ("SPECIES_FIELD", "species", "Drevina (názov alebo kód)"),
-    ("TABLE_FIELD", "table", "Rastová tabuľka (názov), namiesto dreviny"),
-    ("AGE_FIELD", "age", "Vek [roky]"),
-    ("MEAN_HEIGHT_FIELD", "mean_height", "Stredná výška [m]"),
-    ("TOP_HEIGHT_FIELD", "top_height", "Horná výška [m]"),
-    ("BASAL_AREA_FIELD", "basal_area", "Kruhová základňa [m²/ha]"),
-    ("STOCKING_FIELD", "stocking", "Zakmenenie"),
-    ("SHARE_FIELD", "share", "Zastúpenie [%]"),
-    ("STAND_FIELD", "stand", "Porast"),
-    ("LEVEL_FIELD", "level", "Zásobová úroveň"),
-    ("AREA_FIELD", "area", "Výmera porastu [ha] (prázdne: z polygónu)"),
-]
 AREA = "area"
 
-FIELDS_HELP = """
-<p><b>Polia.</b> Nezvolené pole sa vezme z vrstvy podľa názvu, ako stĺpec inventarizácie
-(<code>assess --input</code>): drevina|species, tabulka|table, vek|age,
-stredna_vyska|mean_height, horna_vyska|top_height, kruhova_zakladna|basal_area,
-zakmenenie|stocking, zastupenie|share, porast|stand, zasobova_uroven|level; veľké a malé
-písmená a diakritika nerozhodujú. Potrebné sú drevina alebo tabuľka, vek a stredná alebo horná
-výška. Čísla v textových poliach môžu mať desatinnú čiarku.</p>
-<p><b>Výmera.</b> Bez poľa výmery sa výmera porastu meria z polygónu prvku v hektároch: na
-elipsoide projektu, ak je nastavený, inak rovinne v súradnicovom systéme vrstvy (v zemepisných
-súradniciach na elipsoide ich systému). Ako sa merala, uvádzajú poznámky (notes) a
-nameraná výmera je v poli area. Vrstva bez polygónov (tabuľka, body) výmeru z geometrie nemá.
-</p>
-<p><b>Porasty.</b> Riadky jedného porastu (rovnaká hodnota poľa porastu) majú jednu výmeru:
-každý prvok dostane výmeru svojho polygónu, takže dreviny porastu ako samostatné prvky s tým
-istým polygónom (spojenie „jeden k mnohým“) dajú porast s jeho výmerou. Prvok, ktorého výmera
-sa líši od výmery skoršieho prvku toho istého porastu (iný polygón), dostane chybu a do súčtov
-sa nezapočíta; taký porast rozdeľte na porasty alebo zvoľte pole výmery. Čísla riadkov v
-chybách počítajú prvky v poradí vrstvy od riadku 2 (riadok 1 je hlavička).</p>
-"""
+
+def _field_parameters():
+    """The parameters that name a field, one per inventory column (of assess_rows()):
+    (parameter, column, label, default). The default is the column's Slovak name, which the
+    dialog picks where the layer has it; an empty parameter takes the layer's field that the
+    batch would read as that column by its name -- except the area, which then comes from
+    the polygon."""
+    columns = vi.inventory_columns()
+    # In the batch's order, the table beside the species it replaces.
+    order = [c["name"] for c in columns if c["name"] != "table"]
+    order.insert(order.index("species") + 1, "table")
+    columns.sort(key=lambda c: order.index(c["name"]))
+    out = []
+    for c in columns:
+        label = c["label"]
+        if c["name"] == AREA:
+            label += " porastu (prázdne: výmera polygónu)"
+        elif c["name"] == "table":
+            label += " (namiesto dreviny)"
+        out.append((c["name"].upper() + "_FIELD", c["name"], label,
+                    None if c["name"] == AREA else c["names"][1]))
+    return out
+
+
+FIELD_PARAMETERS = _field_parameters()
+
+FIELDS_HELP = (
+    "<p><b>Polia.</b> Predvolené je pole so slovenským názvom stĺpca inventarizácie, ak ho "
+    "vrstva má; nezvolené pole sa vezme z vrstvy podľa názvu, ako stĺpec hlavičky "
+    "<code>assess --input</code>: "
+    + ", ".join("|".join(c["names"]) for c in vi.inventory_columns() if c["name"] != AREA)
+    + " (veľké a malé písmená a diakritika nerozhodujú). Potrebné sú drevina alebo tabuľka, "
+    "vek a stredná alebo horná výška. Čísla v textových poliach môžu mať desatinnú čiarku. "
+    "Jednotky: vek v rokoch, výšky v m, kruhová základňa v m²/ha, zastúpenie v %, výmera v ha."
+    "</p>"
+    "<p><b>Výmera.</b> Bez poľa výmery sa výmera porastu meria z polygónu prvku v hektároch: "
+    "na elipsoide projektu, ak je nastavený, inak rovinne v súradnicovom systéme vrstvy (v "
+    "zemepisných súradniciach na elipsoide ich systému). Ako sa merala, uvádzajú poznámky "
+    "(notes) a nameraná výmera je v poli area. Vrstva bez polygónov (tabuľka, body) výmeru z "
+    "geometrie nemá. Geometria sa nekontroluje, len meria.</p>"
+    "<p><b>Porasty.</b> Riadky jedného porastu (rovnaká hodnota poľa porastu) majú jednu "
+    "výmeru: každý prvok dostane výmeru svojho polygónu, takže dreviny porastu ako samostatné "
+    "prvky s tým istým polygónom (spojenie „jeden k mnohým“) dajú porast s jeho výmerou. "
+    "Prvok, ktorého výmera sa líši od výmery skoršieho prvku toho istého porastu (iný "
+    "polygón), dostane chybu a do súčtov sa nezapočíta; taký porast rozdeľte na porasty alebo "
+    "zvoľte pole výmery. Čísla riadkov v chybách počítajú prvky v poradí vrstvy od riadku 2 "
+    "(riadok 1 je hlavička).</p>")
 
 
 def add_inventory_parameters(algorithm):
     algorithm.addParameter(QgsProcessingParameterFeatureSource(
         "INPUT", "Porasty (polygóny alebo tabuľka)",
         [QgsProcessing.TypeVectorPolygon, QgsProcessing.TypeVector]))
-    for name, _, label in FIELD_PARAMETERS:
+    for name, _, label, default in FIELD_PARAMETERS:
         algorithm.addParameter(QgsProcessingParameterField(
-            name, label, parentLayerParameterName="INPUT", optional=True))
+            name, label, defaultValue=default, parentLayerParameterName="INPUT",
+            optional=True))
     algorithm.addParameter(QgsProcessingParameterEnum(
         "LANGUAGE", "Jazyk poznámok a chýb", options=LANGUAGE_LABELS, defaultValue=0))
 
@@ -108,10 +121,14 @@ def chosen_fields(algorithm, parameters, context, source, language):
         if column is not None and column != AREA:
             by_column.setdefault(column, []).append(f.name())
     chosen = {}
-    for name, column, label in FIELD_PARAMETERS:
+    for name, column, label, default in FIELD_PARAMETERS:
         given = algorithm.parameterAsFields(parameters, name, context)
-        if given:
-            chosen[column] = fields.lookupField(given[0])
+        index = fields.lookupField(given[0]) if given else -1
+        if index >= 0:
+            chosen[column] = index
+        elif given and given[0] != default:
+            raise QgsProcessingException(text(language, "no_field", field=given[0],
+                                              parameter=label))
         elif len(by_column.get(column, [])) > 1:
             raise QgsProcessingException(text(
                 language, "fields_twice", column=column, fields=", ".join(by_column[column]),

@@ -21,12 +21,12 @@ from qgis.PyQt.QtCore import QVariant
 
 from .texts import text
 
-HELP = """
-<p>Rastová tabuľka rovnovekého porastu jednej dreviny pri jednej bonite a zásobovej úrovni:
-riadok za každých päť rokov od počiatočného veku, 23 charakteristík celého, hlavného a
-podružného porastu, tak ako ich počíta program. Pole bez hodnoty modelu je prázdne (NULL).
-Drevina bez nainštalovaných koeficientov sa nevypočíta.</p>
-"""
+HELP = (
+    '<p>Rastová tabuľka rovnovekého porastu jednej dreviny pri jednej bonite a zásobovej '
+    'úrovni: riadok za každých päť rokov od počiatočného veku, 23 charakteristík celého, '
+    'hlavného a podružného porastu, tak ako ich počíta program. Pole bez hodnoty modelu je '
+    'prázdne (NULL). Drevina bez nainštalovaných koeficientov sa nevypočíta.</p>')
+
 LEVELS = ["nediferencované tabuľky", "1", "2", "3"]
 
 
@@ -45,13 +45,15 @@ class SeriesAlgorithm(QgsProcessingAlgorithm):
 
     def initAlgorithm(self, config=None):  # noqa: N802
         self.species = vi.species()
+        labels = {c["name"]: c["label"] for c in vi.inventory_columns()}
         self.addParameter(QgsProcessingParameterEnum(
-            "SPECIES", "Drevina", options=[f"{s['name']} ({s['code']})" for s in self.species],
+            "SPECIES", labels["species"], options=[f"{s['name']} ({s['code']})" + ("" if s["computable"] else " – bez koeficientov")
+                     for s in self.species],
             defaultValue=0))
         self.addParameter(QgsProcessingParameterNumber(
             "SITE_INDEX", "Bonita", QgsProcessingParameterNumber.Integer, defaultValue=30))
         self.addParameter(QgsProcessingParameterEnum(
-            "LEVEL", "Zásobová úroveň", options=LEVELS, defaultValue=0))
+            "LEVEL", labels["level"], options=LEVELS, defaultValue=0))
         self.addParameter(QgsProcessingParameterNumber(
             "START_AGE", "Počiatočný vek [roky]", QgsProcessingParameterNumber.Integer,
             defaultValue=5, minValue=5, maxValue=100))

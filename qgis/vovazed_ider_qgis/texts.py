@@ -10,6 +10,7 @@ WORDS = {
         "not_assessed": "Porasty sa nedajú posúdiť: {reason}",
         "fields_twice": "Pre stĺpec {column} má vrstva viac polí ({fields}); vyberte jedno z nich "
                         "v parametri „{parameter}“.",
+        "no_field": "Vrstva nemá pole „{field}“ (parameter „{parameter}“).",
         "no_area_units": "Súradnicový systém vrstvy ({crs}) nemá známe jednotky, výmeru z "
                          "polygónov nemožno zmerať; zvoľte pole výmery alebo nastavte vrstve "
                          "súradnicový systém.",
@@ -22,6 +23,7 @@ WORDS = {
         "not_assessed": "The stands cannot be assessed: {reason}",
         "fields_twice": "The layer has several fields for the column {column} ({fields}); choose "
                         "one of them in the parameter \"{parameter}\".",
+        "no_field": "The layer has no field \"{field}\" (parameter \"{parameter}\").",
         "no_area_units": "The layer's coordinate reference system ({crs}) has no known units, so "
                          "the polygons' area cannot be measured; choose an area field or give the "
                          "layer a coordinate reference system.",

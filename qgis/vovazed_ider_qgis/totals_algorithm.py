@@ -18,14 +18,14 @@ from qgis.PyQt.QtCore import QVariant
 from . import inventory
 from .texts import text
 
-HELP = """
-<p>Súčty za porasty vrstvy, ako ich píše <code>vovazed-ider-cli assess --input ... --totals
-</code>: jeden riadok za porast v poradí, v akom sa porasty prvý raz objavia (stand, výmera
-area, zásoba growing_stock, bežný prírastok increment, prebierka na desať rokov thinning,
-počet riadkov rows, z nich s chybou rows_with_errors a posúdených bez niektorého čísla
-rows_incomplete) a posledný riadok za celú vrstvu („(spolu)“, po anglicky „(total)“). Riadok s
-chybou nepridá nič a započíta sa. Potrebné je pole porastu.</p>
-""" + inventory.FIELDS_HELP
+HELP = (
+    '<p>Súčty za porasty vrstvy, ako ich píše <code>vovazed-ider-cli assess --input ... '
+    '--totals</code>: jeden riadok za porast v poradí, v akom sa porasty prvý raz objavia '
+    '(stand, výmera area, zásoba growing_stock, bežný prírastok increment, prebierka na desať '
+    'rokov thinning, počet riadkov rows, z nich s chybou rows_with_errors a posúdených bez '
+    'niektorého čísla rows_incomplete) a posledný riadok za celú vrstvu („(spolu)“, po '
+    'anglicky „(total)“). Riadok s chybou nepridá nič a započíta sa. Potrebné je pole '
+    'porastu.</p>') + inventory.FIELDS_HELP
 
 
 class TotalsAlgorithm(QgsProcessingAlgorithm):

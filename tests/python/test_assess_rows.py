@@ -260,3 +260,15 @@ def test_refused_arguments_say_what_and_where(vi, columns, kwargs, error, text):
 ])
 def test_inventory_column_names_what_the_batch_reads(vi, name, column):
     assert vi.inventory_column(name) == column
+
+
+def test_inventory_columns_are_those_inventory_column_reads(vi):
+    columns = vi.inventory_columns()
+    assert {c["name"] for c in columns} >= {"species", "table", "age", "mean_height",
+                                            "top_height", "stand", "area"}
+    labels = {c["name"]: c["label"] for c in columns}
+    assert labels["mean_height"] == "Stredná výška" and labels["stand"] == "Porast"
+    for c in columns:
+        assert c["names"][0] == c["name"]
+        assert all(vi.inventory_column(n) == c["name"] for n in c["names"])
+        assert vi.inventory_column(c["label"].replace(" ", "_")) == c["name"]

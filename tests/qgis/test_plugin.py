@@ -301,11 +301,17 @@ def test_fields_by_english_names_and_chosen_ones(cli, tmp_path):
     assert result["OUTPUT"].fields().names()[-1] == "error"
     assert "area_2" not in result["OUTPUT"].fields().names()
 
-    # A column given by two of the layer's fields is for the user to choose.
-    twice = QgsVectorLayer("None?field=drevina:string&field=Species:string&field=vek:integer"
+    # A column given by two of the layer's fields, neither of them its Slovak name (which
+    # the dialog would pick), is for the user to choose.
+    twice = QgsVectorLayer("None?field=Drevína:string&field=Species:string&field=vek:integer"
                            "&field=stredna_vyska:double", "t", "memory")
-    with pytest.raises(QgsProcessingException, match="drevina, Species"):
+    with pytest.raises(QgsProcessingException, match="Drevína, Species"):
         processing.run("vovazed:assess", {"INPUT": twice, "OUTPUT": "TEMPORARY_OUTPUT"})
+    # A field the layer does not have.
+    with pytest.raises(QgsProcessingException, match="Vrstva nemá pole „vyska“"):
+        processing.run("vovazed:assess", {"INPUT": twice, "SPECIES_FIELD": "Species",
+                                          "MEAN_HEIGHT_FIELD": "vyska",
+                                          "OUTPUT": "TEMPORARY_OUTPUT"})
     # A column missing: the batch's words.
     no_age = QgsVectorLayer("None?field=drevina:string&field=stredna_vyska:double", "t",
                             "memory")
