@@ -15,20 +15,20 @@ import math
 import os
 import subprocess
 import sys
-import tempfile
 import time
 
 start = time.perf_counter()
-scratch = tempfile.mkdtemp(prefix="vovazed-qgis-bench-")
-os.environ.update(HOME=scratch, XDG_DATA_HOME=os.path.join(scratch, "data"),
-                  XDG_CONFIG_HOME=os.path.join(scratch, "config"),
-                  XDG_CACHE_HOME=os.path.join(scratch, "cache"))
-os.environ.setdefault("QT_QPA_PLATFORM", "offscreen")
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
 sys.path.insert(0, os.path.join(ROOT, "qgis"))
+import headless  # noqa: E402
 
+scratch = headless.scratch_home("vovazed-qgis-bench-")
+APP, PROVIDER = headless.start()
+started = time.perf_counter() - start
+
+import processing  # noqa: E402
+import vovazed_ider as vi  # noqa: E402
 from qgis.core import (  # noqa: E402
-    QgsApplication,
     QgsFeature,
     QgsField,
     QgsGeometry,
@@ -37,19 +37,6 @@ from qgis.core import (  # noqa: E402
     QgsVectorLayer,
 )
 from qgis.PyQt.QtCore import QVariant  # noqa: E402
-
-app = QgsApplication([], False)
-app.initQgis()
-sys.path.append(os.path.join(QgsApplication.pkgDataPath(), "python", "plugins"))
-from processing.core.Processing import Processing  # noqa: E402
-
-Processing.initialize()
-import processing  # noqa: E402
-import vovazed_ider as vi  # noqa: E402
-from vovazed_ider_qgis import provider  # noqa: E402
-
-PROVIDER = provider.register()
-started = time.perf_counter() - start
 
 cli = sys.argv[1]
 count = int(sys.argv[2]) if len(sys.argv) > 2 else 100_000
@@ -122,5 +109,4 @@ print(f"QGIS and Processing start-up: {started:.2f} s")
 print(f"vovazed:assess (GeoPackage in and out, areas measured): {plugin:.2f} s")
 print(f"native:addfieldtoattributestable (GeoPackage in and out): {floor:.2f} s")
 print(f"assess --input (CSV in and out): {command:.2f} s")
-sys.stdout.flush()
-os._exit(0)
+headless.end(0)

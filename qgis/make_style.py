@@ -9,17 +9,21 @@ system) and those without a site index.
 import os
 import sys
 
-from qgis.core import (
-    QgsApplication,
+import headless
+
+scratch = headless.scratch_home("vovazed-style-")
+os.environ["QT_HASH_SEED"] = "0"  # the XML's attributes in the same order at every run
+APP, PROVIDER = headless.start()
+
+import vovazed_ider as vi  # noqa: E402
+from qgis.core import (  # noqa: E402
     QgsFillSymbol,
     QgsGraduatedSymbolRenderer,
     QgsMapLayer,
     QgsRendererRange,
     QgsVectorLayer,
 )
-from qgis.PyQt.QtGui import QColor
-
-import vovazed_ider as vi
+from qgis.PyQt.QtGui import QColor  # noqa: E402
 
 TARGET = os.path.join(os.path.dirname(os.path.abspath(__file__)), "vovazed_ider_qgis", "styles",
                       "bonita.qml")
@@ -46,8 +50,6 @@ def fill(color, style="solid"):
 
 
 def main():
-    app = QgsApplication([], False)
-    app.initQgis()
     classes = sorted({c for s in vi.species() for c in s["site_index_classes"]})
     ranges = []
     for i, c in enumerate(classes):
@@ -64,8 +66,7 @@ def main():
     if not ok:
         sys.exit(message)
     print(f"{TARGET}: {len(classes)} classes, {classes[0]} to {classes[-1]}")
-    sys.stdout.flush()
-    os._exit(0)  # QGIS's own teardown at exit may crash
+    headless.end(0)
 
 
 if __name__ == "__main__":

@@ -7,20 +7,19 @@ vovazed:assess, drawn in the plugin's style with their stand names, and its lege
 
 import os
 import sys
-import tempfile
 
 import numpy as np
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-scratch = tempfile.mkdtemp(prefix="vovazed-map-")
-os.environ.update(HOME=scratch, XDG_DATA_HOME=os.path.join(scratch, "data"),
-                  XDG_CONFIG_HOME=os.path.join(scratch, "config"),
-                  XDG_CACHE_HOME=os.path.join(scratch, "cache"))
-os.environ.setdefault("QT_QPA_PLATFORM", "offscreen")
 sys.path[:0] = [HERE, os.path.join(HERE, "..", "tests", "qgis")]
+import headless  # noqa: E402
 
+scratch = headless.scratch_home("vovazed-map-")
+APP, PROVIDER = headless.start()
+
+import processing  # noqa: E402
+import stands  # noqa: E402
 from qgis.core import (  # noqa: E402
-    QgsApplication,
     QgsLayoutExporter,
     QgsLayoutItemLegend,
     QgsLayoutItemMap,
@@ -38,17 +37,6 @@ from qgis.core import (  # noqa: E402
 from qgis.PyQt.QtCore import QSize, Qt  # noqa: E402
 from qgis.PyQt.QtGui import QColor, QFont, QImage  # noqa: E402
 
-app = QgsApplication([], False)
-app.initQgis()
-sys.path.append(os.path.join(QgsApplication.pkgDataPath(), "python", "plugins"))
-from processing.core.Processing import Processing  # noqa: E402
-
-Processing.initialize()
-import processing  # noqa: E402
-import stands  # noqa: E402
-from vovazed_ider_qgis import provider  # noqa: E402
-
-PROVIDER = provider.register()
 target = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "bonita-map.png")
 
 layer = stands.write_stands(os.path.join(scratch, "porasty.gpkg"))
@@ -115,5 +103,4 @@ palette = [int(c) for c in colours[np.argsort(counts)[::-1][:256]]]  # the commo
 small = image.convertToFormat(QImage.Format_Indexed8, palette, Qt.ThresholdDither)
 ok = small.save(target, "PNG")
 print(target if ok else f"{target}: could not be written")
-sys.stdout.flush()
-os._exit(0 if ok else 1)
+headless.end(0 if ok else 1)

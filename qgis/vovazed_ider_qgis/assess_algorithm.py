@@ -9,7 +9,6 @@ from qgis.core import (
     QgsField,
     QgsFields,
     QgsProcessing,
-    QgsProcessingAlgorithm,
     QgsProcessingException,
     QgsProcessingLayerPostProcessorInterface,
     QgsProcessingParameterBoolean,
@@ -21,6 +20,7 @@ from qgis.core import (
 from qgis.PyQt.QtCore import QVariant
 
 from . import inventory
+from .base import FIELD_TYPES, Algorithm
 from .texts import text
 
 STYLE = os.path.join(os.path.dirname(__file__), "styles", "bonita.qml")
@@ -71,18 +71,8 @@ def apply_style(layer, names):
     layer.triggerRepaint()
 
 
-class AssessAlgorithm(QgsProcessingAlgorithm):
-    def name(self):
-        return "assess"
-
-    def displayName(self):  # noqa: N802
-        return "Bonitácia porastov"
-
-    def shortHelpString(self):  # noqa: N802
-        return HELP
-
-    def createInstance(self):  # noqa: N802
-        return AssessAlgorithm()
+class AssessAlgorithm(Algorithm):
+    NAME, DISPLAY_NAME, HELP = "assess", "Bonitácia porastov", HELP
 
     def initAlgorithm(self, config=None):  # noqa: N802
         inventory.add_inventory_parameters(self)
@@ -119,8 +109,8 @@ class AssessAlgorithm(QgsProcessingAlgorithm):
         added.update(result)
         new_fields = QgsFields()
         for name, values in added.items():
-            kind = QVariant.String if values.dtype == object else QVariant.Double
-            new_fields.append(QgsField(name, kind))
+            new_fields.append(QgsField(name, FIELD_TYPES.get(values.dtype.kind,
+                                                             QVariant.Double)))
         fields = QgsProcessingUtils.combineFields(source.fields(), new_fields)
         # The names the added fields got where the layer has fields of the same names.
         first = source.fields().count()

@@ -1,24 +1,16 @@
 """vovazed:series, "Rastová tabuľka": the growth series of one species and site index as a
 table, as the program and `vovazed-ider-cli --species ... --site-index ...` compute it."""
 
-import math
-
 import vovazed_ider as vi
 from qgis.core import (
-    QgsFeature,
-    QgsFeatureSink,
-    QgsField,
-    QgsFields,
     QgsProcessing,
-    QgsProcessingAlgorithm,
     QgsProcessingException,
     QgsProcessingParameterEnum,
     QgsProcessingParameterFeatureSink,
     QgsProcessingParameterNumber,
-    QgsWkbTypes,
 )
-from qgis.PyQt.QtCore import QVariant
 
+from .base import Algorithm
 from .texts import text
 
 HELP = (
@@ -30,26 +22,16 @@ HELP = (
 LEVELS = ["nediferencované tabuľky", "1", "2", "3"]
 
 
-class SeriesAlgorithm(QgsProcessingAlgorithm):
-    def name(self):
-        return "series"
-
-    def displayName(self):  # noqa: N802
-        return "Rastová tabuľka"
-
-    def shortHelpString(self):  # noqa: N802
-        return HELP
-
-    def createInstance(self):  # noqa: N802
-        return SeriesAlgorithm()
+class SeriesAlgorithm(Algorithm):
+    NAME, DISPLAY_NAME, HELP = "series", "Rastová tabuľka", HELP
 
     def initAlgorithm(self, config=None):  # noqa: N802
         self.species = vi.species()
         labels = {c["name"]: c["label"] for c in vi.inventory_columns()}
+        names = [f"{s['name']} ({s['code']})" + ("" if s["computable"] else
+                                                  " – bez koeficientov") for s in self.species]
         self.addParameter(QgsProcessingParameterEnum(
-            "SPECIES", labels["species"], options=[f"{s['name']} ({s['code']})" + ("" if s["computable"] else " – bez koeficientov")
-                     for s in self.species],
-            defaultValue=0))
+            "SPECIES", labels["species"], options=names, defaultValue=0))
         self.addParameter(QgsProcessingParameterNumber(
             "SITE_INDEX", "Bonita", QgsProcessingParameterNumber.Integer, defaultValue=30))
         self.addParameter(QgsProcessingParameterEnum(
@@ -74,17 +56,4 @@ class SeriesAlgorithm(QgsProcessingAlgorithm):
                                periods=self.parameterAsInt(parameters, "PERIODS", context))
         except (ValueError, TypeError, LookupError) as e:
             raise QgsProcessingException(text("sk", "series_failed", reason=str(e)))
-        fields = QgsFields()
-        for name, values in series.items():
-            fields.append(QgsField(name, QVariant.Int if values.dtype.kind == "i"
-                                   else QVariant.Double))
-        sink, dest_id = self.parameterAsSink(parameters, "OUTPUT", context, fields,
-                                             QgsWkbTypes.NoGeometry)
-        if sink is None:
-            raise QgsProcessingException(self.invalidSinkError(parameters, "OUTPUT"))
-        for row in zip(*(values.tolist() for values in series.values())):
-            feature = QgsFeature(fields)
-            feature.setAttributes([None if isinstance(v, float) and math.isnan(v) else v
-                                   for v in row])
-            sink.addFeature(feature, QgsFeatureSink.FastInsert)
-        return {"OUTPUT": dest_id}
+        return {"OUTPUT": self.write_table(parameters, context, series)}

@@ -1,21 +1,9 @@
 """vovazed:totals, "Súčty za porasty": the sums by stand as a table, as --totals writes them."""
 
-import math
-
-from qgis.core import (
-    QgsFeature,
-    QgsFeatureSink,
-    QgsField,
-    QgsFields,
-    QgsProcessing,
-    QgsProcessingAlgorithm,
-    QgsProcessingException,
-    QgsProcessingParameterFeatureSink,
-    QgsWkbTypes,
-)
-from qgis.PyQt.QtCore import QVariant
+from qgis.core import QgsProcessing, QgsProcessingException, QgsProcessingParameterFeatureSink
 
 from . import inventory
+from .base import Algorithm
 from .texts import text
 
 HELP = (
@@ -28,18 +16,8 @@ HELP = (
     'porastu.</p>') + inventory.FIELDS_HELP
 
 
-class TotalsAlgorithm(QgsProcessingAlgorithm):
-    def name(self):
-        return "totals"
-
-    def displayName(self):  # noqa: N802
-        return "Súčty za porasty"
-
-    def shortHelpString(self):  # noqa: N802
-        return HELP
-
-    def createInstance(self):  # noqa: N802
-        return TotalsAlgorithm()
+class TotalsAlgorithm(Algorithm):
+    NAME, DISPLAY_NAME, HELP = "totals", "Súčty za porasty", HELP
 
     def initAlgorithm(self, config=None):  # noqa: N802
         inventory.add_inventory_parameters(self)
@@ -60,19 +38,4 @@ class TotalsAlgorithm(QgsProcessingAlgorithm):
                                   table_values=False)
         if result is None:
             raise QgsProcessingException(text(language, "cancelled"))
-        totals = result[1]
-        fields = QgsFields()
-        for name, values in totals.items():
-            kind = {"O": QVariant.String, "i": QVariant.LongLong}.get(values.dtype.kind,
-                                                                       QVariant.Double)
-            fields.append(QgsField(name, kind))
-        sink, dest_id = self.parameterAsSink(parameters, "OUTPUT", context, fields,
-                                             QgsWkbTypes.NoGeometry)
-        if sink is None:
-            raise QgsProcessingException(self.invalidSinkError(parameters, "OUTPUT"))
-        for row in zip(*(values.tolist() for values in totals.values())):
-            feature = QgsFeature(fields)
-            feature.setAttributes([None if isinstance(v, float) and math.isnan(v) else v
-                                   for v in row])
-            sink.addFeature(feature, QgsFeatureSink.FastInsert)
-        return {"OUTPUT": dest_id}
+        return {"OUTPUT": self.write_table(parameters, context, result[1])}

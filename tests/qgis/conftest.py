@@ -8,21 +8,9 @@ import pytest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "..", "..", "qgis"), HERE]
+import headless  # noqa: E402
 
-from qgis.core import QgsApplication  # noqa: E402
-
-APP = QgsApplication([], False)
-APP.initQgis()
-# The Processing plugin QGIS ships, in its system plugins folder.
-sys.path.append(os.path.join(QgsApplication.pkgDataPath(), "python", "plugins"))
-
-from processing.core.Processing import Processing  # noqa: E402
-
-Processing.initialize()
-
-from vovazed_ider_qgis import provider as plugin_provider  # noqa: E402
-
-PROVIDER = plugin_provider.register()  # kept: a provider Python collects leaves the registry
+APP, PROVIDER = headless.start()  # kept: a provider Python collects leaves the registry
 CLI = os.environ.get("VOVAZED_CLI", "")
 
 

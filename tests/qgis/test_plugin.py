@@ -7,7 +7,6 @@ import csv
 import io
 import json
 import math
-import os
 import subprocess
 
 import processing
