@@ -83,20 +83,11 @@ class AssessAlgorithm(Algorithm):
 
     def processAlgorithm(self, parameters, context, feedback):  # noqa: N802
         language = inventory.language_of(self, parameters, context)
-        source = self.parameterAsSource(parameters, "INPUT", context)
-        if source is None:
-            raise QgsProcessingException(self.invalidSourceError(parameters, "INPUT"))
         table_values = self.parameterAsBoolean(parameters, "TABLE_VALUES", context)
-
-        read = inventory.read_inventory(self, parameters, context, feedback, source, language,
-                                        progress_to=20)
-        if read is None:
-            raise QgsProcessingException(text(language, "cancelled"))
-        features, columns, area_note = read
-        result = inventory.assess(columns, language, feedback, 20, 80,
-                                  table_values=table_values)
-        if result is None:
-            raise QgsProcessingException(text(language, "cancelled"))
+        assessed = inventory.assess_layer(self, parameters, context, feedback, language, 20, 80,
+                                          table_values=table_values)
+        source, features, columns = assessed.source, assessed.features, assessed.columns
+        area_note, result = assessed.area_note, assessed.result
         result.pop(AGE_FIELD, None)
 
         # The added columns: the area measured, then the batch's, numbers as doubles.

@@ -221,3 +221,29 @@ def assess(columns, language, feedback, progress_from, progress_to, **options):
     except ValueError as e:
         raise QgsProcessingException(text(language, "not_assessed", reason=str(e)))
     return None if feedback.isCanceled() else result
+
+
+class Assessed:
+    """A layer of stands read and assessed: its source, features (geometry, attributes), the
+    columns handed to assess_rows(), the area note and assess_rows()'s result."""
+
+    def __init__(self, source, features, columns, area_note, result):
+        self.source, self.features, self.columns = source, features, columns
+        self.area_note, self.result = area_note, result
+
+
+def assess_layer(algorithm, parameters, context, feedback, language, read_to, assess_to,
+                 **options):
+    """The INPUT layer read (progress to read_to) and assessed (to assess_to) with the
+    assess_rows() options; a cancelled run raises the plugin's words for it."""
+    source = algorithm.parameterAsSource(parameters, "INPUT", context)
+    if source is None:
+        raise QgsProcessingException(algorithm.invalidSourceError(parameters, "INPUT"))
+    read = read_inventory(algorithm, parameters, context, feedback, source, language, read_to)
+    if read is None:
+        raise QgsProcessingException(text(language, "cancelled"))
+    features, columns, area_note = read
+    result = assess(columns, language, feedback, read_to, assess_to, **options)
+    if result is None:
+        raise QgsProcessingException(text(language, "cancelled"))
+    return Assessed(source, features, columns, area_note, result)

@@ -1,10 +1,9 @@
 """vovazed:totals, "Súčty za porasty": the sums by stand as a table, as --totals writes them."""
 
-from qgis.core import QgsProcessing, QgsProcessingException, QgsProcessingParameterFeatureSink
+from qgis.core import QgsProcessing, QgsProcessingParameterFeatureSink
 
 from . import inventory
 from .base import Algorithm
-from .texts import text
 
 HELP = (
     '<p>Súčty za porasty vrstvy, ako ich píše <code>vovazed-ider-cli assess --input ... '
@@ -26,16 +25,6 @@ class TotalsAlgorithm(Algorithm):
 
     def processAlgorithm(self, parameters, context, feedback):  # noqa: N802
         language = inventory.language_of(self, parameters, context)
-        source = self.parameterAsSource(parameters, "INPUT", context)
-        if source is None:
-            raise QgsProcessingException(self.invalidSourceError(parameters, "INPUT"))
-        read = inventory.read_inventory(self, parameters, context, feedback, source, language,
-                                        progress_to=30)
-        if read is None:
-            raise QgsProcessingException(text(language, "cancelled"))
-        _, columns, _ = read
-        result = inventory.assess(columns, language, feedback, 30, 95, totals=True,
-                                  table_values=False)
-        if result is None:
-            raise QgsProcessingException(text(language, "cancelled"))
-        return {"OUTPUT": self.write_table(parameters, context, result[1])}
+        assessed = inventory.assess_layer(self, parameters, context, feedback, language, 30, 95,
+                                          totals=True, table_values=False)
+        return {"OUTPUT": self.write_table(parameters, context, assessed.result[1])}

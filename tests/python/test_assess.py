@@ -21,9 +21,11 @@ REAL = ["Smrek", "Duglaska", "Breza", "Agát", "Topoľ"]
 
 def cell(value):
     """A value as an inventory file holds it: whole numbers without a point (2, not 2.0),
-    others with all their digits; NaN is an empty cell."""
+    others with all their digits; NaN and None are an empty cell."""
     if isinstance(value, str):
         return value
+    if value is None:
+        return ""
     value = value.item() if isinstance(value, np.generic) else value
     if isinstance(value, float):
         if math.isnan(value):

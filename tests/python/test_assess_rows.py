@@ -13,6 +13,7 @@ import pandas as pd
 import pytest
 
 from conftest import CLI, TEST_BLOCKS
+from test_assess import cell
 from test_series import FIELDS
 
 TEXT_COLUMNS = ("notes", "yield_table", "error")
@@ -26,19 +27,6 @@ def home(tmp_path, monkeypatch):
     for name, value in env.items():
         monkeypatch.setenv(name, value)
     return os.environ.copy()
-
-
-def cell(value):
-    """A value as an inventory file holds it; whole floats without a point, as assess_rows()
-    writes them."""
-    if value is None:
-        return ""
-    if isinstance(value, float):
-        if math.isnan(value):
-            return ""
-        if value.is_integer() and abs(value) < 2**53:
-            return str(int(value))
-    return str(value)
 
 
 def run_cli_batch(tmp_path, env, columns, *extra, language="en", coefficients=True):
