@@ -545,7 +545,7 @@ py::object AssessRows(const ModuleData& data, const py::object& cancelled, py::h
         }
     }
     if (PyErr_Occurred()) throw py::error_already_set();  // the callback's or a signal's
-    if (failure) throw py::value_error("columns: " + *failure);
+    if (failure) throw py::value_error(*failure);         // the batch says where: "line 1: ..."
     if (stopped) {
         PyErr_SetString(cancelled.ptr(), "assess_rows: cancelled by progress()");
         throw py::error_already_set();
