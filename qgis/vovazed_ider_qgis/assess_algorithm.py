@@ -1,8 +1,10 @@
 """vovazed:assess, "Bonitácia porastov": the layer's features with their assessment added."""
 
 import os
+import re
 
 import numpy as np
+from osgeo import ogr
 from qgis.core import (
     QgsFeature,
     QgsFeatureSink,
@@ -107,6 +109,9 @@ class AssessAlgorithm(Algorithm):
         first = source.fields().count()
         names = {name: fields.at(first + i).name() for i, name in enumerate(added)}
 
+        # Whether the output's file is there before: a layer written into a GeoPackage that
+        # holds others, which a Cancel must not take with it.
+        existed = _file_of(self.parameterAsOutputLayer(parameters, "OUTPUT", context))
         sink, dest_id = self.parameterAsSink(parameters, "OUTPUT", context, fields,
                                              source.wkbType(), source.sourceCrs())
         if sink is None:
@@ -122,7 +127,7 @@ class AssessAlgorithm(Algorithm):
             if len(batch) == 1000 or i == count - 1:
                 if feedback.isCanceled():
                     del sink
-                    _discard(dest_id, context)
+                    _discard(dest_id, context, existed is not None)
                     raise QgsProcessingException(text(language, "cancelled"))
                 sink.addFeatures(batch, QgsFeatureSink.FastInsert)
                 batch = []
@@ -144,17 +149,31 @@ def _values(values):
     return cells.tolist()
 
 
-def _file_of(dest_id):
-    """The file an output was written to, or None for one that is not a file."""
-    parts = QgsProviderRegistry.instance().decodeUri("ogr", dest_id)
-    path = parts.get("path") or ""
+def _file_of(destination):
+    """The file an output goes to, or None for one that is not a file: a path, a path with
+    "|layername=", or QGIS's "ogr:dbname='...' table=..." (a layer in a GeoPackage)."""
+    if destination.startswith("ogr:"):
+        match = re.search(r"dbname='((?:[^']|'')*)'", destination)
+        path = match.group(1).replace("''", "'") if match else ""
+    else:
+        path = QgsProviderRegistry.instance().decodeUri("ogr", destination).get("path") or ""
     return path if path and os.path.isfile(path) else None
 
 
-def _discard(dest_id, context):
-    """A cancelled output: its file removed, or its temporary layer dropped."""
+def _discard(dest_id, context, existed):
+    """A cancelled output: its file removed, or only its layer where the file was there
+    before (a GeoPackage holding other layers, the input's among them), or its temporary
+    layer dropped."""
     path = _file_of(dest_id)
-    if path is not None:
+    layer = QgsProviderRegistry.instance().decodeUri("ogr", dest_id).get("layerName")
+    if path is not None and existed and layer:
+        data = ogr.Open(path, 1)
+        for i in range(data.GetLayerCount()):
+            if data.GetLayer(i).GetName() == layer:
+                data.DeleteLayer(i)
+                break
+        data = None
+    elif path is not None:
         for leftover in (path, path + "-wal", path + "-shm", path + "-journal"):
             if os.path.exists(leftover):
                 os.remove(leftover)

@@ -221,6 +221,25 @@ def test_cancel_leaves_no_output(tmp_path, at, phase_end):
     assert len(features_of(target)[1]) == len(many)
 
 
+def test_cancel_into_a_geopackage_of_other_layers_takes_only_its_own(tmp_path):
+    """An output written as a new layer of the input's own GeoPackage and cancelled while
+    being written: the file and its layer of stands stay."""
+    many = [(ring, attributes) for _ in range(150) for ring, attributes in stands.stand_rows()]
+    path = tmp_path / "porasty.gpkg"
+    layer = stands.write_stands(path, many)
+    destination = f"ogr:dbname='{path}' table=\"posudenie\" (geom)"
+    with pytest.raises(QgsProcessingException, match=WORDS["sk"]["cancelled"]):
+        processing.run("vovazed:assess", {"INPUT": layer, "OUTPUT": destination},
+                       feedback=CancelAt(85))
+    kept = QgsVectorLayer(f"{path}|layername=porasty", "porasty", "ogr")
+    assert kept.isValid() and kept.featureCount() == len(many)
+    assert [n.split("!!::!!")[1] for n in kept.dataProvider().subLayers()] == ["porasty"]
+    # Not cancelled, the layer is added beside the stands.
+    result = processing.run("vovazed:assess", {"INPUT": layer, "OUTPUT": destination})
+    assert result["OUTPUT"].endswith("|layername=posudenie")
+    assert QgsVectorLayer(result["OUTPUT"], "out", "ogr").featureCount() == len(many)
+
+
 def legend_label(layer, feature):
     renderer = layer.renderer()
     context = QgsRenderContext()
