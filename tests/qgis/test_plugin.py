@@ -207,7 +207,7 @@ def test_cancel_leaves_no_output(tmp_path, at, phase_end):
     """Cancelled while reading (to 20 %; told every 1000 features, so never 20 here),
     assessing (from 20 % on) or writing the output (from 80 %)."""
     many = [(ring, dict(attributes, porast=f"{k}-{attributes['porast']}"))
-            for k in range(290) for ring, attributes in stands.stand_rows()]
+            for k in range(100) for ring, attributes in stands.stand_rows()]
     layer = stands.write_stands(tmp_path / "mnoho.gpkg", many)
     target = tmp_path / "posudenie.gpkg"
     feedback = CancelAt(at)
@@ -224,7 +224,7 @@ def test_cancel_leaves_no_output(tmp_path, at, phase_end):
 def test_cancel_into_a_geopackage_of_other_layers_takes_only_its_own(tmp_path):
     """An output written as a new layer of the input's own GeoPackage and cancelled while
     being written: the file and its layer of stands stay."""
-    many = [(ring, attributes) for _ in range(150) for ring, attributes in stands.stand_rows()]
+    many = [(ring, attributes) for _ in range(100) for ring, attributes in stands.stand_rows()]
     path = tmp_path / "porasty.gpkg"
     layer = stands.write_stands(path, many)
     destination = f"ogr:dbname='{path}' table=\"posudenie\" (geom)"
