@@ -76,6 +76,9 @@ class ModelView {
     int ClassCount() const { return static_cast<int>(range_.grids.size()); }
     double ClassValue(int i) const { return range_.firstSiteIndex + i; }
     bool HeightsRise() const { return true; }
+    static constexpr bool kBridgesHoles = false;
+    int RowCount(int) const { return kGridPeriods; }
+    int RowAge(int, int row) const { return kGridStartAge + 5 * row; }
     bool Bracket(int, int age, rule::AgeBracket& b) const {
         const int a0 = 5 * (age / 5);
         b.lower = (a0 - kGridStartAge) / 5;

@@ -108,6 +108,10 @@ struct StandInput {
     // A yield table to assess on, by an installed table's name or a file (table_source.h);
     // empty: the species' tables. A stand on a table has no species (0) and no level.
     std::string table{};
+    // A stand up to one class step beyond a yield table's outermost class at its age is
+    // assessed by linear extrapolation (the result says so) instead of refused. The model's
+    // tables are not extrapolated.
+    bool extrapolate = false;
 };
 
 // Why a planner's figure is missing: only what the reason depends on, so that a batch of a
@@ -313,6 +317,7 @@ struct SiteIndexSearch {
     double otherSiteIndex = 0;  // kCrossing: another result
     // kOutside: the lowest and highest height with a value at that age; none when none has.
     std::optional<std::pair<double, double>> coveredHeights;
+    bool extrapolated = false;  // kFound beyond the outermost class (only where asked)
 };
 
 SiteIndexSearch FindSiteIndex(const GridRange& range, int heightColumn, int age, double height);

@@ -161,14 +161,17 @@ Outcome<TableAssessment> AssessStand(const TabulatedTable& table, const StandInp
             "the table " + english + " gives neither a mean nor a top height, so no class",
             "Tabuľka " + slovak + " neudáva strednú ani hornú výšku, a teda ani bonitu.");
     }
-    const SiteIndexSearch search = rule::Search(table, *column, stand.age, stand.height);
+    const SiteIndexSearch search =
+        rule::Search(table, *column, stand.age, stand.height, stand.extrapolate);
     if (search.status != SiteIndexSearch::Status::kFound)
         return rule::SearchFailure(search, {false, table.Name()}, stand.heightKind, stand.height,
                                    stand.age, slovakMark);
     TableAssessment result;
     result.siteIndex = search.siteIndex;
     result.siteIndexClass = NearestTableClass(table, search.siteIndex);
-    const rule::Corners<TabulatedTable> corners(table, search.siteIndex, stand.age);
+    result.extrapolated = search.extrapolated;
+    const rule::Corners<TabulatedTable> corners(table, search.siteIndex, stand.age,
+                                                search.extrapolated);
     result.values[kVEK] = stand.age;
     for (int c = 1; c < kColumnCount; ++c)
         result.values[static_cast<std::size_t>(c)] = corners.Value(c);
@@ -180,15 +183,20 @@ Outcome<TableAssessment> AssessStand(const TabulatedTable& table, const StandInp
 }
 
 Outcome<std::optional<double>> TableValue(const TabulatedTable& table, int column, double siteClass,
-                                          int age) {
+                                          int age, bool extrapolate) {
     if (column < 0 || column >= kColumnCount)
         return WrongArgument("column " + std::to_string(column) + " is no field",
                              "Stĺpec " + std::to_string(column) + " neexistuje.");
     if (age < 1)
         return WrongArgument("age " + std::to_string(age) + " is not a number of years >= 1",
                              "Vek " + std::to_string(age) + " nie je kladný počet rokov.");
-    if (table.ClassCount() == 0 || !(siteClass >= table.Classes().front()) ||
-        !(siteClass <= table.Classes().back())) {
+    const double reach =
+        extrapolate && table.ClassCount() >= 2
+            ? std::max(table.Classes()[1] - table.Classes()[0],
+                       table.Classes().back() - table.Classes()[table.Classes().size() - 2])
+            : 0.0;
+    if (table.ClassCount() == 0 || !(siteClass >= table.Classes().front() - reach) ||
+        !(siteClass <= table.Classes().back() + reach)) {
         const std::string range =
             table.ClassCount() == 0
                 ? std::string()
@@ -206,7 +214,7 @@ Outcome<std::optional<double>> TableValue(const TabulatedTable& table, int colum
                 rangeSlovak + " tabuľky " + QuotedText(table.Name(), Language::kSlovak) + ".");
     }
     if (column == kVEK) return std::optional<double>(age);
-    return rule::Corners<TabulatedTable>(table, siteClass, age).Value(column);
+    return rule::Corners<TabulatedTable>(table, siteClass, age, extrapolate).Value(column);
 }
 
 }  // namespace vovazed::assessment

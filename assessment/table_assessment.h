@@ -67,6 +67,16 @@ class TabulatedTable {
         return true;
     }
     bool Cell(int i, int row, int column, double& x) const;
+    static constexpr bool kBridgesHoles = true;  // an empty cell is a gap in the print
+    int RowCount(int i) const {
+        return static_cast<int>(first_[static_cast<std::size_t>(i) + 1] -
+                                first_[static_cast<std::size_t>(i)]);
+    }
+    int RowAge(int i, int row) const {
+        return data_
+            .rows[order_[first_[static_cast<std::size_t>(i)] + static_cast<std::size_t>(row)]]
+            .age;
+    }
     // The file line of class i's row, 0 when the table was made in memory.
     std::uint64_t RowLine(int i, int row) const;
     // The rows of class i: its tabulated ages, ascending.
@@ -86,6 +96,7 @@ class TabulatedTable {
 struct TableAssessment {
     double siteIndex = 0;            // the class value the height gives
     double siteIndexClass = 0;       // the nearest tabulated class
+    bool extrapolated = false;       // beyond the outermost class (StandInput::extrapolate)
     std::optional<double> stocking;  // none without a basal area or where the table has none
     std::array<std::optional<double>, kColumnCount> values;  // by Column; none = no value
 };
@@ -100,9 +111,10 @@ Outcome<TableAssessment> AssessStand(const TabulatedTable& table, const StandInp
                                      DecimalMark slovakMark = DecimalMark::kComma);
 
 // The value of a column at a class value within the table's classes and an age >= 1; nullopt
-// inside the outcome where the table has no value there.
+// inside the outcome where the table has no value there. With `extrapolate` the class may lie
+// up to one class step beyond the outermost class with a value at that age.
 Outcome<std::optional<double>> TableValue(const TabulatedTable& table, int column, double siteClass,
-                                          int age);
+                                          int age, bool extrapolate = false);
 
 // The tabulated class nearest to a class value, a tie going to the higher.
 double NearestTableClass(const TabulatedTable& table, double siteClass);

@@ -160,12 +160,6 @@ std::string OneLine(std::string_view text) {
     return out;
 }
 
-void DropColumn(YieldTable& table, int column) {
-    table.columns.erase(std::remove(table.columns.begin(), table.columns.end(), column),
-                        table.columns.end());
-    for (TableRow& row : table.rows) row.values[static_cast<std::size_t>(column)].reset();
-}
-
 int ClassesWithHeights(const YieldTable& table) {
     std::set<double> classes;
     for (const HeightKind kind : {HeightKind::kTop, HeightKind::kMean})
@@ -489,16 +483,22 @@ CollectionImport ImportCollection(std::string_view data, std::string_view dataNa
                 b.notes.push_back(std::string(dataName) + ": lines " + lines + ": " +
                                   ClassAndAge(p.siteClass, p.age) +
                                   " given with different values; all dropped");
-            } else if (p.fault == TableFault::kCrossingHeights ||
-                       p.fault == TableFault::kFallingHeight) {
-                DropColumn(table, p.column);
-                b.notes.push_back(Where(dataName, p.line) + p.reason.english + "; " +
-                                  std::string(kFields[static_cast<std::size_t>(p.column)].name) +
-                                  " (" + SourceName(p.column) + ") dropped");
             } else {
                 break;  // no rows or no field left: said below
             }
         }
+        // Cells that break the consistency checks: mended where the evidence is exact, else
+        // dropped; each listed in the table's file and the report.
+        for (const CellRepair& repair : RepairYieldTable(table))
+            b.notes.push_back(Where(dataName, repair.line) + std::string(repair.Key()) + ": " +
+                              repair.Text(Language::kEnglish));
+        table.columns.clear();
+        for (const SourceColumn& s : kSourceColumns)
+            if (s.field >= 0 &&
+                std::any_of(table.rows.begin(), table.rows.end(), [&](const TableRow& r) {
+                    return r.values[static_cast<std::size_t>(s.field)].has_value();
+                }))
+                table.columns.push_back(s.field);
         if (!refusal) {
             if (!SiteIndexHeightColumn(table, HeightKind::kTop) &&
                 !SiteIndexHeightColumn(table, HeightKind::kMean))

@@ -103,6 +103,7 @@ StandResult ResultOf(const TableAssessment& assessment, TablePtr table) {
     result.stocking = assessment.stocking;
     result.values = assessment.values;
     result.table = std::move(table);
+    result.extrapolated = assessment.extrapolated;
     return result;
 }
 
@@ -120,7 +121,7 @@ Outcome<StandResult> AssessStand(const TablePtr& table, const StandInput& stand,
         [&](int column, int age) -> std::optional<double> {
             if (age == stand.age) return result.values[static_cast<std::size_t>(column)];
             const Outcome<std::optional<double>> v =
-                TableValue(*table, column, result.siteIndex, age);
+                TableValue(*table, column, result.siteIndex, age, result.extrapolated);
             return v ? v.Value() : std::nullopt;
         },
         {stand.age + 5, stand.age + 10}, ages.empty() ? stand.age : ages.back());
@@ -166,6 +167,13 @@ std::string TabulatedNote(const StandResult& result, Language language) {
     if (!result.Tabulated()) return {};
     return language == Language::kSlovak ? label::TabulatedText(result.table->Name())
                                          : "tabulated: " + result.table->Name();
+}
+
+std::string ExtrapolatedNote(const StandResult& result, Language language) {
+    if (!result.extrapolated) return {};
+    return language == Language::kSlovak
+               ? "extrapolované: mimo krajnej bonity tabuľky, najviac o jeden stupeň"
+               : "extrapolated: beyond the table's outermost class, by at most one class step";
 }
 
 }  // namespace vovazed::assessment

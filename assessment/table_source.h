@@ -59,7 +59,8 @@ struct StandResult {
     std::optional<double> stocking;
     std::array<std::optional<double>, kColumnCount> values;  // by Column; none = no value
     PlanFigures plan;
-    TablePtr table;  // the yield table it was assessed on; null for the model's tables
+    TablePtr table;             // the yield table it was assessed on; null for the model's tables
+    bool extrapolated = false;  // beyond the table's outermost class (StandInput::extrapolate)
 
     bool Tabulated() const { return table != nullptr; }
 };
@@ -90,5 +91,8 @@ TablePtr TableOfStand(const ReferenceGrids& grids, const TableSource& tables,
 // How a result says where it comes from, for a person: "" for the model's tables, else
 // "tabulated: NAME" / "tabuľková: NAME".
 std::string TabulatedNote(const StandResult& result, Language language);
+
+// What every output says beside an extrapolated result, "" for any other.
+std::string ExtrapolatedNote(const StandResult& result, Language language);
 
 }  // namespace vovazed::assessment

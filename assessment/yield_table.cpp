@@ -10,9 +10,10 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <numbers>
+#include <set>
 
 #include "assessment/csv_cells.h"
-#include "assessment/table_assessment.h"
 #include "assessment/text.h"
 #include "model/compat.h"
 #include "model/message_text.h"
@@ -48,7 +49,8 @@ struct Plausible {
 };
 
 Plausible PlausibleRange(int column) {
-    if (column == kClassColumn) return {0, true, 1000};
+    // A class is any real number (relative systems count -1, 0, 0.5, ... from the best).
+    if (column == kClassColumn) return {-1000, true, 1000};
     if (column == kVEK) return {1, true, kMaxTableAge};
     // A stand of no height, diameter, stems or basal area is none; the secondary stand (the
     // part thinned within five years) may well have no stems.
@@ -187,7 +189,7 @@ std::optional<TableText> CellFault(int column, double value) {
     if (!std::isfinite(value))
         return TableText{name + " " + FormatShortest(value) + " is not a number",
                          name + " " + FormatShortest(value) + " nie je číslo"};
-    if (value < 0)
+    if (value < 0 && column != kClassColumn)
         return TableText{name + " " + ShortestText(value, Language::kEnglish) + " is negative",
                          name + " " + ShortestText(value, Language::kSlovak) + " je záporné číslo"};
     const Plausible p = PlausibleRange(column);
@@ -292,11 +294,9 @@ std::vector<TableProblem> CheckYieldTable(const YieldTable& table) {
                             0,
                             0,
                             0,
-                            0,
                             {"the table has no rows", "tabuľka nemá žiadne riadky"}});
     if (table.columns.empty())
         problems.push_back({TableFault::kNoField,
-                            0,
                             0,
                             0,
                             0,
@@ -313,7 +313,7 @@ std::vector<TableProblem> CheckYieldTable(const YieldTable& table) {
                                    " a vek " + std::to_string(row.age);
         const std::uint64_t earlier = at->second->line;
         problems.push_back(
-            {TableFault::kConflictingRows, row.line, 0, row.siteClass, row.age,
+            {TableFault::kConflictingRows, row.line, row.siteClass, row.age,
              earlier > 0
                  ? TableText{english + " repeat line " + Lines(earlier) + " with other values",
                              slovak + " opakujú riadok " + Lines(earlier) + " s inými hodnotami"}
@@ -321,100 +321,414 @@ std::vector<TableProblem> CheckYieldTable(const YieldTable& table) {
                              slovak + " sú uvedené dvakrát s inými hodnotami"}});
     }
 
-    const TabulatedTable tabulated(table);
-    std::vector<int> heightColumns;
-    for (const HeightKind kind : {HeightKind::kTop, HeightKind::kMean})
-        if (const std::optional<int> c = tabulated.HeightColumnOf(kind))
-            heightColumns.push_back(*c);
-    const std::vector<int> ages = tabulated.Ages();
-    for (const int column : heightColumns) {
-        const std::string name = ColumnName(column);
-        // Against the table's direction at some age: the curves cross.
-        bool reported = false;
-        for (const int age : ages) {
-            std::optional<double> previous;
-            int previousClass = 0;
-            for (int i = 0; i < tabulated.ClassCount() && !reported; ++i) {
-                const std::optional<double> h = tabulated.ClassCurve(i, column, age);
-                if (!h) continue;
-                if (previous && (tabulated.HeightsRise() ? *h < *previous : *h > *previous)) {
-                    std::uint64_t line = 0;
-                    for (const int k : {i, previousClass}) {
-                        const std::vector<int> own = tabulated.ClassAges(k);
-                        const auto at = std::find(own.begin(), own.end(), age);
-                        if (line == 0 && at != own.end())
-                            line = tabulated.RowLine(k, static_cast<int>(at - own.begin()));
-                    }
-                    const auto pair = [&](Language language) {
-                        const std::string word =
-                            language == Language::kSlovak ? "bonita " : "class ";
-                        const std::string has = language == Language::kSlovak ? " má " : " has ";
-                        return word + ShortestText(tabulated.ClassValue(previousClass), language) +
-                               has + ShortestText(*previous, language) + " m, " + word +
-                               ShortestText(tabulated.ClassValue(i), language) + has +
-                               ShortestText(*h, language) + " m";
-                    };
-                    problems.push_back(
-                        {TableFault::kCrossingHeights,
-                         line,
-                         column,
-                         0,
-                         age,
-                         {name + " does not follow the classes in one direction at age " +
-                              std::to_string(age) + ": " + pair(Language::kEnglish) +
-                              ", against the rest of the table (the height curves cross)",
-                          name + " vo veku " + std::to_string(age) +
-                              " rokov nesleduje bonity jedným smerom: " + pair(Language::kSlovak) +
-                              ", opačne ako zvyšok tabuľky (výškové krivky sa krížia)"}});
-                    reported = true;
-                }
-                previous = h;
-                previousClass = i;
-            }
-            if (reported) break;
-        }
-        // Falling by more than 1 m from one tabulated age to the next within a class.
-        reported = false;
-        for (int i = 0; i < tabulated.ClassCount() && !reported; ++i) {
-            const std::vector<int> own = tabulated.ClassAges(i);
-            std::optional<double> previous;
-            int previousAge = 0;
-            for (std::size_t k = 0; k < own.size(); ++k) {
-                double h = 0;
-                if (!tabulated.Cell(i, static_cast<int>(k), column, h)) continue;
-                if (previous && h < *previous - 1.0) {
-                    const auto text = [&](Language language) {
-                        return ShortestText(*previous, language) +
-                               (language == Language::kSlovak ? " m vo veku " : " m at age ") +
-                               std::to_string(previousAge);
-                    };
-                    problems.push_back(
-                        {TableFault::kFallingHeight,
-                         tabulated.RowLine(i, static_cast<int>(k)),
-                         column,
-                         tabulated.ClassValue(i),
-                         own[k],
-                         {name + " of class " +
-                              ShortestText(tabulated.ClassValue(i), Language::kEnglish) +
-                              " falls from " + text(Language::kEnglish) + " to " +
-                              ShortestText(h, Language::kEnglish) + " m at age " +
-                              std::to_string(own[k]),
-                          name + " bonity " +
-                              ShortestText(tabulated.ClassValue(i), Language::kSlovak) +
-                              " klesá: " + text(Language::kSlovak) + " rokov, " +
-                              ShortestText(h, Language::kSlovak) + " m vo veku " +
-                              std::to_string(own[k]) + " rokov"}});
-                    reported = true;
-                    break;
-                }
-                previous = h;
-                previousAge = own[k];
-            }
-        }
-    }
     std::stable_sort(problems.begin(), problems.end(),
                      [](const TableProblem& a, const TableProblem& b) { return a.line < b.line; });
     return problems;
+}
+
+namespace {
+
+// The rows of each class by age, as indices into table.rows (a class and age once).
+std::map<double, std::vector<std::size_t>> RowsByClass(const YieldTable& table) {
+    std::map<double, std::vector<std::size_t>> byClass;
+    for (std::size_t r = 0; r < table.rows.size(); ++r)
+        byClass[table.rows[r].siteClass].push_back(r);
+    for (auto& [siteClass, rows] : byClass)
+        std::stable_sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {
+            return table.rows[a].age < table.rows[b].age;
+        });
+    return byClass;
+}
+
+// The value of a column on a class's rows at an age: its own cell, or the line between its
+// neighbouring rows holding one (as the assessment bridges a gap); own tells which.
+std::optional<double> CurveAt(const YieldTable& table, const std::vector<std::size_t>& rows,
+                              int column, int age, bool& own) {
+    own = false;
+    const TableRow* before = nullptr;
+    for (const std::size_t r : rows) {
+        const TableRow& row = table.rows[r];
+        const std::optional<double>& v = row.values[static_cast<std::size_t>(column)];
+        if (!v) continue;
+        if (row.age == age) {
+            own = true;
+            return v;
+        }
+        if (row.age < age) {
+            before = &row;
+            continue;
+        }
+        if (before == nullptr) return std::nullopt;
+        const double u = static_cast<double>(age - before->age) / (row.age - before->age);
+        return (1 - u) * *before->values[static_cast<std::size_t>(column)] + u * *v;
+    }
+    return std::nullopt;
+}
+
+// The longest chain of items (by weight) in which each follows the one before by `fits`; the
+// rest is what must go. O(n²): a class has at most kMaxTableAge ages, an age some classes.
+template <class Fits>
+std::vector<bool> KeptChain(const std::vector<double>& values, const std::vector<double>& weights,
+                            Fits fits) {
+    const std::size_t n = values.size();
+    std::vector<double> best(n);
+    std::vector<std::ptrdiff_t> before(n, -1);
+    std::size_t end = 0;
+    for (std::size_t j = 0; j < n; ++j) {
+        best[j] = weights[j];
+        for (std::size_t i = 0; i < j; ++i)
+            if (fits(values[i], values[j]) && best[i] + weights[j] > best[j]) {
+                best[j] = best[i] + weights[j];
+                before[j] = static_cast<std::ptrdiff_t>(i);
+            }
+        if (best[j] > best[end]) end = j;
+    }
+    std::vector<bool> kept(n, false);
+    for (std::ptrdiff_t k = n == 0 ? -1 : static_cast<std::ptrdiff_t>(end); k >= 0; k = before[k])
+        kept[static_cast<std::size_t>(k)] = true;
+    return kept;
+}
+
+// A cell's weight in KeptChain: 1, and a little more the nearer it lies to what the rest of the
+// table says there (`expected`), so that of two equally long chains the one keeping the
+// plausible cells wins; the little never adds up to a whole cell (a class has < 1000 ages).
+double CellWeight(double value, std::optional<double> expected) {
+    if (!expected || !(*expected > 0) || !(value > 0)) return 1.0005;
+    return 1 + 0.001 / (1 + std::abs(std::log(value / *expected)));
+}
+
+TableText AtAge(const char* english, const char* slovak, double value, int age) {
+    return {std::string(english) + " " + ShortestText(value, Language::kEnglish) + " at age " +
+                std::to_string(age),
+            std::string(slovak) + " " + ShortestText(value, Language::kSlovak) + " vo veku " +
+                std::to_string(age) + " rokov"};
+}
+
+class Repairer {
+  public:
+    explicit Repairer(YieldTable& table) : table_(table) {}
+
+    std::vector<CellRepair> Run() {
+        std::map<int, int> cells;  // per column at the start
+        for (const TableRow& r : table_.rows)
+            for (int c = 1; c < kColumnCount; ++c)
+                if (r.values[static_cast<std::size_t>(c)]) ++cells[c];
+        MendThousands();
+        for (int pass = 0; pass < 20; ++pass) {
+            const std::size_t before = done_.size();
+            for (const int column : {kHH_ZP, kHS_ZP, kDS_ZP, kHS_HP, kDS_HP})
+                AlongAges(column, true);
+            for (const int column : {kN_ZP, kN_HP}) AlongAges(column, false);
+            for (const HeightKind kind : {HeightKind::kTop, HeightKind::kMean})
+                if (const std::optional<int> column = SiteIndexHeightColumn(table_, kind))
+                    AcrossClasses(*column);
+            if (done_.size() == before) break;
+        }
+        // A column whose faults were its own goes before its cells can blame the basal area.
+        DropFaultyColumns(cells);
+        DropDisagreeingBasalAreas();
+        DropFaultyColumns(cells);
+        std::stable_sort(done_.begin(), done_.end(), [](const CellRepair& a, const CellRepair& b) {
+            if (a.wholeColumn != b.wholeColumn) return a.wholeColumn;
+            if (a.siteClass != b.siteClass) return a.siteClass < b.siteClass;
+            if (a.age != b.age) return a.age < b.age;
+            return a.column < b.column;
+        });
+        table_.repairs.insert(table_.repairs.end(), done_.begin(), done_.end());
+        return std::move(done_);
+    }
+
+  private:
+    struct Triple {
+        int g, n, d;
+    };
+    static constexpr std::array<Triple, 2> kTriples{
+        {{kG_ZP, kN_ZP, kDS_ZP}, {kG_HP, kN_HP, kDS_HP}}};
+
+    std::optional<double>& At(std::size_t row, int column) {
+        return table_.rows[row].values[static_cast<std::size_t>(column)];
+    }
+
+    void Drop(std::size_t row, int column, TableText reason) {
+        const TableRow& r = table_.rows[row];
+        done_.push_back(
+            {false, r.line, r.siteClass, r.age, column, *At(row, column), 0, std::move(reason)});
+        At(row, column).reset();
+    }
+
+    // G over N·π·d²/40000, or nothing where a cell is missing.
+    std::optional<double> BasalRatio(std::size_t row, const Triple& t) {
+        const std::optional<double> g = At(row, t.g), n = At(row, t.n), d = At(row, t.d);
+        if (!g || !n || !d) return std::nullopt;
+        return *g / (*n * std::numbers::pi * *d * *d / 40000);
+    }
+
+    static bool Agrees(double ratio) {
+        return ratio >= 1 / kBasalAreaFactor && ratio <= kBasalAreaFactor;
+    }
+
+    // A stem number whose thousandfold is whole and makes the basal area agree.
+    void MendThousands() {
+        for (std::size_t row = 0; row < table_.rows.size(); ++row)
+            for (const Triple& t : kTriples) {
+                const std::optional<double> ratio = BasalRatio(row, t);
+                if (!ratio || Agrees(*ratio) || !Agrees(*ratio / 1000)) continue;
+                const double n = *At(row, t.n), mended = std::round(n * 1000);
+                if (std::abs(n * 1000 - mended) > 1e-6 * mended) continue;
+                const TableRow& r = table_.rows[row];
+                const std::string g(kFields[static_cast<std::size_t>(t.g)].name);
+                const std::string d(kFields[static_cast<std::size_t>(t.d)].name);
+                const auto text = [&](Language l) {
+                    return g + " " + ShortestText(*At(row, t.g), l) + " m²/ha " +
+                           (l == Language::kSlovak ? "pri " : "with ") + d + " " +
+                           ShortestText(*At(row, t.d), l) + " cm";
+                };
+                done_.push_back(
+                    {true,
+                     r.line,
+                     r.siteClass,
+                     r.age,
+                     t.n,
+                     n,
+                     mended,
+                     {"a thousand times too small, a thousands separator read as a decimal "
+                      "point: " +
+                          text(Language::kEnglish) + " agrees with " + FormatShortest(mended) +
+                          " stems",
+                      "tisíckrát menej, bodka oddeľujúca tisíce prečítaná ako desatinná: " +
+                          text(Language::kSlovak) + " zodpovedá " + FormatShortest(mended) +
+                          " stromom"}});
+                At(row, t.n) = mended;
+            }
+    }
+
+    // Within each class, the column keeps the longest run of its ages that does not fall
+    // (rising) or rise; each cell left out is dropped, said against its nearest kept neighbour.
+    void AlongAges(int column, bool rising) {
+        const auto fits = [rising](double a, double b) {
+            return rising ? b >= a - kFallTolerance : b <= a * (1 + kRiseShare);
+        };
+        for (const auto& [siteClass, rows] : RowsByClass(table_)) {
+            std::vector<std::size_t> cells;
+            std::vector<double> values, weights;
+            for (const std::size_t r : rows)
+                if (At(r, column)) {
+                    cells.push_back(r);
+                    values.push_back(*At(r, column));
+                    // What the other classes hold at that age: the median of their cells.
+                    std::vector<double> others;
+                    for (std::size_t o = 0; o < table_.rows.size(); ++o)
+                        if (table_.rows[o].age == table_.rows[r].age &&
+                            table_.rows[o].siteClass != siteClass && At(o, column))
+                            others.push_back(*At(o, column));
+                    std::optional<double> expected;
+                    if (!others.empty()) {
+                        std::nth_element(others.begin(), others.begin() + others.size() / 2,
+                                         others.end());
+                        expected = others[others.size() / 2];
+                    }
+                    // A cell whose row's basal area disagrees with it is the likelier fault.
+                    double weight = CellWeight(values.back(), expected);
+                    for (const Triple& t : kTriples)
+                        if (column == t.n || column == t.d)
+                            if (const std::optional<double> q = BasalRatio(r, t); q && !Agrees(*q))
+                                weight /= 2;
+                    weights.push_back(weight);
+                }
+            const std::vector<bool> kept = KeptChain(values, weights, fits);
+            for (std::size_t k = 0; k < cells.size(); ++k) {
+                if (kept[k]) continue;
+                std::optional<std::size_t> later, earlier;
+                for (std::size_t j = k + 1; j < cells.size() && !later; ++j)
+                    if (kept[j] && !fits(values[k], values[j])) later = j;
+                for (std::size_t j = k; j-- > 0 && !earlier;)
+                    if (kept[j] && !fits(values[j], values[k])) earlier = j;
+                TableText reason;
+                if (later)
+                    reason =
+                        AtAge(rising ? "falls to" : "rises to", rising ? "klesá na" : "stúpa na",
+                              values[*later], table_.rows[cells[*later]].age);
+                else if (earlier)
+                    reason =
+                        AtAge(rising ? "falls from" : "rises from", rising ? "klesá z" : "stúpa z",
+                              values[*earlier], table_.rows[cells[*earlier]].age);
+                else
+                    reason = {rising ? "falls with age" : "rises with age",
+                              rising ? "klesá s vekom" : "stúpa s vekom"};
+                Drop(cells[k], column, std::move(reason));
+            }
+        }
+    }
+
+    // Heights rise with the class where most neighbouring pairs of the height columns say so.
+    bool HeightsRise(const std::map<double, std::vector<std::size_t>>& byClass,
+                     const std::vector<int>& ages) {
+        long balance = 0;
+        bool own = false;
+        for (const HeightKind kind : {HeightKind::kTop, HeightKind::kMean}) {
+            const std::optional<int> column = SiteIndexHeightColumn(table_, kind);
+            if (!column) continue;
+            for (const int age : ages) {
+                std::optional<double> previous;
+                for (const auto& [siteClass, rows] : byClass) {
+                    const std::optional<double> h = CurveAt(table_, rows, *column, age, own);
+                    if (!h) continue;
+                    if (previous && *h != *previous) balance += *h > *previous ? 1 : -1;
+                    previous = h;
+                }
+            }
+        }
+        return balance >= 0;
+    }
+
+    // At every age, the heights of the classes in the table's direction: the most cells kept
+    // (a value bridged between a class's ages is never the one dropped: its own cells are).
+    void AcrossClasses(int column) {
+        const std::map<double, std::vector<std::size_t>> byClass = RowsByClass(table_);
+        std::set<int> ageSet;
+        for (const TableRow& r : table_.rows) ageSet.insert(r.age);
+        const std::vector<int> ages(ageSet.begin(), ageSet.end());
+        const bool rise = HeightsRise(byClass, ages);
+        const auto fits = [rise](double a, double b) { return rise ? b >= a : b <= a; };
+        for (const int age : ages) {
+            std::vector<double> values, weights, classes;
+            std::vector<std::optional<std::size_t>> cells;
+            for (const auto& [siteClass, rows] : byClass) {
+                bool own = false;
+                const std::optional<double> h = CurveAt(table_, rows, column, age, own);
+                if (!h) continue;
+                values.push_back(*h);
+                classes.push_back(siteClass);
+                // An own cell against its class's line between its other ages.
+                std::optional<double> expected;
+                if (own) {
+                    const TableRow *before = nullptr, *after = nullptr;
+                    for (const std::size_t r : rows) {
+                        const TableRow& row = table_.rows[r];
+                        if (!row.values[static_cast<std::size_t>(column)] || row.age == age)
+                            continue;
+                        if (row.age < age) before = &row;
+                        if (row.age > age && after == nullptr) after = &row;
+                    }
+                    const auto at = [column](const TableRow* r) {
+                        return *r->values[static_cast<std::size_t>(column)];
+                    };
+                    if (before != nullptr && after != nullptr) {
+                        const double u =
+                            static_cast<double>(age - before->age) / (after->age - before->age);
+                        expected = (1 - u) * at(before) + u * at(after);
+                    } else if (before != nullptr || after != nullptr) {
+                        expected = at(before != nullptr ? before : after);
+                    }
+                }
+                weights.push_back(own ? CellWeight(*h, expected) : 1e6);
+                std::optional<std::size_t> cell;
+                if (own)
+                    for (const std::size_t r : rows)
+                        if (table_.rows[r].age == age) cell = r;
+                cells.push_back(cell);
+            }
+            const std::vector<bool> kept = KeptChain(values, weights, fits);
+            for (std::size_t k = 0; k < values.size(); ++k) {
+                if (kept[k] || !cells[k]) continue;
+                // The nearest kept class it stands against.
+                std::optional<std::size_t> other;
+                for (std::size_t d = 1; d < values.size() && !other; ++d)
+                    for (const std::size_t j : {k + d, k - d})
+                        if (j < values.size() && kept[j] &&
+                            !(j > k ? fits(values[k], values[j]) : fits(values[j], values[k])))
+                            other = j;
+                TableText reason{"the height curves cross", "výškové krivky sa krížia"};
+                if (other) {
+                    // A height bridged between ages, as a person reads it.
+                    const double h = std::round(values[*other] * 100) / 100;
+                    reason = {"the height curves cross: class " +
+                                  ShortestText(classes[*other], Language::kEnglish) + " has " +
+                                  ShortestText(h, Language::kEnglish) + " m at that age",
+                              "výškové krivky sa krížia: bonita " +
+                                  ShortestText(classes[*other], Language::kSlovak) +
+                                  " má v tom veku " + ShortestText(h, Language::kSlovak) + " m"};
+                }
+                Drop(*cells[k], column, std::move(reason));
+            }
+        }
+    }
+
+    void DropFaultyColumns(const std::map<int, int>& cells) {
+        std::map<int, int> dropped;
+        std::set<int> whole;
+        for (const CellRepair& r : done_) {
+            if (r.wholeColumn) whole.insert(r.column);
+            if (!r.mended) ++dropped[r.column];
+        }
+        for (const auto& [column, count] : dropped) {
+            if (whole.contains(column)) continue;
+            const int total = cells.at(column);
+            if (count <= kFaultyShare * total || count < kFaultyColumnCells) continue;
+            const auto first = std::find_if(done_.begin(), done_.end(), [&](const CellRepair& r) {
+                return r.column == column && !r.mended;
+            });
+            CellRepair whole = *first;
+            whole.wholeColumn = true;
+            whole.faultyCells = count;
+            whole.columnCells = total;
+            whole.reason = {first->Text(Language::kEnglish), first->Text(Language::kSlovak)};
+            std::erase_if(done_, [&](const CellRepair& r) { return r.column == column; });
+            done_.insert(done_.begin(), whole);
+            for (TableRow& row : table_.rows) row.values[static_cast<std::size_t>(column)].reset();
+        }
+    }
+
+    void DropDisagreeingBasalAreas() {
+        for (std::size_t row = 0; row < table_.rows.size(); ++row)
+            for (const Triple& t : kTriples) {
+                const std::optional<double> ratio = BasalRatio(row, t);
+                if (!ratio || Agrees(*ratio)) continue;
+                const auto name = [](int c) {
+                    return std::string(kFields[static_cast<std::size_t>(c)].name);
+                };
+                const auto text = [&](Language l) {
+                    const bool sk = l == Language::kSlovak;
+                    const double shown = *ratio >= 1 ? *ratio : 1 / *ratio;
+                    return name(t.g) + " " + ShortestText(*At(row, t.g), l) + " m²/ha " +
+                           (sk ? "je " : "is ") + FixedText(shown, shown < 10 ? 1 : 0, l) +
+                           (*ratio >= 1 ? (sk ? "-krát viac ako " : " times more than ")
+                                        : (sk ? "-krát menej ako " : " times less than ")) +
+                           "N·π·d²/40000 " + (sk ? "z " : "of ") + name(t.n) + " " +
+                           ShortestText(*At(row, t.n), l) + (sk ? " a " : " and ") + name(t.d) +
+                           " " + ShortestText(*At(row, t.d), l) + " cm" +
+                           (sk ? " (pripúšťa sa najviac " : " (at most ") +
+                           ShortestText(kBasalAreaFactor, l) +
+                           (sk ? "-krát); ktoré z nich je chybné, sa nedá určiť"
+                               : " times either way); which of them is wrong cannot be told");
+                };
+                const TableText reason{text(Language::kEnglish), text(Language::kSlovak)};
+                for (const int c : {t.n, t.d, t.g}) Drop(row, c, reason);
+            }
+    }
+
+    YieldTable& table_;
+    std::vector<CellRepair> done_;
+};
+
+}  // namespace
+
+std::string CellRepair::Text(Language language) const {
+    const bool sk = language == Language::kSlovak;
+    if (wholeColumn)
+        return ColumnName(column) + (sk ? ", všetky bunky: " : ", every cell: ") +
+               std::to_string(faultyCells) + (sk ? " z " : " of ") + std::to_string(columnCells) +
+               (sk ? " nevyhovuje kontrolám, napríklad " : " break the checks, such as ") +
+               reason.In(language);
+    std::string text = (sk ? "bonita " : "class ") + ShortestText(siteClass, language) +
+                       (sk ? ", vek " : ", age ") + std::to_string(age) + ", " +
+                       ColumnName(column) + " " + ShortestText(value, language);
+    if (mended) text += " -> " + ShortestText(mendedValue, language);
+    return text + ": " + reason.In(language);
+}
+
+std::vector<CellRepair> RepairYieldTable(YieldTable& table) {
+    return Repairer(table).Run();
 }
 
 YieldTable ParseYieldTable(std::string_view text, std::string_view fileName, std::string name) {
@@ -573,6 +887,19 @@ YieldTable ParseYieldTable(std::string_view text, std::string_view fileName, std
     const std::vector<TableProblem> problems = CheckYieldTable(table);
     if (!problems.empty())
         throw TableFileError(std::string(fileName), problems.front().line, problems.front().reason);
+    const bool hadHeight = SiteIndexHeightColumn(table, HeightKind::kTop) ||
+                           SiteIndexHeightColumn(table, HeightKind::kMean);
+    const std::vector<CellRepair> repairs = RepairYieldTable(table);
+    if (hadHeight && !SiteIndexHeightColumn(table, HeightKind::kTop) &&
+        !SiteIndexHeightColumn(table, HeightKind::kMean)) {
+        const CellRepair& first = repairs.front();
+        Refuse(
+            fileName, first.line,
+            "no consistent height is left to give a class by; the first dropped: " +
+                first.Text(Language::kEnglish),
+            "nezostala žiadna súdržná výška, podľa ktorej by sa určila bonita; prvá vypustená: " +
+                first.Text(Language::kSlovak));
+    }
     return table;
 }
 
@@ -627,6 +954,8 @@ std::string YieldTableCsv(const YieldTable& table) {
             oneLine.begin(), oneLine.end(), [](char ch) { return ch == '\n' || ch == '\r'; }, ' ');
         csv += "# " + key + ": " + oneLine + "\n";
     }
+    for (const CellRepair& repair : table.repairs)
+        csv += "# " + std::string(repair.Key()) + ": " + repair.Text(Language::kEnglish) + "\n";
     csv += "BONITA,VEK";
     for (const int c : table.columns) csv += "," + ColumnName(c);
     csv += '\n';

@@ -20,17 +20,17 @@
 //   followed by its unit in brackets as the export writes it (HH_ZP [m], VEK [roky]). Cells are
 //   separated by "," or ";" (the one the header holds more of); with ";" numbers may have a
 //   decimal comma. Cells may be quoted as spreadsheets write them.
-// - Then one row per class and age: the class a number >= 0, the age a whole number of years
+// - Then one row per class and age: the class any number (-1000 to 1000), the age a whole number of
+// years
 //   1 to 500; an empty cell is no value (never 0). A class and age given twice must carry the
 //   same values.
 //
 // A table is refused with the file, the line and the reason when a cell is not a number, is
 // negative or lies far outside its column's plausible range, when a class and age repeat with
-// other values, when a height the table would give a site index by (HH_ZP, and HS_ZP or else
-// HS_HP) does not follow the class in one direction at every age (the curves cross) or falls
-// by more than 1 m from one age to the next within a class, and when a line is not UTF-8 or
-// holds a control character other than the tab. The file is at most 4 MiB, a line at most
-// 16384 bytes, at most 10000 rows.
+// other values, when the consistency checks (RepairYieldTable) leave no height the table could
+// give a class by where it had some, and when a line is not UTF-8 or holds a control character
+// other than the tab. Cells the checks mend or drop are listed in the table's repairs. The file is
+// at most 4 MiB, a line at most 16384 bytes, at most 10000 rows.
 #pragma once
 
 #include <array>
@@ -72,11 +72,37 @@ struct TableRow {
     std::uint64_t line = 0;                                  // in the file, 0 if none
 };
 
+// A cell the consistency checks mended or dropped (RepairYieldTable).
+struct CellRepair {
+    bool mended = false;  // else dropped
+    std::uint64_t line = 0;
+    double siteClass = 0;
+    int age = 0;
+    int column = 0;
+    double value = 0;        // as given
+    double mendedValue = 0;  // mended: the value now
+    TableText reason;        // "falls to 7.2 at age 20"; for a whole column, its first fault
+    // A column more than kFaultyShare of whose cells break the checks (and at least
+    // kFaultyColumnCells) is dropped whole: it does
+    // not follow them, and what would be left of it is no better than what was dropped.
+    bool wholeColumn = false;
+    int faultyCells = 0, columnCells = 0;  // wholeColumn
+
+    // The metadata key: "mended" or "dropped".
+    std::string_view Key() const { return mended ? "mended" : "dropped"; }
+    // "class 9.7, age 15, DS_HP 49: falls to 7.2 at age 20" ("... N_HP 1.49 -> 1490: ..."), or
+    // "N_HP, every cell: 9 of 45 break the checks, such as class 7, age 40, N_HP 3420: ...".
+    std::string Text(Language language) const;
+};
+
 struct YieldTable {
     std::string name;  // as commands and lists call it: the file name without ".csv"
     std::vector<std::pair<std::string, std::string>> metadata;  // keys in lower case, in order
     std::vector<int> columns;  // the fields the header gives, in its order (VEK not among them)
     std::vector<TableRow> rows;
+    // What the checks mended and dropped when the table was read; a file written from the table
+    // lists them as "# mended: ..." and "# dropped: ..." after its metadata.
+    std::vector<CellRepair> repairs;
 
     // The value of a metadata key, empty when the table has none.
     std::string Meta(std::string_view key) const;
@@ -120,18 +146,41 @@ std::optional<int> ColumnOfTitle(std::string_view title, std::optional<TableText
 std::optional<int> SiteIndexHeightColumn(const YieldTable& table, HeightKind kind);
 std::optional<int> BasalAreaColumn(const YieldTable& table);
 
-// What is wrong with a table as a whole: a class and age twice with other values, heights
-// that cross or fall with age (see above), no rows or no field. In the order of their lines.
-enum class TableFault { kNoRows, kNoField, kConflictingRows, kCrossingHeights, kFallingHeight };
+// What is wrong with a table as a whole: a class and age twice with other values, no rows or no
+// field. In the order of their lines.
+enum class TableFault { kNoRows, kNoField, kConflictingRows };
 struct TableProblem {
     TableFault fault = TableFault::kNoRows;
     std::uint64_t line = 0;
-    int column = 0;        // kCrossingHeights, kFallingHeight: the height column
     double siteClass = 0;  // kConflictingRows: the key
     int age = 0;
     TableText reason;
 };
 std::vector<TableProblem> CheckYieldTable(const YieldTable& table);
+
+// The consistency of a table's cells, each check with its reason:
+// - the basal area against the stem number and the mean diameter: G = N·π·d²/40000 for the
+//   quadratic mean diameter; a table printing the arithmetic mean (a little smaller) or
+//   rounded figures stays well within a factor kBasalAreaFactor either way, a misprint does not;
+// - within a class, heights and diameters of the whole and the main stand do not fall with age
+//   (by more than kFallTolerance m or cm, the rounding of printed figures), and stem numbers do
+//   not rise (by more than kRiseShare of the earlier one);
+// - at every age the heights a class is found by follow the classes in one direction (the
+//   table's): the curves do not cross.
+// A cell is mended only where the evidence is exact: a stem number a thousand times too small
+// (a thousands separator read as a decimal point) whose thousandfold is a whole number and makes
+// the basal area agree. Otherwise the fewest cells are dropped that leave the rest consistent;
+// a row whose basal area disagrees with its stem number and diameter loses all three, as which
+// one is wrong cannot be told. A column that would lose more than kFaultyShare of its cells (and
+// at least kFaultyColumnCells) is
+// dropped whole (CellRepair::wholeColumn). Returns what was done, in the order of class, age and
+// column, and appends it to table.repairs.
+inline constexpr double kBasalAreaFactor = 2;
+inline constexpr double kFallTolerance = 0.5;
+inline constexpr double kRiseShare = 0.01;
+inline constexpr double kFaultyShare = 0.1;
+inline constexpr int kFaultyColumnCells = 3;  // and at least as many cells
+std::vector<CellRepair> RepairYieldTable(YieldTable& table);
 
 // Removes rows that repeat an earlier row's class, age and values; returns the removed ones.
 std::vector<TableRow> RemoveRepeatedRows(YieldTable& table);

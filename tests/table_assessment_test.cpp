@@ -55,6 +55,26 @@ const TabulatedTable& Descending() {
     return table;
 }
 
+// Holes: class 2 has no height at 40 and no row after it (skipped there), class 3 no stem
+// number at 40 (bridged between 30 and 50).
+const TabulatedTable& Holed() {
+    static const TabulatedTable table = Table("holed",
+                                              "BONITA,VEK,HS_ZP,N_ZP\n"
+                                              "1,30,8,2400\n1,40,10,2000\n1,50,12,1700\n"
+                                              "2,30,10,2200\n2,40,,1900\n"
+                                              "3,30,12,2000\n3,40,16,\n3,50,18,1400\n");
+    return table;
+}
+
+// A relative class system with negative and fractional classes, -1 the best.
+const TabulatedTable& Relative() {
+    static const TabulatedTable table = Table("relative",
+                                              "BONITA,VEK,HH_ZP,G_HP\n"
+                                              "-1,50,24,36\n0,50,21,32\n0.5,50,19,30\n"
+                                              "1,50,16,27\n");
+    return table;
+}
+
 // Not a valid file: the curves of classes 2 and 3 cross at age 40.
 const TabulatedTable& Crossing() {
     static const TabulatedTable table = [] {
@@ -176,8 +196,55 @@ INSTANTIATE_TEST_SUITE_P(
                  2,
                  {{kG_HP, 30}}},
         RuleCase{
-            "FallingClassesAtTheBestClass", Descending, Stand(60, 23), 1, 1, {{kG_HP, 33}}, true}),
+            "FallingClassesAtTheBestClass", Descending, Stand(60, 23), 1, 1, {{kG_HP, 33}}, true},
+        // Class 2 has no height at 40: classes 1 and 3 pair over it; its own stem number counts.
+        RuleCase{"AClassWithoutAHeightIsSkipped",
+                 Holed,
+                 Stand(40, 13),
+                 2,
+                 2,
+                 {{kHS_ZP, 13}, {kN_ZP, 1900}}},
+        RuleCase{"BetweenPairedClassesATieGoesUp",
+                 Holed,
+                 Stand(40, 11.5),
+                 1.5,
+                 2,
+                 {{kHS_ZP, 11.5}, {kN_ZP, 1950}}},
+        RuleCase{"AHoleInAColumnIsBridged", Holed, Stand(40, 16), 3, 3, {{kN_ZP, 1700}}},
+        RuleCase{
+            "NegativeClasses", Relative, Stand(50, 22.5, HeightKind::kTop), -0.5, 0, {{kG_HP, 34}}},
+        RuleCase{"FractionalClasses",
+                 Relative,
+                 Stand(50, 20, HeightKind::kTop),
+                 0.25,
+                 0.5,
+                 {{kG_HP, 31}}},
+        RuleCase{"AtANegativeClass",
+                 Relative,
+                 Stand(50, 24, HeightKind::kTop),
+                 -1,
+                 -1,
+                 {{kG_HP, 36}},
+                 true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Stands of the shipped tables that lie between classes with a height at their age, where a
+// class between them has none: found, not refused as outside.
+TEST(TableRule, ShippedStandsAcrossAClassWithoutAHeight) {
+    const std::filesystem::path tables = std::filesystem::path(VOVAZED_DATA) / "tables";
+    for (const auto& [name, age, kind, height] :
+         {std::tuple{"buche-braunschweig", 96, HeightKind::kMean, 25.0},
+          std::tuple{"salcam-din-lastar", 10, HeightKind::kTop, 11.75}}) {
+        const TabulatedTable table(ReadYieldTableFile(tables / (std::string(name) + ".csv")));
+        const auto r = AssessStand(table, Stand(age, height, kind));
+        ASSERT_TRUE(r.Ok()) << name << ": " << r.Failure().english;
+        EXPECT_GT(r.Value().siteIndex, table.Classes().front()) << name;
+        EXPECT_LT(r.Value().siteIndex, table.Classes().back()) << name;
+        EXPECT_FALSE(r.Value().extrapolated);
+        const int column = *table.HeightColumnOf(kind);
+        EXPECT_NEAR(*r.Value().values[static_cast<std::size_t>(column)], height, 1e-9) << name;
+    }
+}
 
 TEST(TableRule, StockingIsTheMeasuredOverTheTablesBasalArea) {
     const auto zp = AssessStand(Ascending(), Stand(40, 14, HeightKind::kMean, 36.0));
@@ -378,9 +445,38 @@ TEST_P(BookAsTable, GivesTheBooksValuesAtItsRowsAndARowsHeightGivesItsClass) {
                 ReadNumberCell(cells[static_cast<std::size_t>(col) + 1], sep == ';', written);
             const auto got = TableValue(table, col, s, age);
             ASSERT_TRUE(got.Ok());
-            if (read == CellRead::kEmpty)
-                EXPECT_FALSE(got.Value().has_value()) << kFields[col].name << " " << line;
-            else
+            // The model's own figures of a young stand can disagree (a stem number held at
+            // 99999 with a diameter of 0.1 cm against the basal area): read as a table, the
+            // checks drop such cells.
+            const bool dropped = std::any_of(
+                table.Data().repairs.begin(), table.Data().repairs.end(), [&](const CellRepair& r) {
+                    return !r.mended && r.siteClass == s && r.age == age && r.column == col;
+                });
+            if (read == CellRead::kEmpty || dropped) {
+                // No value there; read as a printed table, a gap inside the class's column
+                // is bridged between its rows before and after that hold a value, and a class
+                // without one at the age between the classes below and above that have one.
+                std::optional<double> before, after, below, above;
+                for (const TableRow& r : table.Data().rows) {
+                    const auto& v = r.values[static_cast<std::size_t>(col)];
+                    if (!v) continue;
+                    if (r.siteClass == s && r.age < age) before = v;
+                    if (r.siteClass == s && r.age > age && !after) after = v;
+                    if (r.age == age && r.siteClass < s) below = v;
+                    if (r.age == age && r.siteClass > s && !above) above = v;
+                }
+                const auto between = [&](const std::optional<double>& a,
+                                         const std::optional<double>& b) {
+                    return a && b && *got.Value() >= std::min(*a, *b) - 1e-12 &&
+                           *got.Value() <= std::max(*a, *b) + 1e-12;
+                };
+                if (got.Value())
+                    EXPECT_TRUE(between(before, after) || between(below, above))
+                        << kFields[col].name << " " << line;
+                else
+                    EXPECT_FALSE((before && after) || (below && above))
+                        << kFields[col].name << " " << line;
+            } else
                 EXPECT_EQ(got.Value(), written) << kFields[col].name << " " << line;
         }
         ++rows;
