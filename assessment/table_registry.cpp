@@ -189,8 +189,16 @@ bool ValidTableName(std::string_view name) {
     return EscapedText(name, name.size()) == name;  // valid UTF-8 without C1 controls
 }
 
+std::string RepairWarning(const std::string& file, const CellRepair& repair, Language language) {
+    const bool sk = language == Language::kSlovak;
+    const std::string key =
+        repair.mended ? (sk ? "opravené" : "mended") : (sk ? "vypustené" : "dropped");
+    return file + (repair.line > 0 ? ":" + std::to_string(repair.line) : std::string()) + ": " +
+           key + ": " + repair.Text(language);
+}
+
 InstalledCopy InstallTable(const std::filesystem::path& file, const std::string& name,
-                           const std::filesystem::path& userFolder, bool replace) {
+                           const std::filesystem::path& userFolder, bool replace, bool strict) {
     if (!ValidTableName(name))
         throw TableInstallError("the table name " + QuotedText(name) +
                                     " is not fit for a file: give 1 to 100 characters without "
@@ -204,9 +212,23 @@ InstalledCopy InstallTable(const std::filesystem::path& file, const std::string&
             "chýba priečinok pre tabuľky používateľa: nie je nastavené XDG_DATA_HOME ani HOME");
     // What is checked is what is copied: the bytes read once.
     const std::string bytes = ReadTableFileBytes(file);
-    ParseYieldTable(bytes, file.string(), name);
+    const YieldTable table = ParseYieldTable(bytes, file.string(), name);
+    if (strict && !table.repairs.empty()) {
+        const CellRepair& first = table.repairs.front();
+        const std::string count = std::to_string(table.repairs.size());
+        throw TableFileError(
+            file.string(), first.line,
+            {std::string(first.Key()) + ": " + first.Text(Language::kEnglish) + " (" + count +
+                 " cell" + (table.repairs.size() == 1 ? "" : "s") +
+                 " break the consistency checks; without --strict they are mended or dropped "
+                 "and the table installed)",
+             std::string(first.mended ? "opravené" : "vypustené") + ": " +
+                 first.Text(Language::kSlovak) + " (buniek, ktoré nevyhovujú kontrolám: " + count +
+                 "; bez --strict sa opravia alebo vypustia a tabuľka sa nainštaluje)"});
+    }
 
     InstalledCopy copy;
+    copy.repairs = table.repairs;
     copy.path = userFolder / (name + ".csv");
     std::error_code error;
     std::filesystem::create_directories(userFolder, error);

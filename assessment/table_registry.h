@@ -94,15 +94,24 @@ class TableInstallError : public std::runtime_error {
 
 struct InstalledCopy {
     std::filesystem::path path;  // the table in the user's folder
-    bool unchanged = false;      // the same table was installed already
-    bool replaced = false;       // another table of the name was replaced (replace was given)
+    // The cells the checks mend or drop whenever the table is read (the file is copied as it
+    // is): warnings to show, each with the file's line (CellRepair::Text, line).
+    std::vector<CellRepair> repairs;
+    bool unchanged = false;  // the same table was installed already
+    bool replaced = false;   // another table of the name was replaced (replace was given)
 };
 
 // Checks the table file and copies it whole into the user's folder as NAME.csv, through a
 // temporary file renamed into place, so that the folder holds the old table or the new one,
 // never a part. An installed table of the name with other contents is replaced only when
-// `replace` is set. Throws TableFileError (the file is refused) or TableInstallError.
+// `replace` is set. A table whose cells the checks mend or drop is installed with them listed
+// in the result, or, with `strict`, refused. Throws TableFileError (the file is refused) or
+// TableInstallError.
 InstalledCopy InstallTable(const std::filesystem::path& file, const std::string& name,
-                           const std::filesystem::path& userFolder, bool replace);
+                           const std::filesystem::path& userFolder, bool replace,
+                           bool strict = false);
+
+// A cell the checks mended or dropped as a warning: "FILE:LINE: dropped: class ...".
+std::string RepairWarning(const std::string& file, const CellRepair& repair, Language language);
 
 }  // namespace vovazed::assessment

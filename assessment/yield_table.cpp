@@ -365,36 +365,59 @@ std::optional<double> CurveAt(const YieldTable& table, const std::vector<std::si
     return std::nullopt;
 }
 
-// The longest chain of items (by weight) in which each follows the one before by `fits`; the
-// rest is what must go. O(n²): a class has at most kMaxTableAge ages, an age some classes.
+// A cell in KeptChain: its weight (1 for a cell, less for one its row's basal area already
+// doubts, far more for a value that may not be dropped) and how near it lies to what the rest
+// of the table says there (0 to 1).
+struct ChainCell {
+    double value = 0;
+    double weight = 1;
+    double closeness = 0;
+};
+
+// How near a value lies to what the table says there, 0 to 1 (0.5 when it says nothing).
+double Closeness(double value, std::optional<double> expected) {
+    if (!expected || !(*expected > 0) || !(value > 0)) return 0.5;
+    return 1 / (1 + std::abs(std::log(value / *expected)));
+}
+
+// The chain of cells, each following the one before by `fits`, with the most weight; of equal
+// ones the smoothest (the least change from cell to cell), then the one nearest the rest of the
+// table. The cells left out are what must go. O(n²): a class has at most kMaxTableAge ages.
 template <class Fits>
-std::vector<bool> KeptChain(const std::vector<double>& values, const std::vector<double>& weights,
-                            Fits fits) {
-    const std::size_t n = values.size();
-    std::vector<double> best(n);
+std::vector<bool> KeptChain(const std::vector<ChainCell>& cells, Fits fits) {
+    struct Score {
+        double weight = 0, roughness = 0, closeness = 0;
+        bool operator>(const Score& o) const {
+            if (std::abs(weight - o.weight) > 1e-9) return weight > o.weight;
+            if (std::abs(roughness - o.roughness) > 1e-12) return roughness < o.roughness;
+            return closeness > o.closeness + 1e-12;
+        }
+    };
+    const std::size_t n = cells.size();
+    std::vector<Score> best(n);
     std::vector<std::ptrdiff_t> before(n, -1);
     std::size_t end = 0;
+    const auto step = [&](std::size_t i, std::size_t j) {
+        const double a = cells[i].value, b = cells[j].value;
+        return a > 0 && b > 0 ? std::abs(std::log(b / a)) : 0.0;
+    };
     for (std::size_t j = 0; j < n; ++j) {
-        best[j] = weights[j];
-        for (std::size_t i = 0; i < j; ++i)
-            if (fits(values[i], values[j]) && best[i] + weights[j] > best[j]) {
-                best[j] = best[i] + weights[j];
+        best[j] = {cells[j].weight, 0, cells[j].closeness};
+        for (std::size_t i = 0; i < j; ++i) {
+            if (!fits(cells[i].value, cells[j].value)) continue;
+            const Score s{best[i].weight + cells[j].weight, best[i].roughness + step(i, j),
+                          best[i].closeness + cells[j].closeness};
+            if (s > best[j]) {
+                best[j] = s;
                 before[j] = static_cast<std::ptrdiff_t>(i);
             }
+        }
         if (best[j] > best[end]) end = j;
     }
     std::vector<bool> kept(n, false);
     for (std::ptrdiff_t k = n == 0 ? -1 : static_cast<std::ptrdiff_t>(end); k >= 0; k = before[k])
         kept[static_cast<std::size_t>(k)] = true;
     return kept;
-}
-
-// A cell's weight in KeptChain: 1, and a little more the nearer it lies to what the rest of the
-// table says there (`expected`), so that of two equally long chains the one keeping the
-// plausible cells wins; the little never adds up to a whole cell (a class has < 1000 ages).
-double CellWeight(double value, std::optional<double> expected) {
-    if (!expected || !(*expected > 0) || !(value > 0)) return 1.0005;
-    return 1 + 0.001 / (1 + std::abs(std::log(value / *expected)));
 }
 
 TableText AtAge(const char* english, const char* slovak, double value, int age) {
@@ -508,34 +531,39 @@ class Repairer {
         const auto fits = [rising](double a, double b) {
             return rising ? b >= a - kFallTolerance : b <= a * (1 + kRiseShare);
         };
+        // The column's cells of every class by age, sorted: what the other classes hold.
+        std::map<int, std::vector<double>> atAge;
+        for (const TableRow& r : table_.rows)
+            if (const std::optional<double>& v = r.values[static_cast<std::size_t>(column)])
+                atAge[r.age].push_back(*v);
+        for (auto& [age, v] : atAge) std::sort(v.begin(), v.end());
         for (const auto& [siteClass, rows] : RowsByClass(table_)) {
             std::vector<std::size_t> cells;
-            std::vector<double> values, weights;
-            for (const std::size_t r : rows)
-                if (At(r, column)) {
-                    cells.push_back(r);
-                    values.push_back(*At(r, column));
-                    // What the other classes hold at that age: the median of their cells.
-                    std::vector<double> others;
-                    for (std::size_t o = 0; o < table_.rows.size(); ++o)
-                        if (table_.rows[o].age == table_.rows[r].age &&
-                            table_.rows[o].siteClass != siteClass && At(o, column))
-                            others.push_back(*At(o, column));
-                    std::optional<double> expected;
-                    if (!others.empty()) {
-                        std::nth_element(others.begin(), others.begin() + others.size() / 2,
-                                         others.end());
-                        expected = others[others.size() / 2];
-                    }
-                    // A cell whose row's basal area disagrees with it is the likelier fault.
-                    double weight = CellWeight(values.back(), expected);
-                    for (const Triple& t : kTriples)
-                        if (column == t.n || column == t.d)
-                            if (const std::optional<double> q = BasalRatio(r, t); q && !Agrees(*q))
-                                weight /= 2;
-                    weights.push_back(weight);
+            std::vector<double> values;
+            std::vector<ChainCell> chain;
+            for (const std::size_t r : rows) {
+                if (!At(r, column)) continue;
+                const double value = *At(r, column);
+                cells.push_back(r);
+                values.push_back(value);
+                // The median of the other classes' cells at that age.
+                const std::vector<double>& all = atAge[table_.rows[r].age];
+                std::optional<double> expected;
+                if (all.size() > 1) {
+                    const std::size_t own = static_cast<std::size_t>(
+                        std::lower_bound(all.begin(), all.end(), value) - all.begin());
+                    const std::size_t m = (all.size() - 1) / 2;
+                    expected = all[m < own ? m : m + 1];
                 }
-            const std::vector<bool> kept = KeptChain(values, weights, fits);
+                // A cell whose row's basal area disagrees with it is the likelier fault.
+                double weight = 1;
+                for (const Triple& t : kTriples)
+                    if (column == t.n || column == t.d)
+                        if (const std::optional<double> q = BasalRatio(r, t); q && !Agrees(*q))
+                            weight = 0.5;
+                chain.push_back({value, weight, Closeness(value, expected)});
+            }
+            const std::vector<bool> kept = KeptChain(chain, fits);
             for (std::size_t k = 0; k < cells.size(); ++k) {
                 if (kept[k]) continue;
                 std::optional<std::size_t> later, earlier;
@@ -591,7 +619,8 @@ class Repairer {
         const bool rise = HeightsRise(byClass, ages);
         const auto fits = [rise](double a, double b) { return rise ? b >= a : b <= a; };
         for (const int age : ages) {
-            std::vector<double> values, weights, classes;
+            std::vector<double> values, classes;
+            std::vector<ChainCell> chain;
             std::vector<std::optional<std::size_t>> cells;
             for (const auto& [siteClass, rows] : byClass) {
                 bool own = false;
@@ -621,14 +650,14 @@ class Repairer {
                         expected = at(before != nullptr ? before : after);
                     }
                 }
-                weights.push_back(own ? CellWeight(*h, expected) : 1e6);
+                chain.push_back({*h, own ? 1.0 : 1e6, own ? Closeness(*h, expected) : 0.0});
                 std::optional<std::size_t> cell;
                 if (own)
                     for (const std::size_t r : rows)
                         if (table_.rows[r].age == age) cell = r;
                 cells.push_back(cell);
             }
-            const std::vector<bool> kept = KeptChain(values, weights, fits);
+            const std::vector<bool> kept = KeptChain(chain, fits);
             for (std::size_t k = 0; k < values.size(); ++k) {
                 if (kept[k] || !cells[k]) continue;
                 // The nearest kept class it stands against.

@@ -93,6 +93,37 @@ TEST(TablesInstall, ABadTableIsRefusedAndNothingIsInstalled) {
     EXPECT_FALSE(std::filesystem::exists(home.dir / "data"));
 }
 
+// A diameter jumping from 10 to 140 cm: installed with a warning naming the cell (the file as
+// it is; every reading drops the cell), or refused with --strict.
+TEST(TablesInstall, ACellThatBreaksTheChecksIsNamedOrWithStrictRefused) {
+    Home home;
+    const std::string jump = kTable.substr(0, kTable.find("BONITA")) +
+                             "BONITA,VEK,HH_ZP,DS_ZP\n20,20,8,8\n20,30,12,10\n20,40,15,140\n"
+                             "20,50,17,16\n";
+    const std::filesystem::path file = home.dir / "jump.csv";
+    test::WriteFile(file, jump);
+    const Result strict = Tables({"install", file.string(), "--strict"});
+    EXPECT_EQ(strict.status, 1);
+    EXPECT_THAT(strict.err,
+                HasSubstr(file.string() + ":8: dropped: class 20, age 40, DS_ZP 140: falls to 16 "
+                                          "at age 50 (1 cell break the consistency checks"));
+    EXPECT_THAT(strict.err, HasSubstr("nothing installed"));
+    EXPECT_FALSE(std::filesystem::exists(home.User() / "jump.csv"));
+
+    const Result r = Tables({"install", file.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.err,
+                HasSubstr("warning: " + file.string() +
+                          ":8: dropped: class 20, age 40, DS_ZP 140: falls to 16 at age 50"));
+    EXPECT_EQ(test::ReadFile(home.User() / "jump.csv"), jump);
+    const Result shown = Tables({"show", "jump"});
+    EXPECT_THAT(shown.out,
+                HasSubstr("dropped: class 20, age 40, DS_ZP 140: falls to 16 at age 50"));
+    EXPECT_THAT(Tables({"show", "jump", "--format", "csv"}).out,
+                HasSubstr("# dropped: class 20, age 40, DS_ZP 140: falls to 16 at age 50\n"
+                          "BONITA,VEK,HH_ZP,DS_ZP\n"));
+}
+
 TEST(TablesInstall, AUserFolderThatCannotBeMadeIsAFailure) {
     test::ScratchDir dir;
     test::WriteFile(dir / "file", "");
