@@ -413,6 +413,10 @@ Layout ReadHeader(const Record& record, const BatchOptions& options, std::string
     headerOutput += "notes";
     headerOutput += layout.sep;
     headerOutput += kTableColumnName;
+    if (options.extrapolate) {
+        headerOutput += layout.sep;
+        headerOutput += kExtrapolatedColumnName;
+    }
     headerOutput += layout.sep;
     headerOutput += "error";
     headerOutput += layout.eol;
@@ -490,7 +494,7 @@ class RowProcessor {
             }
         }
         if (closed && !anyCell) {  // a row of empty cells, as spreadsheets leave them
-            out.append(kAddedColumns, layout_.sep);
+            out.append(AddedColumns(), layout_.sep);
             out.append(layout_.eol);
             return;
         }
@@ -527,6 +531,11 @@ class RowProcessor {
                                      *context.area, context.areaLine, DecimalMark::kComma);
                 }
             }
+            if (stand && options_.extrapolate) {
+                StandInput extrapolated = stand.Value();
+                extrapolated.extrapolate = true;
+                stand = extrapolated;
+            }
             if (!stand) {
                 failure = stand.Failure();
             } else {
@@ -552,7 +561,7 @@ class RowProcessor {
         } else {
             ++counts.withErrors;
             const std::string& message = failure->Message(options_.language);
-            out.append(kAddedColumns, layout_.sep);
+            out.append(AddedColumns(), layout_.sep);
             AppendCell(out, message, layout_.sep);
             if (errors.size() < options_.firstErrorsKept)
                 errors.push_back(RowError{record.line, message, failure->slovak});
@@ -594,7 +603,13 @@ class RowProcessor {
         out += sep;
         if (result.Tabulated()) AppendCell(out, result.table->Name(), sep);
         out += sep;
+        if (options_.extrapolate) {
+            out += result.extrapolated ? '1' : '0';
+            out += sep;
+        }
     }
+
+    std::size_t AddedColumns() const { return kAddedColumns + (options_.extrapolate ? 1 : 0); }
 
     bool ExtraCellsFilled(std::size_t count) const {
         for (std::size_t i = layout_.columns; i < count; ++i)

@@ -90,6 +90,9 @@ class TableSource;
 
 // The output's column before error: the yield table a row was assessed on.
 inline constexpr std::string_view kTableColumnName = "yield_table";
+// With BatchOptions::extrapolate, the column after it: 1 where a row's result lies beyond its
+// table's outermost class (StandInput::extrapolate), 0 where not, empty for a row with an error.
+inline constexpr std::string_view kExtrapolatedColumnName = "extrapolated";
 
 struct BatchOptions {
     Language language = Language::kEnglish;  // of the error column and the summary's errors
@@ -106,6 +109,10 @@ struct BatchOptions {
     std::size_t firstErrorsKept = 10;
     // Sum the rows by stand (the stand|porast column) for BatchEngine::TotalsText.
     bool totals = false;
+    // Assess a stand up to one class step beyond its yield table's outermost class by
+    // extrapolation, marked in the added column kExtrapolatedColumnName; the output without it
+    // is the same as before, byte for byte.
+    bool extrapolate = false;
 };
 
 // The sums of a stand's rows, or of the whole file's. Figures are the species' parts (m³,

@@ -20,6 +20,9 @@ inline constexpr std::string_view kSiteIndex = "Bonita";
 // The even site index whose table the stand follows.
 inline constexpr std::string_view kSiteIndexClass = "Bonitný stupeň";
 inline constexpr std::string_view kSiteIndexClasses = "bonitné stupne";
+// The choice to assess a stand a little beyond a yield table's outermost class
+// (StandInput::extrapolate); a result so found says so (ExtrapolatedNote).
+inline constexpr std::string_view kExtrapolate = "Extrapolovať o jeden stupeň za krajnú bonitu";
 inline constexpr std::string_view kStocking = "Zakmenenie";
 inline constexpr std::string_view kShare = "Zastúpenie";
 inline constexpr std::string_view kArea = "Výmera";

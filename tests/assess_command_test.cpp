@@ -412,6 +412,62 @@ TEST(AssessOnTable, ABatchRowNamesItsTableOrItsSpeciesAndTheOutputSaysWhich) {
     EXPECT_EQ(CellOf(rows, 2, "yield_table"), "a-made-up-fir");
 }
 
+// Beyond the outermost class by at most one step, only with --extrapolate, and marked in every
+// output; the batch's columns stay as they were without it.
+TEST(AssessOnTable, ExtrapolateIsAskedForAndMarkedInEveryOutput) {
+    test::TableHome home;
+    test::WriteFile(home.dir / "a-made-up-fir.csv", kFir);
+    const std::string fir = (home.dir / "a-made-up-fir.csv").string();
+    const std::vector<std::string> stand{"--table", fir, "--age", "20", "--mean-height", "9"};
+    const Outputs refused = Assess(stand);
+    EXPECT_EQ(refused.status, 4);
+    EXPECT_THAT(refused.err, HasSubstr("is outside the table"));
+
+    std::vector<std::string> asked = stand;
+    asked.push_back("--extrapolate");
+    std::vector<std::string> json = asked;
+    json.insert(json.end(), {"--format", "json"});
+    const Outputs j = Assess(json);
+    ASSERT_EQ(j.status, 0) << j.err;
+    EXPECT_THAT(j.out, HasSubstr("  \"site_index_class\": 10.9,\n"
+                                 "  \"extrapolated\": true,\n"));
+    EXPECT_THAT(j.out, HasSubstr("\"G_ZP\": 16.5,"));
+    const Outputs t = Assess(asked);
+    ASSERT_EQ(t.status, 0) << t.err;
+    EXPECT_THAT(t.out, HasSubstr("Bonita:                        12.45 (extrapolované: mimo "
+                                 "krajnej bonity tabuľky, najviac o jeden stupeň)\n"));
+    // Inside the table: marked false in the json, nothing in the table.
+    const Outputs inside = Assess(
+        {"--table", fir, "--age", "20", "--mean-height", "5", "--extrapolate", "--format", "json"});
+    EXPECT_THAT(inside.out, HasSubstr("\"extrapolated\": false,"));
+    EXPECT_THAT(
+        Assess({"--table", fir, "--age", "20", "--mean-height", "5", "--format", "json"}).out,
+        Not(HasSubstr("extrapolated")));
+
+    test::WriteFile(home.dir / "in.csv", "age,mean_height\n20,9\n20,5\n20,11\n");
+    const Outputs plain =
+        Assess({"--input", (home.dir / "in.csv").string(), "--table", fir, "--language", "en"});
+    EXPECT_EQ(plain.status, 4);
+    const std::vector<std::string> before = Lines(plain.out);
+    ASSERT_EQ(before.size(), 4u);
+    EXPECT_THAT(before[0], HasSubstr(",yield_table,error"));
+    EXPECT_THAT(CellOf(before, 1, "error"), HasSubstr("is outside the table"));
+    const Outputs batch = Assess({"--input", (home.dir / "in.csv").string(), "--table", fir,
+                                  "--language", "en", "--extrapolate"});
+    EXPECT_EQ(batch.status, 4);
+    const std::vector<std::string> lines = Lines(batch.out);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_THAT(lines[0], HasSubstr(",yield_table,extrapolated,error"));
+    EXPECT_EQ(CellOf(lines, 1, "site_index"), "12.45");
+    EXPECT_EQ(CellOf(lines, 1, "extrapolated"), "1");
+    EXPECT_EQ(CellOf(lines, 1, "error"), "");
+    EXPECT_EQ(CellOf(lines, 2, "extrapolated"), "0");
+    EXPECT_EQ(CellOf(lines, 2, "site_index"), CellOf(before, 2, "site_index"));
+    // More than one class step beyond: still outside.
+    EXPECT_EQ(CellOf(lines, 3, "extrapolated"), "");
+    EXPECT_THAT(CellOf(lines, 3, "error"), HasSubstr("is outside the table"));
+}
+
 TEST(AssessOnTable, ASpeciesWithoutCoefficientsIsAssessedOnTheTableNamingIt) {
     test::TableHome home;
     const std::vector<std::string> jedla{"--species",     "Jedľa", "--age",    "25",

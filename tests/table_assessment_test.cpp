@@ -320,6 +320,111 @@ INSTANTIATE_TEST_SUITE_P(
                     "Kruhová základňa"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ---- Extrapolation: up to one class step beyond the outermost class, only when asked ----
+
+const ReferenceGrids& BuiltInGrids();
+
+StandInput Extrapolating(StandInput stand) {
+    stand.extrapolate = true;
+    return stand;
+}
+
+// The secondary stand's volume falls steeply towards the lower class: extrapolated below, it
+// would be negative, and a measured quantity never is.
+const TabulatedTable& Steep() {
+    static const TabulatedTable table =
+        Table("steep", "BONITA,VEK,HS_ZP,V_HBK_PP\n1,50,10,2\n2,50,20,10\n");
+    return table;
+}
+
+class Extrapolation : public ::testing::TestWithParam<RuleCase> {};
+
+TEST_P(Extrapolation, BeyondTheOutermostClassByAtMostOneStepIsMarked) {
+    const RuleCase& c = GetParam();
+    const auto r = AssessStand(c.table(), Extrapolating(c.stand));
+    ASSERT_TRUE(r.Ok()) << r.Failure().english;
+    EXPECT_TRUE(r.Value().extrapolated);
+    EXPECT_NEAR(r.Value().siteIndex, c.siteIndex, 1e-12);
+    EXPECT_EQ(r.Value().siteIndexClass, c.siteIndexClass);
+    for (const auto& [column, value] : c.values) {
+        const std::optional<double>& got = r.Value().values[static_cast<std::size_t>(column)];
+        const std::string_view name = kFields[static_cast<std::size_t>(column)].name;
+        if (value)
+            EXPECT_NEAR(got.value_or(-1), *value, 1e-12) << name;
+        else
+            EXPECT_EQ(got, value) << name;
+    }
+    // Without asking, the same stand is outside the table.
+    const auto refused = AssessStand(c.table(), c.stand);
+    ASSERT_FALSE(refused.Ok());
+    EXPECT_EQ(refused.Failure().kind, ErrorKind::kOutsideTable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Extrapolation,
+    ::testing::Values(
+        // Classes 6 and 9 have 14 and 17 m at 40: 17.5 m is a sixth of a step above class 9.
+        RuleCase{"AboveTheHighestClass",
+                 Ascending,
+                 Stand(40, 17.5),
+                 9.5,
+                 9,
+                 {{kHH_ZP, 20.5}, {kG_ZP, 24 + 4 * 7.0 / 6}, {kN_ZP, 1800 - 300 * 7.0 / 6}}},
+        RuleCase{"OneWholeStepAbove", Ascending, Stand(40, 20), 12, 9, {{kHH_ZP, 23}}},
+        RuleCase{
+            "BelowTheLowestClass", Ascending, Stand(40, 9.5), 3, 4, {{kHH_ZP, 11}, {kN_ZP, 2100}}},
+        RuleCase{
+            "BelowTheWorstOfFallingClasses", Descending, Stand(50, 8), 4.25, 3.5, {{kG_HP, 16.5}}},
+        RuleCase{
+            "AboveTheBestOfFallingClasses", Descending, Stand(50, 21.5), 0.5, 1, {{kG_HP, 31.5}}},
+        RuleCase{"ANegativeQuantityIsNoValue",
+                 Steep,
+                 Stand(50, 5),
+                 0.5,
+                 1,
+                 {{kHS_ZP, 5}, {kV_HBK_PP, std::nullopt}}},
+        // Class 9 has no stem number at 30: the outermost two with one are 4 and 6, and 10.2
+        // lies more than their step beyond 6.
+        RuleCase{"AColumnBeyondItsOwnOutermostStepIsNoValue",
+                 Ascending,
+                 Stand(30, 12.6),
+                 10.2,
+                 9,
+                 {{kHH_ZP, 16}, {kG_ZP, 20.8}, {kN_ZP, std::nullopt}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Extrapolation, RefusalsThatStayRefusals) {
+    // More than one class step beyond, above and below.
+    for (const double height : {20.01, 7.99}) {
+        const auto r = AssessStand(Ascending(), Extrapolating(Stand(40, height)));
+        ASSERT_FALSE(r.Ok()) << height;
+        EXPECT_EQ(r.Failure().kind, ErrorKind::kOutsideTable);
+    }
+    // Crossing curves stay ambiguous.
+    const auto crossing = AssessStand(Crossing(), Extrapolating(Stand(40, 13)));
+    ASSERT_FALSE(crossing.Ok());
+    EXPECT_EQ(crossing.Failure().kind, ErrorKind::kCrossingCurves);
+    // A single class has no step to extrapolate by.
+    const auto single =
+        AssessStand(Table("one", "BONITA,VEK,HS_ZP\n1,50,10\n"), Extrapolating(Stand(50, 11)));
+    EXPECT_FALSE(single.Ok());
+    // The model's tables are not extrapolated.
+    StandInput spruce = Extrapolating(Stand(60, 45));
+    spruce.species = 1;
+    const auto model = AssessStand(BuiltInGrids(), spruce);
+    ASSERT_FALSE(model.Ok());
+    EXPECT_EQ(model.Failure().kind, ErrorKind::kOutsideTable);
+    // Inside the table the flag changes nothing, bit for bit.
+    for (const double height : {11.0, 12.3, 14.0, 16.9}) {
+        const auto plain = AssessStand(Ascending(), Stand(40, height));
+        const auto asked = AssessStand(Ascending(), Extrapolating(Stand(40, height)));
+        ASSERT_TRUE(plain.Ok() && asked.Ok());
+        EXPECT_FALSE(asked.Value().extrapolated);
+        EXPECT_EQ(asked.Value().siteIndex, plain.Value().siteIndex);
+        EXPECT_EQ(asked.Value().values, plain.Value().values);
+    }
+}
+
 TEST(TableValue, AtTabulatedPointsBetweenThemAndOutside) {
     const TabulatedTable& t = Ascending();
     EXPECT_EQ(TableValue(t, kG_ZP, 6, 40).Value(), 24.0);
