@@ -106,7 +106,8 @@ struct StandInput {
     double share = 100;                 // % of the stand the species takes
     std::optional<double> area{};       // ha of the whole stand
     // A yield table to assess on, by an installed table's name or a file (table_source.h);
-    // empty: the species' tables. A stand on a table has no species (0) and no level.
+    // empty: the species' tables. A stand on a table has no level, and a species (else 0)
+    // only the one the table names.
     std::string table{};
     // A stand up to one class step beyond a yield table's outermost class at its age is
     // assessed by linear extrapolation (the result says so) instead of refused. The model's

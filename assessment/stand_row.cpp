@@ -101,15 +101,15 @@ Outcome<StandInput> ReadStand(const StandRow& row, StandField* failed) {
     const FieldValue& species = row[StandField::kSpecies];
     const FieldValue& table = row[StandField::kTable];
     if (table.Given()) {
-        if (species.Given())
-            return fail(StandField::kTable,
-                        Wrong("both species and table are filled; give one of them",
-                              "Vyplnená je drevina aj tabuľka; zadajte len jedno z nich."));
+        // A species beside the table must be the one the table names (AssessStand checks).
         stand.table = std::string(TrimmedCell(table.text));
         if (row[StandField::kLevel].Given())
             return fail(StandField::kLevel,
                         Wrong("a yield table has no stocking levels; give no level",
                               "Tabuľka nemá zásobové úrovne; zásobovú úroveň nezadávajte."));
+    }
+    if (table.Given() && !species.Given()) {
+        // A stand on a table alone has no species.
     } else if (species.number && !std::isnan(*species.number)) {
         const double code = *species.number;
         const SpeciesInfo* info = code >= 0 && code <= 255 && code == std::floor(code)

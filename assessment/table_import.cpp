@@ -177,22 +177,25 @@ std::string SpeciesOfTitle(std::string_view title, bool& catalogue) {
         std::string_view species;
         bool catalogue;
     };
-    // The more particular names first: black pine before pine, hornbeam before beech.
-    static constexpr std::array<Pattern, 55> kPatterns{{
+    // The more particular names first: black pine before pine, hornbeam before beech. The
+    // coppice (Romanian "din lastar", Hungarian "Sp.") is "výmladkový" in one system: the
+    // catalogue's coppice oak, else the species' name with it.
+    static constexpr std::array<Pattern, 56> kPatterns{{
         {"schwarzkiefer", "Borovica čierna", false},
         {"pin negru", "Borovica čierna", false},
         {"zirbe", "Borovica limbová", false},
         {"strobe", "Borovica hladká", false},
         {"japanische", "Smrekovec japonský", false},
         {"roteiche", "Dub červený", false},
-        {"zerreiche sp.", "Dub cerový (Sp.)", false},
+        {"zerreiche sp.", "Dub cerový výmladkový", false},
         {"zerreiche", "Dub cerový", false},
-        {"traubeneiche sp.", "Dub zimný (Sp.)", false},
+        {"traubeneiche sp.", "Dub výmladkový", true},
         {"stejar din lastar", "Dub výmladkový", true},
         {"hainbuche", "Hrab", false},
         {"carpen", "Hrab", false},
         {"fag din lastar", "Buk výmladkový", false},
         {"salcam din lastar", "Agát výmladkový", false},
+        {"salcie din lastar", "Vŕba výmladková", false},
         {"salcie", "Vŕba", false},
         {"weide", "Vŕba", false},
         {"silberlinde", "Lipa striebristá", false},

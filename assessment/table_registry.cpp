@@ -130,6 +130,40 @@ std::vector<InstalledTable> TablesOfSpecies(const TableList& list, SpeciesCode s
     return tables;
 }
 
+std::vector<SpeciesTables> TablesBySpecies(const TableList& list) {
+    std::vector<SpeciesTables> groups;
+    for (const InstalledTable& t : list.tables) {
+        // One group per species however a table spells it: the catalogue's by its code.
+        const SpeciesInfo* info =
+            t.catalogueSpecies != 0 ? FindSpecies(t.catalogueSpecies) : nullptr;
+        const std::string species = info != nullptr ? std::string(info->name) : t.species;
+        auto group = std::find_if(groups.begin(), groups.end(), [&](const SpeciesTables& g) {
+            return g.catalogueSpecies == t.catalogueSpecies && g.species == species;
+        });
+        if (group == groups.end())
+            group = groups.insert(groups.end(), {species, t.catalogueSpecies, {}});
+        group->tables.push_back(t);
+    }
+    const auto rank = [](const SpeciesTables& g) -> std::size_t {
+        for (std::size_t i = 0; i < kSpeciesCatalogue.size(); ++i)
+            if (g.catalogueSpecies != 0 && kSpeciesCatalogue[i].code == g.catalogueSpecies)
+                return i;
+        return g.species.empty() ? kSpeciesCatalogue.size() + 1 : kSpeciesCatalogue.size();
+    };
+    std::stable_sort(groups.begin(), groups.end(),
+                     [&](const SpeciesTables& a, const SpeciesTables& b) {
+                         if (rank(a) != rank(b)) return rank(a) < rank(b);
+                         return a.species < b.species;
+                     });
+    for (SpeciesTables& g : groups)
+        std::stable_sort(g.tables.begin(), g.tables.end(),
+                         [](const InstalledTable& a, const InstalledTable& b) {
+                             if (a.user != b.user) return a.user;
+                             return a.name < b.name;
+                         });
+    return groups;
+}
+
 bool NamesTableFile(std::string_view nameOrFile) {
     return nameOrFile.find('/') != std::string_view::npos || nameOrFile.ends_with(".csv");
 }

@@ -60,6 +60,17 @@ TableList ListTables(const std::vector<std::filesystem::path>& folders,
 // coefficients are not installed, marked as tabulated.
 std::vector<InstalledTable> TablesOfSpecies(const TableList& list, SpeciesCode species);
 
+// The tables of one species, as a list of tables grouped by species shows them.
+struct SpeciesTables {
+    std::string species;                 // as the tables name it; empty for tables naming none
+    SpeciesCode catalogueSpecies = 0;    // the catalogue species, 0 for another or none
+    std::vector<InstalledTable> tables;  // the user's own (InstalledTable::user) first, by name
+};
+
+// The tables grouped by the species they name: the catalogue's species in its order, then the
+// other species by name, then the tables that name none.
+std::vector<SpeciesTables> TablesBySpecies(const TableList& list);
+
 // Whether an argument names a file rather than an installed table: it holds a "/" or ends in
 // ".csv".
 bool NamesTableFile(std::string_view nameOrFile);

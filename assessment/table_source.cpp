@@ -14,6 +14,30 @@ Error TableError(const TableFileError& e) {
                  e.Message(Language::kSlovak)};
 }
 
+// A species given beside a table: the one the table names, or an error saying which it names.
+std::optional<Error> SpeciesAgainstTable(const StandInput& stand, const TabulatedTable& table) {
+    if (stand.species == 0) return std::nullopt;
+    const std::string named = table.Data().Meta("species");
+    const SpeciesInfo* tableSpecies = SpeciesOfText(named);
+    if (tableSpecies != nullptr && tableSpecies->code == stand.species) return std::nullopt;
+    const SpeciesInfo* info = FindSpecies(stand.species);
+    const std::string given = info != nullptr ? std::string(info->name) : "?";
+    const std::string name = QuotedText(table.Name(), Language::kEnglish);
+    const std::string nazov = QuotedText(table.Name(), Language::kSlovak);
+    return named.empty()
+               ? Error{ErrorKind::kWrongArgument,
+                       "the table " + name + " names no species, so not " + given +
+                           "; give the table without the species",
+                       "Tabuľka " + nazov + " neuvádza drevinu, a teda ani " + given +
+                           "; zadajte tabuľku bez dreviny."}
+               : Error{ErrorKind::kWrongArgument,
+                       "the table " + name + " is of " + EscapedText(named) + ", not " + given +
+                           "; give a table of " + given + " or the table without the species",
+                       "Tabuľka " + nazov + " je pre drevinu " + EscapedText(named) + ", nie " +
+                           given + "; zadajte tabuľku dreviny " + given +
+                           " alebo tabuľku bez dreviny."};
+}
+
 }  // namespace
 
 TableSource::TableSource(std::vector<std::filesystem::path> folders)
@@ -66,11 +90,11 @@ Outcome<std::optional<TablePtr>> TableSource::TableOfSpecies(SpeciesCode species
         outcome = Error{ErrorKind::kNotComputable,
                         "the coefficients of " + name + " are not installed, and " +
                             std::to_string(candidates.size()) + " tables name it (" + names +
-                            "); choose one as the table",
+                            "); give one of them as the table, with or without the species",
                         "Koeficienty dreviny " + name +
                             " nie sú nainštalované a uvádza ju viac tabuliek (" +
                             std::to_string(candidates.size()) + "): " + names +
-                            "; zvoľte jednu z nich ako tabuľku."};
+                            "; zadajte jednu z nich ako tabuľku, s drevinou alebo bez nej."};
     }
     const std::lock_guard lock(mutex_);
     return bySpecies_.emplace(species, std::move(outcome)).first->second;
@@ -136,6 +160,7 @@ Outcome<StandResult> AssessStand(const ReferenceGrids& grids, const TableSource*
                          "Tabuľky sa tu neponúkajú."};
         const Outcome<TablePtr> table = tables->Table(stand.table);
         if (!table) return table.Failure();
+        if (auto e = SpeciesAgainstTable(stand, *table.Value())) return *e;
         return AssessStand(table.Value(), stand, slovakMark);
     }
     const Outcome<StandAssessment> model = AssessStand(grids, stand, slovakMark);

@@ -365,15 +365,15 @@ TEST_P(TableArguments, AreRefusedBeforeTheTableIsRead) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TableArguments,
-    ::testing::Values(
-        TableArgumentCase{"SpeciesToo",
-                          {"--species", "Smrek", "--age", "25"},
-                          "--table: both species and table are filled; give one of them"},
-        TableArgumentCase{"Level",
-                          {"--level", "2", "--age", "25"},
-                          "--level: a yield table has no stocking levels"},
-        TableArgumentCase{
-            "AgeBeyondAnyTable", {"--age", "501"}, "--age: age 501 is outside 1 to 500 years"}),
+    ::testing::Values(TableArgumentCase{"UnknownSpeciesBeside",
+                                        {"--species", "Smrk", "--age", "25"},
+                                        "--species: unknown species"},
+                      TableArgumentCase{"Level",
+                                        {"--level", "2", "--age", "25"},
+                                        "--level: a yield table has no stocking levels"},
+                      TableArgumentCase{"AgeBeyondAnyTable",
+                                        {"--age", "501"},
+                                        "--age: age 501 is outside 1 to 500 years"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AssessOnTable, ABatchRowNamesItsTableOrItsSpeciesAndTheOutputSaysWhich) {
@@ -397,7 +397,8 @@ TEST(AssessOnTable, ABatchRowNamesItsTableOrItsSpeciesAndTheOutputSaysWhich) {
     EXPECT_EQ(CellOf(lines, 1, "error"), "");
     EXPECT_EQ(CellOf(lines, 2, "yield_table"), "");
     EXPECT_NE(CellOf(lines, 2, "site_index"), "");
-    EXPECT_EQ(CellOf(lines, 3, "error"), "both species and table are filled; give one of them");
+    EXPECT_THAT(lines[3], HasSubstr("the table \"\"a-made-up-fir\"\" is of Jedľa, not Smrek; give "
+                                    "a table of Smrek or the table without the species"));
     EXPECT_THAT(CellOf(lines, 4, "error"), HasSubstr("none.csv"));
     EXPECT_EQ(CellOf(lines, 4, "yield_table"), "");
 
@@ -494,7 +495,26 @@ TEST(AssessOnTable, ASpeciesWithoutCoefficientsIsAssessedOnTheTableNamingIt) {
     const Outputs two = Assess(jedla);
     EXPECT_EQ(two.status, 3);
     EXPECT_THAT(two.err, HasSubstr("the coefficients of Jedľa are not installed, and 2 tables "
-                                   "name it (ina-jedla, moja-jedla); choose one as the table"));
+                                   "name it (ina-jedla, moja-jedla); give one of them as the "
+                                   "table, with or without the species"));
+    // The hint as written: the table, with the species kept or without it.
+    std::vector<std::string> followed = jedla;
+    followed.insert(followed.end(), {"--table", "ina-jedla"});
+    const Outputs kept = Assess(followed);
+    ASSERT_EQ(kept.status, 0) << kept.err;
+    EXPECT_THAT(kept.out, StartsWith("{\n  \"table\": \"ina-jedla\",\n  \"site_index\": 7.8,\n"));
+    followed.erase(followed.begin(), followed.begin() + 2);
+    EXPECT_EQ(Assess(followed).out, kept.out);
+    // A table of another species is no table of this one.
+    test::WriteFile(
+        home.dir / "in.csv",
+        "species,table,age,mean_height\nJedľa,ina-jedla,25,8.5\nBuk,ina-jedla,25,8.5\n");
+    const Outputs rows = Assess({"--input", (home.dir / "in.csv").string(), "--language", "sk"});
+    EXPECT_EQ(rows.status, 4);
+    EXPECT_EQ(CellOf(Lines(rows.out), 1, "yield_table"), "ina-jedla");
+    EXPECT_THAT(Lines(rows.out)[2], HasSubstr("Tabuľka „ina-jedla“ je pre drevinu Jedľa, nie Buk; "
+                                              "zadajte tabuľku dreviny Buk alebo tabuľku bez "
+                                              "dreviny."));
 }
 
 }  // namespace on_table

@@ -168,6 +168,40 @@ TEST(TablesList, ShowsTheUsersTheSystemsAndTheShippedTablesTheFirstOfANameCounti
     EXPECT_TRUE(assessment::TablesOfSpecies(list, 1).empty());
 }
 
+// What the window's and the page's grouped lists show: the catalogue's species in its order,
+// the others by name, the user's own tables first within each.
+TEST(TablesBySpecies, GroupsByTheSpeciesTheUsersOwnFirst) {
+    const auto table = [](std::string name, std::string species, SpeciesCode code, bool user) {
+        assessment::InstalledTable t;
+        t.name = std::move(name);
+        t.species = std::move(species);
+        t.catalogueSpecies = code;
+        t.user = user;
+        return t;
+    };
+    assessment::TableList list;
+    list.tables = {table("brad", "Jedľa", 3, false),
+                   table("carpen", "Hrab", 0, false),
+                   table("fichte-bayern", "Smrek", 1, false),
+                   table("moja", "smrek", 1, true),
+                   table("nic", "", 0, false),
+                   table("zerreiche", "Dub cerový", 0, false),
+                   table("tanne-nwd", "Jedľa", 3, false)};
+    std::vector<std::pair<std::string, std::vector<std::string>>> got;
+    for (const assessment::SpeciesTables& g : assessment::TablesBySpecies(list)) {
+        std::vector<std::string> names;
+        for (const assessment::InstalledTable& t : g.tables) names.push_back(t.name);
+        got.emplace_back(g.species, names);
+    }
+    const std::vector<std::pair<std::string, std::vector<std::string>>> want{
+        {"Smrek", {"moja", "fichte-bayern"}},
+        {"Jedľa", {"brad", "tanne-nwd"}},
+        {"Dub cerový", {"zerreiche"}},
+        {"Hrab", {"carpen"}},
+        {"", {"nic"}}};
+    EXPECT_EQ(got, want);
+}
+
 TEST(TablesShow, ByNameOrFile) {
     Home home;
     std::filesystem::create_directories(home.User());
