@@ -150,7 +150,7 @@ describe('growth table', () => {
       ['#species=Smrek&site_index=3%ZZ', /nie je platne zakódovaná/],
       ['#assess&species=Smrek&age=abc&mean_height=24', /Vek „abc“ nie je celý počet rokov/],
       ['#assess&species=Smrek&age=60&mean_height=24&top_height=27', /stredná aj horná výška/],
-      ['#assess&table=fichte-bayrn&age=60&mean_height=24', /fichte-bayrn.*žiadna nainštalovaná tabuľka nemá tento názov; nainštalované \(73\)/],
+      ['#assess&table=fichte-bayrn&age=60&mean_height=24', /fichte-bayrn.*žiadna nainštalovaná tabuľka nemá tento názov; nainštalované \(77\)/],
       ['#assess&species=Smrek&table=fichte-bayern&age=60&mean_height=24', /drevina aj tabuľka/],
       ['#assess&table=fichte-bayern&level=2&age=60&mean_height=24', /nemá zásobové úrovne/],
     ];
@@ -348,7 +348,7 @@ describe('yield tables', () => {
   test('the page lists the tables `tables list` lists and offers each in the assessment', async () => {
     const page = await open(await fresh(), server.url, kStandLink);
     const expected = await cliTableNames();
-    assert.equal(expected.length, 73);
+    assert.equal(expected.length, 77);
     assert.deepEqual(await offeredTables(page), expected);
     assert.deepEqual(await pageTableNames(page), expected);
     assert.match(page.url(), /#tables$/);
@@ -445,7 +445,7 @@ describe('yield tables', () => {
     const where = /: (zla-tabulka\.csv:\d+): /.exec(cli.stderr)[1];
     assert.equal(where, 'zla-tabulka.csv:9');
     assert.match(await page.textContent('#y-message'), new RegExp(`^Tabuľka sa nepridala: ${where}: .*„x“`));
-    assert.equal(await page.locator('#y-list tbody tr').count(), 73);
+    assert.equal(await page.locator('#y-list tbody tr').count(), 77);
 
     await page.setInputFiles('#y-file', file);
     await page.waitForFunction(() => /je pridaná/.test(document.querySelector('#y-message').textContent));
@@ -482,7 +482,7 @@ describe('yield tables', () => {
     await again.click('#tab-tables');
     await again.click('#y-list tr[data-table="moja-jedla"] button');
     await again.waitForFunction(() => /je odstránená/.test(document.querySelector('#y-message').textContent));
-    assert.equal(await again.locator('#y-list tbody tr').count(), 73);
+    assert.equal(await again.locator('#y-list tbody tr').count(), 77);
     await again.reload();
     await again.waitForSelector('html[data-ready]');
     assert.deepEqual(await pageTableNames(again), await cliTableNames());
