@@ -437,20 +437,27 @@ class Repairer {
             for (int c = 1; c < kColumnCount; ++c)
                 if (r.values[static_cast<std::size_t>(c)]) ++cells[c];
         MendThousands();
-        for (int pass = 0; pass < 20; ++pass) {
-            const std::size_t before = done_.size();
-            for (const int column : {kHH_ZP, kHS_ZP, kDS_ZP, kHS_HP, kDS_HP})
-                AlongAges(column, true);
-            for (const int column : {kN_ZP, kN_HP}) AlongAges(column, false);
-            for (const HeightKind kind : {HeightKind::kTop, HeightKind::kMean})
-                if (const std::optional<int> column = SiteIndexHeightColumn(table_, kind))
-                    AcrossClasses(*column);
-            if (done_.size() == before) break;
+        // Until nothing more goes (a drop can leave a neighbour without its match, a column
+        // dropped whole make another the one a class is found by); bounded for any input.
+        for (int round = 0; round < 10; ++round) {
+            const int before = changes_;
+            for (int pass = 0; pass < 20; ++pass) {
+                const int passed = changes_;
+                for (const int column : {kHH_ZP, kHS_ZP, kDS_ZP, kHS_HP, kDS_HP})
+                    AlongAges(column, true);
+                for (const int column : {kN_ZP, kN_HP}) AlongAges(column, false);
+                for (const HeightKind kind : {HeightKind::kTop, HeightKind::kMean})
+                    if (const std::optional<int> column = SiteIndexHeightColumn(table_, kind))
+                        AcrossClasses(*column);
+                if (changes_ == passed) break;
+            }
+            // A column whose faults were its own goes before its cells can blame the basal
+            // area.
+            DropFaultyColumns(cells);
+            DropDisagreeingBasalAreas();
+            DropFaultyColumns(cells);
+            if (changes_ == before) break;
         }
-        // A column whose faults were its own goes before its cells can blame the basal area.
-        DropFaultyColumns(cells);
-        DropDisagreeingBasalAreas();
-        DropFaultyColumns(cells);
         std::stable_sort(done_.begin(), done_.end(), [](const CellRepair& a, const CellRepair& b) {
             if (a.wholeColumn != b.wholeColumn) return a.wholeColumn;
             if (a.siteClass != b.siteClass) return a.siteClass < b.siteClass;
@@ -477,6 +484,7 @@ class Repairer {
         done_.push_back(
             {false, r.line, r.siteClass, r.age, column, *At(row, column), 0, std::move(reason)});
         At(row, column).reset();
+        ++changes_;
     }
 
     // G over N·π·d²/40000, or nothing where a cell is missing.
@@ -690,7 +698,9 @@ class Repairer {
             if (r.wholeColumn) whole.insert(r.column);
             if (!r.mended) ++dropped[r.column];
         }
-        for (const auto& [column, count] : dropped) {
+        for (const auto& entry : dropped) {
+            // Not a structured binding: lambdas below take it (not with every compiler).
+            const int column = entry.first, count = entry.second;
             if (whole.contains(column)) continue;
             const int total = cells.at(column);
             if (count <= kFaultyShare * total || count < kFaultyColumnCells) continue;
@@ -705,6 +715,7 @@ class Repairer {
             std::erase_if(done_, [&](const CellRepair& r) { return r.column == column; });
             done_.insert(done_.begin(), whole);
             for (TableRow& row : table_.rows) row.values[static_cast<std::size_t>(column)].reset();
+            ++changes_;
         }
     }
 
@@ -738,6 +749,7 @@ class Repairer {
 
     YieldTable& table_;
     std::vector<CellRepair> done_;
+    int changes_ = 0;  // cells and columns dropped so far
 };
 
 }  // namespace

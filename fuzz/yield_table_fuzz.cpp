@@ -21,8 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const TableFileError&) {
         return 0;
     }
+    // Written, the cells the checks mended or dropped are listed after the metadata.
     const YieldTable again = ParseYieldTable(YieldTableCsv(table), "again.csv", "fuzz");
-    if (again.metadata != table.metadata || again.columns != table.columns ||
+    auto metadata = table.metadata;
+    for (const CellRepair& r : table.repairs) {
+        metadata.emplace_back(std::string(r.Key()), r.Text(Language::kEnglish));
+        if (r.Text(Language::kSlovak).empty()) std::abort();
+    }
+    if (again.metadata != metadata || again.columns != table.columns ||
         again.rows.size() != table.rows.size())
         std::abort();
 
