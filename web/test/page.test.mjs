@@ -361,8 +361,8 @@ describe('yield tables', () => {
     ['#assess&table=fichte-bayern&age=85&top_height=31.5', ['--table', 'fichte-bayern', '--age', '85', '--top-height', '31.5']],
     // Classes falling with the class number (class 1 best), measured beyond the model's 175 years.
     ['#assess&table=eiche-juttner&age=180&mean_height=28&basal_area=30', ['--table', 'eiche-juttner', '--age', '180', '--mean-height', '28', '--basal-area', '30']],
-    // A species without coefficients, served by the one table naming it.
-    ['#assess&species=Dub%20výmladkový&age=30&mean_height=10', ['--species', 'Dub výmladkový', '--age', '30', '--mean-height', '10']],
+    // A coppice table of relative classes (the species served by one table: the user's own, below).
+    ['#assess&table=traubeneiche-sp-hungary-fatermesi-tablak&age=30&mean_height=10', ['--table', 'traubeneiche-sp-hungary-fatermesi-tablak', '--age', '30', '--mean-height', '10']],
   ];
   for (const [hash, args] of tableCases)
     test(`the deep link ${hash} shows what assess --format json gives, marked as tabulated`, async () => {
@@ -377,8 +377,8 @@ describe('yield tables', () => {
     const page = await open(await fresh(), server.url, '#assess&species=Jedľa&age=60&mean_height=20');
     const refused = await runCliStatus(['assess', '--species', 'Jedľa', '--age', '60', '--mean-height', '20']);
     assert.equal(refused.status, 3);
-    const names = /\(([^)]*)\); choose one/.exec(refused.stderr)[1];
-    assert.match(await page.textContent('#a-reason'), new RegExp(`uvádza ju viac tabuliek \\(3\\): ${names}; zvoľte jednu`));
+    const names = /\(([^)]*)\); give one of them/.exec(refused.stderr)[1];
+    assert.match(await page.textContent('#a-reason'), new RegExp(`uvádza ju viac tabuliek \\(4\\): ${names}; zadajte jednu`));
     assert.ok(await page.isHidden('#a-result'));
     // The species' option says why; its table is chosen instead.
     assert.match(await page.getAttribute('#a-species option[value="3"]', 'title'), /tanne-nwd/);
