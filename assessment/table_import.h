@@ -13,9 +13,10 @@
 // Every fault is reported per table and nothing is guessed: a cell that is not a number, is
 // negative or far outside its column's range is dropped (a 0 in a height, diameter or stem
 // number is read as no value); a row repeating another is dropped; a class and age given
-// twice with different values loses both rows; a height column whose curves cross or fall
-// with age is dropped; a table without a metadata row, without a height for the site index
-// (volume only) or with a single class is refused.
+// twice with different values loses both rows; cells that break the consistency checks are
+// mended or dropped (RepairYieldTable), each listed in the table's metadata; a table without a
+// metadata row, without a height for the site index (volume only, or none left) or with a
+// single class is refused.
 #pragma once
 
 #include <string>
