@@ -9,7 +9,7 @@
 #include <type_traits>
 
 #include "assessment/table_rule.h"
-#include "assessment/text.h"
+#include "words/text.h"
 #include "model/compat.h"
 #include "model/message_text.h"
 #include "series/number_format.h"

@@ -30,8 +30,8 @@
 #include <variant>
 #include <vector>
 
-#include "assessment/function_ref.h"
-#include "assessment/labels.h"
+#include "plan/function_ref.h"
+#include "words/labels.h"
 #include "assessment/reference_grids.h"
 #include "model/message_text.h"
 #include "model/species.h"

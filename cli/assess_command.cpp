@@ -8,12 +8,12 @@
 #include <string_view>
 
 #include "assessment/assessment.h"
-#include "assessment/batch.h"
-#include "assessment/labels.h"
-#include "assessment/plan_text.h"
-#include "assessment/stand_row.h"
-#include "assessment/table_registry.h"
-#include "assessment/table_source.h"
+#include "batch/batch.h"
+#include "words/labels.h"
+#include "request/projection_text.h"
+#include "request/stand_row.h"
+#include "tables/table_registry.h"
+#include "tables/table_cache.h"
 #include "cli/args.h"
 #include "cli/interrupt.h"
 #include "model/coefficient_file.h"

@@ -23,9 +23,9 @@
 
 #include "assessment/assessment.h"
 #include "assessment/reference_grids.h"
-#include "assessment/stand_row.h"
-#include "assessment/table_registry.h"
-#include "assessment/table_source.h"
+#include "request/stand_row.h"
+#include "tables/table_registry.h"
+#include "tables/table_cache.h"
 #include "model/coefficient_file.h"
 #include "model/growth_model.h"
 #include "model/message_text.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "assessment/fan.h"
+#include "request/fan.h"
 #include "assessment_test_support.h"
 #include "model_test_support.h"
 #include "series/number_format.h"

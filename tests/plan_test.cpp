@@ -9,10 +9,10 @@
 #include <sstream>
 
 #include "assessment/assessment.h"
-#include "assessment/batch.h"
-#include "assessment/plan_text.h"
-#include "assessment/stand_row.h"
-#include "assessment/text.h"
+#include "batch/batch.h"
+#include "request/projection_text.h"
+#include "request/stand_row.h"
+#include "words/text.h"
 #include "assessment_test_support.h"
 #include "file_test_support.h"
 #include "model_test_support.h"

@@ -1,7 +1,7 @@
 // The assessment on yield tables read from files: the rule as a table of cases on small
 // made-up tables, the model's grids seen as a table giving the model's own results bit for
 // bit, and the growth-table book read back as a table.
-#include "assessment/table_assessment.h"
+#include "tables/table_assessment.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,8 +9,8 @@
 #include <cmath>
 #include <sstream>
 
-#include "assessment/csv_cells.h"
-#include "assessment/table_source.h"
+#include "words/csv_cells.h"
+#include "tables/table_cache.h"
 #include "file_test_support.h"
 #include "series/book.h"
 #include "series/csv_export.h"

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "assessment/table_registry.h"
+#include "tables/table_registry.h"
 #include "cli/cli.h"
 #include "file_test_support.h"
 

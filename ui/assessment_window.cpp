@@ -19,15 +19,15 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "assessment/fan.h"
-#include "assessment/labels.h"
-#include "assessment/stand_row.h"
+#include "request/fan.h"
+#include "words/labels.h"
+#include "request/stand_row.h"
 #include "model/message_text.h"
 #include "series/chart_data.h"
 #include "series/number_format.h"
 #include "ui/application.h"
 #include "ui/prompts.h"
-#include "ui/report_files.h"
+#include "report/report_files.h"
 #include "ui/result_grid.h"
 #include "ui/settings.h"
 #include "ui/site_index_fan.h"

@@ -12,9 +12,9 @@
 #include <optional>
 
 #include "assessment/assessment.h"
-#include "assessment/batch.h"
-#include "assessment/table_registry.h"
-#include "assessment/table_source.h"
+#include "batch/batch.h"
+#include "tables/table_registry.h"
+#include "tables/table_cache.h"
 #include "ui/batch_runner.h"
 #include "ui/chart_image.h"
 

@@ -24,7 +24,7 @@
 
 #include "series/series_report.h"
 #include "ui/chart_image.h"
-#include "ui/report_files.h"
+#include "report/report_files.h"
 #include "ui/settings.h"
 #include "ui/wait_cursor.h"
 

@@ -17,7 +17,7 @@
 #include "ui/growth_chart.h"
 #include "ui/input_dialog.h"
 #include "ui/prompts.h"
-#include "ui/report_files.h"
+#include "report/report_files.h"
 #include "ui/result_grid.h"
 #include "ui/selection_dialog.h"
 #include "ui/series_export.h"

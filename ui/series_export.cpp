@@ -3,7 +3,7 @@
 #include <QIODevice>
 
 #include "series/csv_export.h"
-#include "ui/report_files.h"
+#include "report/report_files.h"
 #include "ui/wait_cursor.h"
 
 namespace vovazed::ui {

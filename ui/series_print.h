@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "ui/report_prompts.h"
-#include "ui/series_document.h"
+#include "report/series_document.h"
 
 class QPrinter;
 class QWidget;

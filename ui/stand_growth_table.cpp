@@ -3,10 +3,10 @@
 #include <QHeaderView>
 #include <QLocale>
 
-#include "assessment/labels.h"
-#include "assessment/plan_text.h"
+#include "words/labels.h"
+#include "request/projection_text.h"
 #include "series/series_report.h"
-#include "ui/report_files.h"
+#include "report/report_files.h"
 #include "ui/result_grid.h"
 #include "ui/series_export.h"
 #include "ui/wait_cursor.h"

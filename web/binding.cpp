@@ -24,11 +24,11 @@
 #include <vector>
 
 #include "assessment/assessment.h"
-#include "assessment/batch.h"
-#include "assessment/fan.h"
-#include "assessment/labels.h"
-#include "assessment/table_registry.h"
-#include "assessment/table_source.h"
+#include "batch/batch.h"
+#include "request/fan.h"
+#include "words/labels.h"
+#include "tables/table_registry.h"
+#include "tables/table_cache.h"
 #include "model/coefficient_file.h"
 #include "model/compat.h"
 #include "model/message_text.h"

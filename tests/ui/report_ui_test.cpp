@@ -29,8 +29,8 @@
 
 #include "series/csv_export.h"
 #include "ui/growth_chart.h"
-#include "ui/report_files.h"
-#include "ui/series_document.h"
+#include "report/report_files.h"
+#include "report/series_document.h"
 #include "ui/series_export.h"
 #include "ui/series_print.h"
 #include "user_folders.h"

@@ -1,4 +1,4 @@
-#include "assessment/text.h"
+#include "words/text.h"
 
 #include <array>
 #include <cstdint>

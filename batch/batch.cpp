@@ -1,4 +1,4 @@
-#include "assessment/batch.h"
+#include "batch/batch.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,10 +17,10 @@
 #include <thread>
 #include <unordered_map>
 
-#include "assessment/csv_cells.h"
-#include "assessment/stand_row.h"
-#include "assessment/table_source.h"
-#include "assessment/text.h"
+#include "words/csv_cells.h"
+#include "request/stand_row.h"
+#include "tables/table_cache.h"
+#include "words/text.h"
 #include "model/message_text.h"
 #include "series/atomic_file.h"
 #include "series/file_io.h"

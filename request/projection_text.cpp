@@ -1,8 +1,8 @@
-#include "assessment/plan_text.h"
+#include "request/projection_text.h"
 
 #include <algorithm>
 
-#include "assessment/labels.h"
+#include "words/labels.h"
 #include "series/csv_export.h"
 #include "series/fields.h"
 

@@ -1,8 +1,8 @@
-#include "assessment/csv_cells.h"
+#include "words/csv_cells.h"
 
 #include <algorithm>
 
-#include "assessment/text.h"
+#include "words/text.h"
 
 namespace vovazed::assessment {
 

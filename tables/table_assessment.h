@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "assessment/assessment.h"
-#include "assessment/yield_table.h"
+#include "tables/yield_table.h"
 
 namespace vovazed::assessment {
 

@@ -1,4 +1,4 @@
-#include "ui/report_files.h"
+#include "report/report_files.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "assessment/assessment.h"
-#include "assessment/table_assessment.h"
+#include "tables/table_assessment.h"
 #include "series/chart_data.h"
 
 namespace vovazed::assessment {

@@ -1,4 +1,4 @@
-#include "assessment/yield_table.h"
+#include "tables/yield_table.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,9 +11,9 @@
 #include <cstring>
 #include <map>
 
-#include "assessment/csv_cells.h"
-#include "assessment/table_assessment.h"
-#include "assessment/text.h"
+#include "words/csv_cells.h"
+#include "tables/table_assessment.h"
+#include "words/text.h"
 #include "model/compat.h"
 #include "model/message_text.h"
 #include "series/file_io.h"

@@ -1,4 +1,4 @@
-#include "assessment/table_registry.h"
+#include "tables/table_registry.h"
 
 #include <algorithm>
 #include <cstdlib>

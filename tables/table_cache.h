@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "assessment/assessment.h"
-#include "assessment/table_assessment.h"
-#include "assessment/table_registry.h"
+#include "tables/table_assessment.h"
+#include "tables/table_registry.h"
 
 namespace vovazed::assessment {
 

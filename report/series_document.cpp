@@ -1,4 +1,4 @@
-#include "ui/series_document.h"
+#include "report/series_document.h"
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
@@ -11,7 +11,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "ui/report_files.h"
+#include "report/report_files.h"
 
 namespace vovazed::ui {
 

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "assessment/assessment.h"
-#include "assessment/csv_cells.h"
+#include "words/csv_cells.h"
 #include "series/number_format.h"
 
 namespace vovazed::assessment {

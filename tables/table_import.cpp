@@ -1,4 +1,4 @@
-#include "assessment/table_import.h"
+#include "tables/table_import.h"
 
 #include <algorithm>
 #include <array>
@@ -8,9 +8,9 @@
 #include <optional>
 #include <set>
 
-#include "assessment/csv_cells.h"
-#include "assessment/table_assessment.h"
-#include "assessment/text.h"
+#include "words/csv_cells.h"
+#include "tables/table_assessment.h"
+#include "words/text.h"
 #include "model/message_text.h"
 #include "model/species.h"
 #include "series/number_format.h"

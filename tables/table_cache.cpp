@@ -1,8 +1,8 @@
-#include "assessment/table_source.h"
+#include "tables/table_cache.h"
 
 #include <utility>
 
-#include "assessment/labels.h"
+#include "words/labels.h"
 #include "model/message_text.h"
 
 namespace vovazed::assessment {

@@ -1,4 +1,4 @@
-#include "assessment/table_assessment.h"
+#include "tables/table_assessment.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "assessment/fan.h"
+#include "request/fan.h"
 
 #include <cmath>
 

@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "assessment/yield_table.h"
+#include "tables/yield_table.h"
 
 namespace vovazed::assessment {
 

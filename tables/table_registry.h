@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "assessment/yield_table.h"
+#include "tables/yield_table.h"
 #include "model/species.h"
 
 namespace vovazed::assessment {

@@ -1,4 +1,4 @@
-#include "assessment/stand_row.h"
+#include "request/stand_row.h"
 
 #include <algorithm>
 #include <array>
@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 
-#include "assessment/text.h"
-#include "assessment/yield_table.h"
+#include "words/text.h"
+#include "tables/yield_table.h"
 #include "model/compat.h"
 #include "model/message_text.h"
 
