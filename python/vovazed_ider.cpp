@@ -23,6 +23,7 @@
 
 #include "assessment/assessment.h"
 #include "assessment/reference_grids.h"
+#include "request/projection.h"
 #include "request/stand_row.h"
 #include "tables/table_registry.h"
 #include "tables/table_cache.h"

@@ -23,12 +23,6 @@ std::size_t Width(std::string_view text) {
 
 }  // namespace
 
-std::string FigureText(const PlanFigureInfo& info, const Figure& figure, DecimalMark mark) {
-    if (figure.value)
-        return Fixed(*figure.value, kPlanDecimals, mark) + " " + std::string(info.unit);
-    return "– (" + (figure.missing ? figure.missing->Text(Language::kSlovak) : std::string()) + ")";
-}
-
 std::vector<HeadingItem> ProjectionHeading(const StandInput& stand,
                                            const StandAssessment& assessment, DecimalMark mark) {
     const auto colon = [](std::string_view label) { return std::string(label) + ":"; };

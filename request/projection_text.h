@@ -1,18 +1,16 @@
-// The texts of a stand's plan figures and of its own growth table, the same for the command
-// line, the window, the Python module and the web page.
+// The texts of a stand's own growth table, the same for the command line, the window, the
+// Python module and the web page.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "assessment/assessment.h"
+#include "request/projection.h"
 #include "series/number_format.h"
 #include "series/series_report.h"
 
 namespace vovazed::assessment {
-
-// "123.4 m³", or "–" followed by the reason in brackets.
-std::string FigureText(const PlanFigureInfo& info, const Figure& figure, DecimalMark mark);
 
 // Species, tables, age, site index and stocking of the stand, labelled as the reports label.
 std::vector<HeadingItem> ProjectionHeading(const StandInput& stand,

@@ -116,7 +116,7 @@ Outcome<StandResult> AssessStand(const TablePtr& table, const StandInput& stand,
     // it: the next ten years are the rows five and ten years on.
     const std::vector<int> ages = table->Ages();
     result.plan = PlanOf(
-        stand, result.stocking,
+        PlanStandOf(stand), result.stocking,
         [&](int column, int age) -> std::optional<double> {
             if (age == stand.age) return result.values[static_cast<std::size_t>(column)];
             const Outcome<std::optional<double>> v =

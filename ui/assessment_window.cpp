@@ -20,6 +20,7 @@
 #include <stdexcept>
 
 #include "request/fan.h"
+#include "request/projection.h"
 #include "words/labels.h"
 #include "request/stand_row.h"
 #include "model/message_text.h"
