@@ -30,6 +30,7 @@
 #include <variant>
 #include <vector>
 
+#include "assessment/outcome.h"
 #include "assessment/reference_grids.h"
 #include "model/message_text.h"
 #include "model/species.h"
@@ -40,58 +41,6 @@
 namespace vovazed::assessment {
 
 using vovazed::Language;
-
-enum class ErrorKind {
-    kWrongArgument,   // age outside 5 to 175, negative or non-finite height, unknown species,
-                      // a level the species does not offer, top height the model does not give
-    kNotComputable,   // the species' coefficients are not installed
-    kOutsideTable,    // the height lies outside the heights the table gives at that age
-    kCrossingCurves,  // neighbouring height curves cross there: the site index is ambiguous
-};
-
-// What failed, in English (command line) and Slovak (windows).
-struct Error {
-    ErrorKind kind = ErrorKind::kWrongArgument;
-    std::string english;
-    std::string slovak;
-
-    const std::string& Message(Language language) const {
-        return language == Language::kSlovak ? slovak : english;
-    }
-};
-
-// A value or the error that prevented it.
-template <class T>
-class Outcome {
-  public:
-    // By reference: a result of a few hundred bytes is copied once, not twice.
-    Outcome(const T& value) : v_(value) {}
-    Outcome(T&& value) : v_(std::move(value)) {}
-    Outcome(Error error) : v_(std::move(error)) {}
-
-    bool Ok() const { return v_.index() == 0; }
-    explicit operator bool() const { return Ok(); }
-    const T& Value() const { return std::get<0>(v_); }
-    const Error& Failure() const { return std::get<1>(v_); }
-
-  private:
-    std::variant<T, Error> v_;
-};
-
-enum class HeightKind { kMean, kTop };
-
-// The grid column of a height kind: HS_ZP or HH_ZP.
-int HeightColumn(HeightKind kind);
-
-// A note in English and Slovak.
-struct Remark {
-    std::string english;
-    std::string slovak;
-
-    const std::string& Message(Language language) const {
-        return language == Language::kSlovak ? slovak : english;
-    }
-};
 
 // One measured stand: a species' part of it.
 struct StandInput {
@@ -164,11 +113,6 @@ int SiteIndexClass(const SpeciesInfo& species, double siteIndex);
 std::optional<Error> CheckStand(const CoefficientTable& table, const StandInput& stand,
                                 DecimalMark slovakMark = DecimalMark::kComma);
 
-// The heights a table covers as a reader types them: `low` rounded up and `high` rounded down
-// to `decimals`, so that every number of that precision written between the two lies inside;
-// with more decimals where no number of that precision does. Written with ".".
-std::pair<std::string, std::string> InwardBounds(double low, double high, int decimals);
-
 // --- What a reader should know beside the stocking ---
 
 // The stockings the tables describe; a stand outside gets a remark. Judged on the stocking as
@@ -210,14 +154,6 @@ Error BothStockings();
 // Value of a column at S and A; nullopt also for S outside the range's site indices, A outside
 // 5 to 175 or a column that does not exist.
 std::optional<double> Interpolate(const GridRange& range, int column, double siteIndex, int age);
-
-struct SiteIndexSearch {
-    enum class Status { kFound, kOutside, kCrossing } status = Status::kOutside;
-    double siteIndex = 0;       // kFound; kCrossing: the first of the different results
-    double otherSiteIndex = 0;  // kCrossing: another result
-    // kOutside: the lowest and highest height with a value at that age; none when none has.
-    std::optional<std::pair<double, double>> coveredHeights;
-};
 
 SiteIndexSearch FindSiteIndex(const GridRange& range, int heightColumn, int age, double height);
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "assessment/table_rule.h"
 #include "request/fan.h"
 #include "assessment_test_support.h"
 #include "model_test_support.h"
