@@ -10,9 +10,10 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "words/csv_cells.h"
-#include "tables/table_assessment.h"
+#include "assessment/table_rule.h"
 #include "words/text.h"
 #include "model/compat.h"
 #include "model/message_text.h"
@@ -645,6 +646,109 @@ std::string YieldTableCsv(const YieldTable& table) {
         csv += '\n';
     }
     return csv;
+}
+
+TabulatedTable::TabulatedTable(YieldTable table) : data_(std::move(table)) {
+    const std::vector<TableRow>& rows = data_.rows;
+    std::vector<std::size_t> all;
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        if (std::isfinite(rows[r].siteClass)) all.push_back(r);  // a file never has another
+    std::stable_sort(all.begin(), all.end(), [&](std::size_t a, std::size_t b) {
+        if (rows[a].siteClass != rows[b].siteClass) return rows[a].siteClass < rows[b].siteClass;
+        return rows[a].age < rows[b].age;
+    });
+    for (const std::size_t r : all) {
+        const TableRow& row = rows[r];
+        if (classes_.empty() || classes_.back() != row.siteClass) {
+            classes_.push_back(row.siteClass);
+            first_.push_back(order_.size());
+        } else if (rows[order_.back()].age == row.age) {
+            continue;  // the same class and age again: the first row counts
+        }
+        order_.push_back(r);
+    }
+    first_.push_back(order_.size());
+    top_ = SiteIndexHeightColumn(data_, HeightKind::kTop);
+    mean_ = SiteIndexHeightColumn(data_, HeightKind::kMean);
+    basal_ = BasalAreaColumn(data_);
+
+    // The direction most neighbouring curves follow, at every age some class tabulates.
+    long balance = 0;
+    const std::vector<int> ages = Ages();
+    for (const std::optional<int> column : {top_, mean_}) {
+        if (!column) continue;
+        for (const int age : ages) {
+            std::optional<double> previous;
+            for (int i = 0; i < ClassCount(); ++i) {
+                const std::optional<double> h = ClassCurve(i, *column, age);
+                if (!h) continue;
+                if (previous && *h != *previous) balance += *h > *previous ? 1 : -1;
+                previous = h;
+            }
+        }
+    }
+    rise_ = balance >= 0;
+}
+
+std::vector<int> TabulatedTable::Ages() const {
+    std::set<int> ages;
+    for (const std::size_t r : order_) ages.insert(data_.rows[r].age);
+    return {ages.begin(), ages.end()};
+}
+
+std::vector<int> TabulatedTable::ClassAges(int i) const {
+    std::vector<int> ages;
+    for (std::size_t k = first_[static_cast<std::size_t>(i)];
+         k < first_[static_cast<std::size_t>(i) + 1]; ++k)
+        ages.push_back(data_.rows[order_[k]].age);
+    return ages;
+}
+
+std::optional<int> TabulatedTable::HeightColumnOf(HeightKind kind) const {
+    return kind == HeightKind::kTop ? top_ : mean_;
+}
+
+bool TabulatedTable::FindRows(int i, int age, int& lower, int& upper, double& u) const {
+    const std::size_t begin = first_[static_cast<std::size_t>(i)];
+    const std::size_t end = first_[static_cast<std::size_t>(i) + 1];
+    const auto at = [&](std::size_t k) { return data_.rows[order_[begin + k]].age; };
+    std::size_t lo = 0, hi = end - begin;  // the first row at or above the age
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        if (at(mid) < age)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (lo < end - begin && at(lo) == age) {
+        lower = upper = static_cast<int>(lo);
+        u = 0;
+        return true;
+    }
+    if (lo == 0 || lo == end - begin) return false;  // before the first or after the last age
+    lower = static_cast<int>(lo - 1);
+    upper = static_cast<int>(lo);
+    u = static_cast<double>(age - at(lo - 1)) / (at(lo) - at(lo - 1));
+    return true;
+}
+
+bool TabulatedTable::Cell(int i, int row, int column, double& x) const {
+    const TableRow& r =
+        data_.rows[order_[first_[static_cast<std::size_t>(i)] + static_cast<std::size_t>(row)]];
+    const std::optional<double>& value = r.values[static_cast<std::size_t>(column)];
+    if (!value) return false;
+    x = *value;
+    return true;
+}
+
+std::uint64_t TabulatedTable::RowLine(int i, int row) const {
+    return data_.rows[order_[first_[static_cast<std::size_t>(i)] + static_cast<std::size_t>(row)]]
+        .line;
+}
+
+std::optional<double> TabulatedTable::ClassCurve(int classIndex, int column, int age) const {
+    if (column <= kVEK || column >= kColumnCount) return std::nullopt;
+    return rule::ClassCurve(*this, classIndex, column, age);
 }
 
 }  // namespace vovazed::assessment

@@ -150,4 +150,55 @@ YieldTable ReadYieldTableFile(const std::filesystem::path& path);
 // names, rows by class and age, each number in its shortest exact form, "," between cells.
 std::string YieldTableCsv(const YieldTable& table);
 
+// A yield table ordered for the rule: classes ascending, each with its rows by age. Any table
+// can be prepared; a checked one (ParseYieldTable, CheckYieldTable) has no crossing curves.
+class TabulatedTable {
+  public:
+    explicit TabulatedTable(YieldTable table);
+
+    const YieldTable& Data() const { return data_; }
+    const std::string& Name() const { return data_.name; }
+    // The tabulated classes, ascending; the classes the assessment offers.
+    const std::vector<double>& Classes() const { return classes_; }
+    // Every age some class tabulates, ascending.
+    std::vector<int> Ages() const;
+    // Whether heights rise with the class value (most pairs of neighbouring classes say so).
+    bool HeightsRise() const { return rise_; }
+    // SiteIndexHeightColumn and BasalAreaColumn of the table.
+    std::optional<int> HeightColumnOf(HeightKind kind) const;
+    std::optional<int> BasalColumn() const { return basal_; }
+
+    // The value of a column on class i's curve at an age (see the rule).
+    std::optional<double> ClassCurve(int classIndex, int column, int age) const;
+
+    // The rule's view (table_rule.h).
+    int ClassCount() const { return static_cast<int>(classes_.size()); }
+    double ClassValue(int i) const { return classes_[static_cast<std::size_t>(i)]; }
+    template <class AgeBracket>
+    bool Bracket(int i, int age, AgeBracket& b) const {
+        int lower = 0, upper = 0;
+        double u = 0;
+        if (!FindRows(i, age, lower, upper, u)) return false;
+        b.lower = lower;
+        b.upper = upper;
+        b.u = u;
+        return true;
+    }
+    bool Cell(int i, int row, int column, double& x) const;
+    // The file line of class i's row, 0 when the table was made in memory.
+    std::uint64_t RowLine(int i, int row) const;
+    // The rows of class i: its tabulated ages, ascending.
+    std::vector<int> ClassAges(int i) const;
+
+  private:
+    bool FindRows(int i, int age, int& lower, int& upper, double& u) const;
+
+    YieldTable data_;
+    std::vector<double> classes_;
+    std::vector<std::size_t> first_;  // per class its first row in order_, then the end
+    std::vector<std::size_t> order_;  // rows of data_ by class, then age; a repeat left out
+    bool rise_ = true;
+    std::optional<int> mean_, top_, basal_;
+};
+
 }  // namespace vovazed::assessment
