@@ -53,7 +53,7 @@ struct StandInput {
     std::optional<double> stocking{};   // estimated in the field; never with a basal area
     double share = 100;                 // % of the stand the species takes
     std::optional<double> area{};       // ha of the whole stand
-    // A yield table to assess on, by an installed table's name or a file (table_source.h);
+    // A yield table to assess on, by an installed table's name or a file (TableCache);
     // empty: the species' tables. A stand on a table has no species (0) and no level.
     std::string table{};
 };

@@ -86,7 +86,7 @@ class BatchError : public std::runtime_error {
     std::string slovak_;
 };
 
-class TableSource;
+class TableCache;
 
 // The output's column before error: the yield table a row was assessed on.
 inline constexpr std::string_view kTableColumnName = "yield_table";
@@ -95,7 +95,7 @@ struct BatchOptions {
     Language language = Language::kEnglish;  // of the error column and the summary's errors
     // The yield tables a row may name (its table column) and that serve a species whose
     // coefficients are not installed; null: the model's tables only. Must outlive the engine.
-    const TableSource* tables = nullptr;
+    const TableCache* tables = nullptr;
     // A table (name or file) for every row that names none: then no row may give a species.
     std::string table;
     int threads = 0;                         // 0: every core; 1: none started (inline)

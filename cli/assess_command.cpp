@@ -195,7 +195,7 @@ Language LanguageOf(const Arguments& a) {
     return LocaleLanguage();
 }
 
-int RunBatchCommand(const Call& call, const ReferenceGrids& grids, const TableSource& tables,
+int RunBatchCommand(const Call& call, const ReferenceGrids& grids, const TableCache& tables,
                     Language language) {
     const std::string input = *call.args.Value("--input");
     const std::optional<std::string> output = call.args.Value("--output");
@@ -300,7 +300,7 @@ int RunAssessBody(const Call& call) {
     }
     const ReferenceGrids grids(table);
     // Each table is read once in a run, on first use.
-    const TableSource tables(TableFolders(RunningProgramFolder()));
+    const TableCache tables(TableFolders(RunningProgramFolder()));
     if (const auto name = a.Value("--table")) {
         const Outcome<TablePtr> given = tables.Table(*name);
         if (!given) {

@@ -16,10 +16,10 @@ Error TableError(const TableFileError& e) {
 
 }  // namespace
 
-TableSource::TableSource(std::vector<std::filesystem::path> folders)
+TableCache::TableCache(std::vector<std::filesystem::path> folders)
     : folders_(std::move(folders)) {}
 
-Outcome<TablePtr> TableSource::Table(std::string_view nameOrFile) const {
+Outcome<TablePtr> TableCache::Table(std::string_view nameOrFile) const {
     const std::lock_guard lock(mutex_);
     if (const auto it = byName_.find(nameOrFile); it != byName_.end()) return it->second;
     Outcome<TablePtr> outcome = [&]() -> Outcome<TablePtr> {
@@ -33,13 +33,13 @@ Outcome<TablePtr> TableSource::Table(std::string_view nameOrFile) const {
     return byName_.emplace(std::string(nameOrFile), std::move(outcome)).first->second;
 }
 
-TableList TableSource::List() const {
+TableList TableCache::List() const {
     const std::lock_guard lock(mutex_);
     if (!list_) list_ = ListTables(folders_);
     return *list_;
 }
 
-Outcome<std::optional<TablePtr>> TableSource::TableOfSpecies(SpeciesCode species) const {
+Outcome<std::optional<TablePtr>> TableCache::TableOfSpecies(SpeciesCode species) const {
     std::vector<InstalledTable> tables;
     {
         const std::lock_guard lock(mutex_);
@@ -127,7 +127,7 @@ Outcome<StandResult> AssessStand(const TablePtr& table, const StandInput& stand,
     return result;
 }
 
-Outcome<StandResult> AssessStand(const ReferenceGrids& grids, const TableSource* tables,
+Outcome<StandResult> AssessStand(const ReferenceGrids& grids, const TableCache* tables,
                                  const StandInput& stand, DecimalMark slovakMark) {
     if (!stand.table.empty()) {
         if (tables == nullptr)
@@ -149,7 +149,7 @@ Outcome<StandResult> AssessStand(const ReferenceGrids& grids, const TableSource*
     return AssessStand(*table.Value(), stand, slovakMark);
 }
 
-TablePtr TableOfStand(const ReferenceGrids& grids, const TableSource& tables,
+TablePtr TableOfStand(const ReferenceGrids& grids, const TableCache& tables,
                       const StandInput& stand) {
     if (!stand.table.empty()) {
         const Outcome<TablePtr> table = tables.Table(stand.table);

@@ -24,10 +24,10 @@ using TablePtr = std::shared_ptr<const TabulatedTable>;
 
 // The tables of one run, each read once (on first use) and kept unchanged; safe to use from
 // several threads at once.
-class TableSource {
+class TableCache {
   public:
     // Installed tables are looked for in `folders` (TableFolders(RunningProgramFolder())).
-    explicit TableSource(std::vector<std::filesystem::path> folders);
+    explicit TableCache(std::vector<std::filesystem::path> folders);
 
     // A table by the name of an installed table or by its file (NamesTableFile); the error
     // (kWrongArgument) gives the file, line and reason, or for an unknown name the installed
@@ -77,14 +77,14 @@ Outcome<StandResult> AssessStand(const TablePtr& table, const StandInput& stand,
 // model's tables of its species, or, with the species' coefficients not installed and no
 // stocking level asked for, on its table (TableOfSpecies). `tables` may be null: then only
 // the model's tables. Numbers in the Slovak messages with `slovakMark`.
-Outcome<StandResult> AssessStand(const ReferenceGrids& grids, const TableSource* tables,
+Outcome<StandResult> AssessStand(const ReferenceGrids& grids, const TableCache* tables,
                                  const StandInput& stand,
                                  DecimalMark slovakMark = DecimalMark::kComma);
 
 // The yield table AssessStand assesses the stand on: the one it names, or the one serving its
 // species (coefficients not installed, no level asked for); null for the model's tables or
 // where no table can be had (then AssessStand says why). For what a form offers and the fan.
-TablePtr TableOfStand(const ReferenceGrids& grids, const TableSource& tables,
+TablePtr TableOfStand(const ReferenceGrids& grids, const TableCache& tables,
                       const StandInput& stand);
 
 // How a result says where it comes from, for a person: "" for the model's tables, else

@@ -419,7 +419,7 @@ TEST(TableOfStand, IsTheTableAssessStandAssessesOn) {
     test::WriteFile(home.System() / "buk-1.csv", table("Buk"));    // two name Buk:
     test::WriteFile(home.System() / "buk-2.csv", table("Buk"));    // neither serves it
     test::WriteFile(home.System() / "smrek.csv", table("Smrek"));  // Smrek has coefficients
-    const TableSource tables(TableFolders({}));
+    const TableCache tables(TableFolders({}));
     const auto stand = [](SpeciesCode species, int level, std::string named) {
         StandInput s{species, {level}, 50, HeightKind::kMean, 13, std::nullopt};
         s.table = std::move(named);

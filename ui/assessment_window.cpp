@@ -294,7 +294,7 @@ void AssessmentWindow::FillTables() {
     {
         const QSignalBlocker block(combo);
         while (combo.count() > first) combo.removeItem(first);
-        tables_ = std::make_shared<const assessment::TableSource>(
+        tables_ = std::make_shared<const assessment::TableCache>(
             assessment::TableFolders(assessment::RunningProgramFolder()));
         listedTables_ = assessment::ListTables(tables_->Folders()).tables;
         if (!listedTables_.empty()) combo.insertSeparator(first);

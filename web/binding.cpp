@@ -48,21 +48,21 @@ namespace as = assessment;
 
 // ---- State: the coefficients in use, the assessment's grids over them, the yield tables ----
 
-std::shared_ptr<const as::TableSource> NewTableSource() {
-    return std::make_shared<const as::TableSource>(as::TableFolders(as::RunningProgramFolder()));
+std::shared_ptr<const as::TableCache> NewTableCache() {
+    return std::make_shared<const as::TableCache>(as::TableFolders(as::RunningProgramFolder()));
 }
 
 struct Core {
     CoefficientTable table = CoefficientTable::BuiltIn();
     std::unique_ptr<as::ReferenceGrids> grids = std::make_unique<as::ReferenceGrids>(table);
     // Read anew after the user's tables change: a source keeps what it has read.
-    std::shared_ptr<const as::TableSource> tables = NewTableSource();
+    std::shared_ptr<const as::TableCache> tables = NewTableCache();
 
     void Use(const CoefficientTable& t) {
         table = t;
         grids = std::make_unique<as::ReferenceGrids>(table);
     }
-    void TablesChanged() { tables = NewTableSource(); }
+    void TablesChanged() { tables = NewTableCache(); }
 };
 
 Core& TheCore() {
@@ -992,14 +992,14 @@ class InventoryBatch {
   private:
     // As the command line's: the error column in English, rows may name tables; no thread is
     // started.
-    static as::BatchOptions Options(const as::TableSource& tables) {
+    static as::BatchOptions Options(const as::TableCache& tables) {
         as::BatchOptions options;
         options.threads = 1;
         options.tables = &tables;
         return options;
     }
 
-    std::shared_ptr<const as::TableSource> tables_;  // outlives the engine
+    std::shared_ptr<const as::TableCache> tables_;  // outlives the engine
     as::BatchEngine engine_;
 };
 
