@@ -19,7 +19,7 @@
 
 #include "words/csv_cells.h"
 #include "request/stand_row.h"
-#include "tables/table_cache.h"
+#include "request/stand_result.h"
 #include "words/text.h"
 #include "model/message_text.h"
 #include "series/atomic_file.h"

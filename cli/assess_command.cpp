@@ -13,7 +13,7 @@
 #include "request/projection_text.h"
 #include "request/stand_row.h"
 #include "tables/table_registry.h"
-#include "tables/table_cache.h"
+#include "request/stand_result.h"
 #include "cli/args.h"
 #include "cli/interrupt.h"
 #include "model/coefficient_file.h"

@@ -26,7 +26,7 @@
 #include "request/projection.h"
 #include "request/stand_row.h"
 #include "tables/table_registry.h"
-#include "tables/table_cache.h"
+#include "request/stand_result.h"
 #include "model/coefficient_file.h"
 #include "model/growth_model.h"
 #include "model/message_text.h"

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "words/csv_cells.h"
-#include "tables/table_cache.h"
+#include "request/stand_result.h"
 #include "file_test_support.h"
 #include "series/book.h"
 #include "series/csv_export.h"

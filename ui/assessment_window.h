@@ -14,7 +14,7 @@
 #include "assessment/assessment.h"
 #include "batch/batch.h"
 #include "tables/table_registry.h"
-#include "tables/table_cache.h"
+#include "request/stand_result.h"
 #include "ui/batch_runner.h"
 #include "ui/chart_image.h"
 

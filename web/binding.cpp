@@ -28,7 +28,7 @@
 #include "request/fan.h"
 #include "words/labels.h"
 #include "tables/table_registry.h"
-#include "tables/table_cache.h"
+#include "request/stand_result.h"
 #include "model/coefficient_file.h"
 #include "model/compat.h"
 #include "model/message_text.h"
