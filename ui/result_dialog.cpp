@@ -23,7 +23,7 @@
 #include "ui/series_export.h"
 #include "ui/series_print.h"
 #include "ui/settings.h"
-#include "ui/table_source.h"
+#include "ui/dbf_table_model.h"
 #include "ui/wait_cursor.h"
 #include "ui_result_dialog.h"
 
@@ -61,7 +61,7 @@ TResultRRDialog::TResultRRDialog(const TDualListRTDlg& selection, const TRTDialo
       input_(input),
       prompts_(prompts),
       coefficients_(coefficients),
-      source_(std::make_unique<TableSource>(table_)) {
+      source_(std::make_unique<DbfTableModel>(table_)) {
     ui_->setupUi(this);
     designedSize_ = size();
     for (QWidget* widget :
@@ -86,7 +86,7 @@ TResultRRDialog::TResultRRDialog(const TDualListRTDlg& selection, const TRTDialo
         labelColours_.emplace_back(label, label->palette().color(QPalette::WindowText));
     ApplyColours();
 
-    connect(source_.get(), &TableSource::currentRecordChanged, this,
+    connect(source_.get(), &DbfTableModel::currentRecordChanged, this,
             &TResultRRDialog::ShowCurrentRecord);
     connect(source_.get(), &QAbstractItemModel::modelReset, this, [this] {
         QTableView& view = *ui_->DBGrid1;

@@ -31,7 +31,7 @@ class FrozenColumn;
 class Prompter;
 class TDualListRTDlg;
 class TRTDialogForm;
-class TableSource;
+class DbfTableModel;
 
 class TResultRRDialog : public QDialog {
     Q_OBJECT
@@ -90,7 +90,7 @@ class TResultRRDialog : public QDialog {
     bool succeeded_ = false;
     std::optional<WorkingDirectory> workingDirectory_;
     dbf::Table table_;                     // Table1
-    std::unique_ptr<TableSource> source_;  // DataSource1; goes before the table it reads
+    std::unique_ptr<DbfTableModel> source_;  // DataSource1; goes before the table it reads
     QSize designedSize_;
     std::vector<std::pair<QWidget*, QRect>> designed_;  // controls that follow the window's size
     FrozenColumn* frozen_ = nullptr;  // VEK in view when the grid scrolls sideways

@@ -12,13 +12,13 @@
 
 namespace vovazed::ui {
 
-class TableSource : public QAbstractTableModel {
+class DbfTableModel : public QAbstractTableModel {
     Q_OBJECT
   public:
-    explicit TableSource(dbf::Table& table, QObject* parent = nullptr);
+    explicit DbfTableModel(dbf::Table& table, QObject* parent = nullptr);
 
     // Reads the fields and records of the table again: after it was opened or closed, and
-    // on refresh. A closed table shows nothing. If reading fails the source shows nothing
+    // on refresh. A closed table shows nothing. If reading fails the model shows nothing
     // and the error goes on to the caller.
     void Reload();
 

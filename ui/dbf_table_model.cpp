@@ -1,4 +1,4 @@
-#include "ui/table_source.h"
+#include "ui/dbf_table_model.h"
 
 #include <QLocale>
 
@@ -8,10 +8,10 @@
 
 namespace vovazed::ui {
 
-TableSource::TableSource(dbf::Table& table, QObject* parent)
+DbfTableModel::DbfTableModel(dbf::Table& table, QObject* parent)
     : QAbstractTableModel(parent), table_(table) {}
 
-void TableSource::Reload() {
+void DbfTableModel::Reload() {
     beginResetModel();
     fieldNames_.clear();
     records_.clear();
@@ -42,31 +42,31 @@ void TableSource::Reload() {
 }
 
 template <class Move>
-void TableSource::Navigate(Move&& move) {
+void DbfTableModel::Navigate(Move&& move) {
     if (!table_.IsOpen()) return;
     move();
     emit currentRecordChanged(CurrentRecord());
 }
 
-void TableSource::First() {
+void DbfTableModel::First() {
     Navigate([this] { table_.First(); });
 }
-void TableSource::Prior() {
+void DbfTableModel::Prior() {
     Navigate([this] { table_.Prior(); });
 }
-void TableSource::Next() {
+void DbfTableModel::Next() {
     Navigate([this] { table_.Next(); });
 }
-void TableSource::Last() {
+void DbfTableModel::Last() {
     Navigate([this] { table_.Last(); });
 }
 
-void TableSource::MoveTo(int record) {
+void DbfTableModel::MoveTo(int record) {
     if (record == CurrentRecord()) return;
     Navigate([this, record] { table_.MoveTo(record); });
 }
 
-void TableSource::Refresh() {
+void DbfTableModel::Refresh() {
     if (!table_.IsOpen()) return;
     const int keep = CurrentRecord();
     try {
@@ -80,23 +80,23 @@ void TableSource::Refresh() {
     Reload();
 }
 
-bool TableSource::TableOpen() const {
+bool DbfTableModel::TableOpen() const {
     return table_.IsOpen();
 }
 
-int TableSource::CurrentRecord() const {
+int DbfTableModel::CurrentRecord() const {
     return table_.IsOpen() ? table_.RecNo() : -1;
 }
 
-int TableSource::rowCount(const QModelIndex& parent) const {
+int DbfTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(records_.size());
 }
 
-int TableSource::columnCount(const QModelIndex& parent) const {
+int DbfTableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(fieldNames_.size());
 }
 
-QVariant TableSource::data(const QModelIndex& index, int role) const {
+QVariant DbfTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount()) return {};
     switch (role) {
         case Qt::DisplayRole:
@@ -109,7 +109,7 @@ QVariant TableSource::data(const QModelIndex& index, int role) const {
     }
 }
 
-QVariant TableSource::headerData(int section, Qt::Orientation orientation, int role) const {
+QVariant DbfTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && section >= 0 && section < columnCount()) {
         const QString& name = fieldNames_[static_cast<std::size_t>(section)];
         if (role == Qt::DisplayRole) return name;
