@@ -11,25 +11,6 @@ namespace vovazed::assessment {
 
 namespace {
 
-Figure Missing(const MissingReason& why) {
-    return Figure{std::nullopt, why};
-}
-
-// The per-hectare figure: the value times the stocking.
-Figure PerHectare(const std::optional<double>& value, const std::optional<MissingReason>& lacking,
-                  const PlanStand& stand, const std::optional<double>& stocking) {
-    if (lacking) return Missing(*lacking);
-    if (!stocking) return Missing(NoStocking(stand));
-    return Figure{*value * *stocking, std::nullopt};
-}
-
-// The species' part of the stand.
-Figure Part(const Figure& perHectare, const PlanStand& stand) {
-    if (!perHectare.value) return perHectare;
-    if (!stand.area) return Missing({MissingReason::Kind::kNoArea});
-    return Figure{*perHectare.value * stand.share / 100 * *stand.area, std::nullopt};
-}
-
 // Appends text and whole numbers.
 template <class... Pieces>
 void AppendAll(std::string& out, const Pieces&... pieces) {
@@ -98,39 +79,6 @@ std::string MissingReason::Text(Language language) const {
     std::string text;
     Append(text, language);
     return text;
-}
-
-PlanFigures PlanOf(const PlanStand& stand, const std::optional<double>& stocking,
-                   FunctionRef<std::optional<double>(int column, int age)> value,
-                   const std::array<int, 2>& thinningAges, int lastAge) {
-    const auto tableValue = [&](int column, int age, std::optional<double>& v) {
-        v = value(column, age);
-        return v ? std::nullopt
-                 : std::optional<MissingReason>({MissingReason::Kind::kNoValue, column, age});
-    };
-    PlanFigures plan;
-    std::optional<double> v;
-    std::optional<MissingReason> lacking = tableValue(kV_HBK_ZP, stand.age, v);
-    plan.growingStockHa = PerHectare(v, lacking, stand, stocking);
-    lacking = tableValue(kCBP, stand.age, v);
-    plan.incrementHa = PerHectare(v, lacking, stand, stocking);
-
-    const std::array<int, 2>& ages = thinningAges;
-    std::optional<double> thinning;
-    if (ages[1] > lastAge) {
-        lacking = MissingReason{MissingReason::Kind::kTableEnds, 0, ages[1], lastAge};
-    } else {
-        std::optional<double> first, second;
-        lacking = tableValue(kV_HBK_PP, ages[0], first);
-        if (!lacking) lacking = tableValue(kV_HBK_PP, ages[1], second);
-        if (!lacking) thinning = *first + *second;
-    }
-    plan.thinningHa = PerHectare(thinning, lacking, stand, stocking);
-
-    plan.growingStock = Part(plan.growingStockHa, stand);
-    plan.increment = Part(plan.incrementHa, stand);
-    plan.thinning = Part(plan.thinningHa, stand);
-    return plan;
 }
 
 void AppendPlanNotes(std::string& out, const PlanFigures& plan, Language language, bool withArea) {
