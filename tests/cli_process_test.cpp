@@ -10,7 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "cli/cli.h"
+#include "cli/series_command.h"
+#include "cli/subcommands.h"
 #include "cli/helper_process.h"
 #include "cli/pdf_job.h"
 #include "file_test_support.h"

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "tables/table_registry.h"
-#include "cli/cli.h"
+#include "cli/subcommands.h"
 #include "file_test_support.h"
 
 namespace vovazed::cli {

@@ -1,55 +1,21 @@
-#include "cli/cli.h"
+#include "cli/series_command.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
 
-#include "cli/assess_command.h"
-#include "cli/book_command.h"
 #include "cli/interrupt.h"
-#include "cli/tables_command.h"
+#include "cli/pdf_output.h"
+#include "cli/species_option.h"
 #include "model/coefficient_file.h"
 #include "model/message_text.h"
 #include "series/atomic_file.h"
 #include "series/csv_export.h"
 #include "series/number_format.h"
 #include "series/result_table.h"
-#ifdef VOVAZED_CLI_PDF
-#include "cli/pdf_output.h"
-#endif
 
 namespace vovazed::cli {
-
-namespace {
-
-template <class T>
-bool ParseNumber(const std::string& text, T& value) {
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    const auto [ptr, ec] = std::from_chars(begin, end, value);
-    return !text.empty() && ec == std::errc() && ptr == end;
-}
-
-std::string SpeciesChoices() {
-    std::string list;
-    for (const SpeciesInfo& s : kSpeciesCatalogue) {
-        if (!list.empty()) list += ", ";
-        list += std::string(s.name) + " (" + std::to_string(s.code) + ")";
-    }
-    return list;
-}
-
-}  // namespace
-
-const SpeciesInfo& ParseSpecies(const std::string& text) {
-    if (const SpeciesInfo* s = FindSpecies(text)) return *s;
-    int code = 0;
-    if (ParseNumber(text, code) && code >= 0 && code <= 255)
-        if (const SpeciesInfo* s = FindSpecies(static_cast<SpeciesCode>(code))) return *s;
-    throw UsageError("--species: unknown species " + ArgumentText(text) +
-                     "; give a name exactly as listed or its code: " + SpeciesChoices());
-}
 
 std::string HelpText() {
     return R"(Usage: vovazed-ider-cli --species NAME|CODE --site-index N [options]
@@ -187,13 +153,6 @@ Options SeriesOptions(const Arguments& a) {
 
 }  // namespace
 
-void CheckLevel(const SpeciesInfo& species, bool differentiated) {
-    if (differentiated && !species.differentiatedTables)
-        throw UsageError("--level: " + std::string(species.name) +
-                         " has no differentiated tables; only Smrek, Jedľa, Borovica, Dub and "
-                         "Buk accept --level");
-}
-
 Options ParseOptions(const std::vector<std::string>& args) {
     const Arguments a = ParseArguments(kSeriesOptions, args);
     if (a.Help()) {
@@ -218,14 +177,6 @@ RunRequest MakeRequest(const Options& o) {
     for (int c = 1; c < kColumnCount; ++c)
         q.characteristics.emplace_back(kFields[static_cast<std::size_t>(c)].label);
     return q;
-}
-
-bool CanWritePdf() {
-#ifdef VOVAZED_CLI_PDF
-    return true;
-#else
-    return false;
-#endif
 }
 
 void PrintSeries(std::ostream& out, const RunRequest& request, const SeriesGrid& grid,
@@ -342,43 +293,11 @@ int RunSeries(const Call& call) {
     return FinishOutput(call);
 }
 
-const Subcommand kSeries{"", kSeriesOptions, HelpText, RunSeries};
-
 }  // namespace
 
-const std::vector<const Subcommand*>& Subcommands() {
-    static const std::vector<const Subcommand*> all = [] {
-        std::vector<const Subcommand*> list{&kSeries, &BookSubcommand(), &AssessSubcommand()};
-        for (const Subcommand& tables : TablesSubcommands()) list.push_back(&tables);
-        return list;
-    }();
-    return all;
-}
-
-std::pair<const Subcommand*, std::size_t> FindSubcommand(const std::vector<std::string>& args) {
-    const Subcommand* found = &kSeries;
-    std::size_t used = 0;
-    for (const Subcommand* command : Subcommands()) {
-        // The words of its name, each one argument.
-        std::size_t words = 0;
-        bool matches = !command->name.empty();
-        for (std::string_view rest = command->name; matches && !rest.empty(); ++words) {
-            const std::size_t space = rest.find(' ');
-            matches = words < args.size() && args[words] == rest.substr(0, space);
-            rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
-        }
-        if (matches && words > used) {
-            found = command;
-            used = words;
-        }
-    }
-    return {found, used};
-}
-
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const auto [command, used] = FindSubcommand(args);
-    return RunSubcommand(*command, {args.begin() + static_cast<std::ptrdiff_t>(used), args.end()},
-                         out, err);
+const Subcommand& SeriesSubcommand() {
+    static const Subcommand series{"", kSeriesOptions, HelpText, RunSeries};
+    return series;
 }
 
 }  // namespace vovazed::cli

@@ -1,4 +1,4 @@
-// The headless command line: parses the arguments and prints one growth series.
+// The series command of the command line: parses its arguments and prints one growth series.
 #pragma once
 
 #include <optional>
@@ -34,12 +34,6 @@ struct Options {
 // The series command's options; throws UsageError.
 Options ParseOptions(const std::vector<std::string>& args);
 
-// Refuses --level for a species without differentiated tables (UsageError).
-void CheckLevel(const SpeciesInfo& species, bool differentiated);
-
-// A species by its name exactly as listed or by its code; throws UsageError naming the choices.
-const SpeciesInfo& ParseSpecies(const std::string& text);
-
 // The run request the options describe.
 RunRequest MakeRequest(const Options& options);
 
@@ -48,21 +42,11 @@ RunRequest MakeRequest(const Options& options);
 void PrintSeries(std::ostream& out, const RunRequest& request, const SeriesGrid& grid,
                  Format format, DecimalMark mark = DecimalMark::kPoint);
 
-// Whether this build writes PDF files (--pdf).
-bool CanWritePdf();
-
 std::string HelpText();
 
-// Every subcommand of the tool: the series command (no name), book, assess, tables and the
-// tables' own (tables list, ...).
-const std::vector<const Subcommand*>& Subcommands();
-
-// The subcommand that `args` call, and how many of its words name it (0: the series command).
-std::pair<const Subcommand*, std::size_t> FindSubcommand(const std::vector<std::string>& args);
-
-// The whole tool: returns the exit status (0 ok, 1 failure, 2 usage, 3 not computable).
-// The table and PDF files are written all or nothing: both complete in temporary files before
-// either replaces its file; the standard output is checked after writing.
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// The series command: the tool called without a subcommand's name. Its --dbf and --pdf files
+// are written all or nothing: both complete in temporary files before either replaces its
+// file; the standard output is checked after writing.
+const Subcommand& SeriesSubcommand();
 
 }  // namespace vovazed::cli
