@@ -19,7 +19,6 @@
 #include "ui/prompts.h"
 #include "report/report_files.h"
 #include "ui/result_grid.h"
-#include "ui/selection_dialog.h"
 #include "ui/series_export.h"
 #include "ui/series_print.h"
 #include "ui/settings.h"
@@ -52,7 +51,7 @@ QString StockingLevelText(double level) {
     return QString::number(level, 'g', 7).replace(u'.', QLocale().decimalPoint());
 }
 
-TResultRRDialog::TResultRRDialog(const TDualListRTDlg& selection, const TRTDialogForm& input,
+TResultRRDialog::TResultRRDialog(const SeriesSelection& selection, const TRTDialogForm& input,
                                  Prompter& prompts, const CoefficientTable& coefficients,
                                  QWidget* parent)
     : QDialog(parent),
