@@ -18,7 +18,8 @@
 // - What a plan writes down (PlanFigures): the table's values times the stocking, per hectare
 //   and for a species' part of the stand.
 // The rule is written once (table_rule.h) and serves yield tables read from files too
-// (table_assessment.h): the grids are a table whose classes are the integer site indices.
+// (tables/table_assessment.h): the grids are a table whose classes are the integer site
+// indices.
 #pragma once
 
 #include <array>

@@ -2,7 +2,7 @@
 // out, in input order, with bounded memory.
 //
 // Input: a header row naming the columns (the names and aliases of kStandColumns in
-// assessment/stand_row.h: any case, any order, Slovak names with or without diacritics):
+// request/stand_row.h: any case, any order, Slovak names with or without diacritics):
 // species|drevina (name or code), age|vek, mean_height|stredna_vyska and/or
 // top_height|horna_vyska (per row whichever is filled), optional basal_area|kruhova_zakladna
 // and level|zasobova_uroven; a row may instead of a species name a yield table in a

@@ -1,5 +1,6 @@
 // The stand assessment on a yield table read from a file, by the rule the model's tables are
-// assessed with (assessment.h): the table's classes take the place of the integer site indices.
+// assessed with (assessment/assessment.h): the table's classes take the place of the integer
+// site indices.
 //
 // The rule:
 // - A class's curve: at an age the class tabulates, that row's cell; at an age between two

@@ -171,7 +171,7 @@ class TabulatedTable {
     // The value of a column on class i's curve at an age (see the rule).
     std::optional<double> ClassCurve(int classIndex, int column, int age) const;
 
-    // The rule's view (table_rule.h).
+    // The rule's view (assessment/table_rule.h).
     int ClassCount() const { return static_cast<int>(classes_.size()); }
     double ClassValue(int i) const { return classes_[static_cast<std::size_t>(i)]; }
     template <class AgeBracket>
