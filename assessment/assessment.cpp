@@ -8,10 +8,10 @@
 #include <string>
 
 #include "assessment/table_rule.h"
-#include "words/text.h"
 #include "model/compat.h"
 #include "model/message_text.h"
 #include "series/number_format.h"
+#include "words/text.h"
 
 namespace vovazed::assessment {
 
@@ -128,8 +128,6 @@ std::optional<Error> CheckPositive(double value, double max, const char* english
                     Measured(max, slovakMark) + u + ".");
 }
 }  // namespace
-
-
 
 std::string_view FieldUnit(int column) {
     // "60 rokov" after a number, where the titles' "vek [roky]" names the quantity.

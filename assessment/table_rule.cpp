@@ -67,17 +67,17 @@ Error SearchFailure(const SiteIndexSearch& search, const TableNaming& table, Hei
     const std::string classWord = table.catalogue ? "site index" : "class";
     if (search.status == SiteIndexSearch::Status::kCrossing)
         return Error{ErrorKind::kCrossingCurves,
-                    std::string(HeightEnglish(kind)) + " " + Measured(height, kEnglishMark) +
-                        " m at age " + years + ": the " + HeightEnglish(kind) + " curves of " +
-                        ofTable + " cross there; the height fits " + classWord + " " +
-                        Number(search.siteIndex, 2, kEnglishMark) + " and " +
-                        Number(search.otherSiteIndex, 2, kEnglishMark),
-                    std::string(HeightSlovak(kind)) + " " + Measured(height, slovakMark) +
-                        " m vo veku " + years + " rokov: výškové krivky " +
-                        (table.catalogue ? "dreviny " + table.name : "tabuľky " + slovakName) +
-                        " sa tu krížia; výške zodpovedá bonita " +
-                        Number(search.siteIndex, 2, slovakMark) + " aj " +
-                        Number(search.otherSiteIndex, 2, slovakMark) + "."};
+                     std::string(HeightEnglish(kind)) + " " + Measured(height, kEnglishMark) +
+                         " m at age " + years + ": the " + HeightEnglish(kind) + " curves of " +
+                         ofTable + " cross there; the height fits " + classWord + " " +
+                         Number(search.siteIndex, 2, kEnglishMark) + " and " +
+                         Number(search.otherSiteIndex, 2, kEnglishMark),
+                     std::string(HeightSlovak(kind)) + " " + Measured(height, slovakMark) +
+                         " m vo veku " + years + " rokov: výškové krivky " +
+                         (table.catalogue ? "dreviny " + table.name : "tabuľky " + slovakName) +
+                         " sa tu krížia; výške zodpovedá bonita " +
+                         Number(search.siteIndex, 2, slovakMark) + " aj " +
+                         Number(search.otherSiteIndex, 2, slovakMark) + "."};
     if (!search.coveredHeights)
         return Error{
             ErrorKind::kOutsideTable,

@@ -138,7 +138,7 @@ class RecordSplitter {
     [[noreturn]] void Refuse(std::size_t) const {
         const bool quoted = inQuotes_ && !quoteSeen_;
         batch::Refuse(LineTooLongEnglish(nextLine_, max_, quoted),
-                           LineTooLongSlovak(nextLine_, max_, quoted));
+                      LineTooLongSlovak(nextLine_, max_, quoted));
     }
 
     bool OpensCell(std::string_view bytes, std::size_t i, std::size_t recordStart,

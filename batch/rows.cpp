@@ -25,8 +25,9 @@ Error AreaConflict(std::string_view stand, double area, double standArea, std::u
 
 }  // namespace
 
-void RowProcessor::Process(const Record& record, const RowContext& context, std::string& out, Counts& counts,
-                           std::vector<RowError>& errors, std::vector<RowFigures>* figures) {
+void RowProcessor::Process(const Record& record, const RowContext& context, std::string& out,
+                           Counts& counts, std::vector<RowError>& errors,
+                           std::vector<RowFigures>* figures) {
     std::string_view line = record.bytes;
     if (line.empty() && !record.openQuote) {  // a blank line is no stand; it stays one
         out.append(layout_.eol);
@@ -40,8 +41,7 @@ void RowProcessor::Process(const Record& record, const RowContext& context, std:
     const bool closed = cells_.Split(line, layout_.sep) && !record.openQuote;
     const std::size_t count = cells_.Count();
     bool anyCell = false;
-    for (std::size_t i = 0; i < count && !anyCell; ++i)
-        anyCell = !TrimmedCell(cells_[i]).empty();
+    for (std::size_t i = 0; i < count && !anyCell; ++i) anyCell = !TrimmedCell(cells_[i]).empty();
     // A plain line (no quotes, no blanks to keep) passes through as it is.
     if (count == layout_.columns && !HasQuoteOrBlank(line)) {
         out.append(line);
@@ -63,9 +63,8 @@ void RowProcessor::Process(const Record& record, const RowContext& context, std:
                         "Bunka v úvodzovkách nie je uzavretá."};
     } else if (count > layout_.columns && ExtraCellsFilled(count)) {
         const std::string n = std::to_string(count), h = std::to_string(layout_.columns);
-        failure =
-            Error{ErrorKind::kWrongArgument, "the row has " + n + " cells, the header " + h,
-                  "Riadok má " + n + " buniek, hlavička " + h + "."};
+        failure = Error{ErrorKind::kWrongArgument, "the row has " + n + " cells, the header " + h,
+                        "Riadok má " + n + " buniek, hlavička " + h + "."};
     } else {
         StandRow row;
         row.mark = layout_.mark;
@@ -84,9 +83,8 @@ void RowProcessor::Process(const Record& record, const RowContext& context, std:
                 taken.area = context.area;
                 stand = taken;
             } else if (*stand.Value().area != *context.area) {
-                stand =
-                    AreaConflict(TrimmedCell(row[StandField::kStand].text), *stand.Value().area,
-                                 *context.area, context.areaLine, DecimalMark::kComma);
+                stand = AreaConflict(TrimmedCell(row[StandField::kStand].text), *stand.Value().area,
+                                     *context.area, context.areaLine, DecimalMark::kComma);
             }
         }
         if (!stand) {
@@ -140,8 +138,7 @@ void RowProcessor::AppendResult(const StandResult& result, std::string& out) {
     }
     for (const PlanFigureInfo& f : kPlanFigures) {
         *p++ = sep;
-        if (const auto& v = (result.plan.*f.figure).value)
-            p = PutFixed(p, *v, kPlanDecimals, mark);
+        if (const auto& v = (result.plan.*f.figure).value) p = PutFixed(p, *v, kPlanDecimals, mark);
     }
     *p++ = sep;
     out.append(cellsBuffer_.data(), static_cast<std::size_t>(p - cellsBuffer_.data()));

@@ -36,8 +36,7 @@ RowContext StandBook::Enter(const Record& record) {
     }
     const std::string_view areaText = Cell(StandField::kArea);
     if (areaText.empty()) return context;
-    const Outcome<double> area =
-        ReadNumber(areaText, layout_.mark, ColumnOf(StandField::kArea));
+    const Outcome<double> area = ReadNumber(areaText, layout_.mark, ColumnOf(StandField::kArea));
     if (area && !CheckArea(area.Value())) {
         entry.totals.area = area.Value();
         entry.areaLine = record.line;
@@ -60,8 +59,8 @@ StandTotals StandBook::Whole() const {
 std::string StandBook::Text(Language language) const {
     const char sep = layout_.sep;
     std::string out(kUtf8Bom);
-    for (std::string_view name : {"stand", "area", "growing_stock", "increment", "thinning",
-                                  "rows", "rows_with_errors", "rows_incomplete"}) {
+    for (std::string_view name : {"stand", "area", "growing_stock", "increment", "thinning", "rows",
+                                  "rows_with_errors", "rows_incomplete"}) {
         if (name != "stand") out += sep;
         out += name;
     }
@@ -98,8 +97,7 @@ void StandBook::Line(std::string& out, const StandTotals& t, std::string_view na
     const char sep = layout_.sep;
     AppendCell(out, name, sep);
     std::array<char, kMaxFixedLength + 1> buffer;
-    for (const std::optional<double>* v :
-         {&t.area, &t.growingStock, &t.increment, &t.thinning}) {
+    for (const std::optional<double>* v : {&t.area, &t.growingStock, &t.increment, &t.thinning}) {
         out += sep;
         if (*v) {
             const int decimals = v == &t.area ? 2 : kPlanDecimals;

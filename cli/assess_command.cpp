@@ -9,16 +9,16 @@
 
 #include "assessment/assessment.h"
 #include "batch/batch.h"
-#include "words/labels.h"
-#include "request/projection_text.h"
-#include "request/stand_row.h"
-#include "tables/table_registry.h"
-#include "request/stand_result.h"
 #include "cli/args.h"
 #include "cli/interrupt.h"
 #include "model/coefficient_file.h"
 #include "model/message_text.h"
+#include "request/projection_text.h"
+#include "request/stand_result.h"
+#include "request/stand_row.h"
 #include "series/number_format.h"
+#include "tables/table_registry.h"
+#include "words/labels.h"
 
 namespace vovazed::cli {
 

@@ -11,7 +11,8 @@ namespace vovazed::cli {
 
 const std::vector<const Subcommand*>& Subcommands() {
     static const std::vector<const Subcommand*> all = [] {
-        std::vector<const Subcommand*> list{&SeriesSubcommand(), &BookSubcommand(), &AssessSubcommand()};
+        std::vector<const Subcommand*> list{&SeriesSubcommand(), &BookSubcommand(),
+                                            &AssessSubcommand()};
         for (const Subcommand& tables : TablesSubcommands()) list.push_back(&tables);
         return list;
     }();

@@ -125,8 +125,9 @@ inline Figure Missing(const MissingReason& why) {
 }
 
 // The per-hectare figure: the value times the stocking.
-inline Figure PerHectare(const std::optional<double>& value, const std::optional<MissingReason>& lacking,
-                  const PlanStand& stand, const std::optional<double>& stocking) {
+inline Figure PerHectare(const std::optional<double>& value,
+                         const std::optional<MissingReason>& lacking, const PlanStand& stand,
+                         const std::optional<double>& stocking) {
     if (lacking) return Missing(*lacking);
     if (!stocking) return Missing(NoStocking(stand));
     return Figure{*value * *stocking, std::nullopt};
@@ -142,8 +143,8 @@ inline Figure Part(const Figure& perHectare, const PlanStand& stand) {
 }  // namespace plan_detail
 
 inline PlanFigures PlanOf(const PlanStand& stand, const std::optional<double>& stocking,
-                   FunctionRef<std::optional<double>(int column, int age)> value,
-                   const std::array<int, 2>& thinningAges, int lastAge) {
+                          FunctionRef<std::optional<double>(int column, int age)> value,
+                          const std::array<int, 2>& thinningAges, int lastAge) {
     using plan_detail::Missing;
     using plan_detail::Part;
     using plan_detail::PerHectare;

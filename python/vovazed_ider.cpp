@@ -23,16 +23,16 @@
 
 #include "assessment/assessment.h"
 #include "assessment/reference_grids.h"
-#include "request/projection.h"
-#include "request/stand_row.h"
-#include "tables/table_registry.h"
-#include "request/stand_result.h"
 #include "model/coefficient_file.h"
 #include "model/growth_model.h"
 #include "model/message_text.h"
+#include "request/projection.h"
+#include "request/stand_result.h"
+#include "request/stand_row.h"
 #include "series/fields.h"
 #include "series/number_format.h"
 #include "series/series.h"
+#include "tables/table_registry.h"
 
 namespace py = pybind11;
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "assessment/assessment.h"
-#include "tables/table_assessment.h"
 #include "series/chart_data.h"
+#include "tables/table_assessment.h"
 
 namespace vovazed::assessment {
 

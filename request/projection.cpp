@@ -17,13 +17,13 @@ Outcome<std::vector<ProjectionRow>> ProjectStand(const ReferenceGrids& grids,
     if (periods < 1 || periods > kGridPeriods)
         return Error{ErrorKind::kWrongArgument,
                      "periods " + std::to_string(periods) + " is not a whole number from 1 to 35",
-                    "Počet období " + std::to_string(periods) + " nie je celé číslo od 1 do 35."};
+                     "Počet období " + std::to_string(periods) + " nie je celé číslo od 1 do 35."};
     if (!assessment.stocking) {
         const MissingReason why = NoStocking(PlanStandOf(stand));
         return Error{ErrorKind::kWrongArgument,
-                    "the stand's growth table needs its stocking: " + why.Text(Language::kEnglish),
-                    "Rastová tabuľka porastu potrebuje jeho zakmenenie: " +
-                        why.Text(Language::kSlovak) + "."};
+                     "the stand's growth table needs its stocking: " + why.Text(Language::kEnglish),
+                     "Rastová tabuľka porastu potrebuje jeho zakmenenie: " +
+                         why.Text(Language::kSlovak) + "."};
     }
     const GridRange range = grids.CatalogueRange(stand.species, stand.variant);
     std::vector<ProjectionRow> rows;

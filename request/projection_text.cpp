@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "words/labels.h"
 #include "series/csv_export.h"
 #include "series/fields.h"
+#include "words/labels.h"
 
 namespace vovazed::assessment {
 

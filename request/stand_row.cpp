@@ -6,10 +6,10 @@
 #include <cmath>
 #include <string>
 
-#include "words/text.h"
-#include "tables/yield_table.h"
 #include "model/compat.h"
 #include "model/message_text.h"
+#include "tables/yield_table.h"
+#include "words/text.h"
 
 namespace vovazed::assessment {
 

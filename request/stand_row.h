@@ -14,8 +14,8 @@
 #include <string_view>
 
 #include "assessment/assessment.h"
-#include "words/csv_cells.h"
 #include "series/number_format.h"
+#include "words/csv_cells.h"
 
 namespace vovazed::assessment {
 

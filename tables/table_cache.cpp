@@ -15,8 +15,7 @@ Error TableError(const TableFileError& e) {
 
 }  // namespace
 
-TableCache::TableCache(std::vector<std::filesystem::path> folders)
-    : folders_(std::move(folders)) {}
+TableCache::TableCache(std::vector<std::filesystem::path> folders) : folders_(std::move(folders)) {}
 
 Outcome<TablePtr> TableCache::Table(std::string_view nameOrFile) const {
     const std::lock_guard lock(mutex_);

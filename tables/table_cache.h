@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "assessment/assessment.h"
-#include "tables/yield_table.h"
 #include "tables/table_registry.h"
+#include "tables/yield_table.h"
 
 namespace vovazed::assessment {
 

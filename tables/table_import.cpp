@@ -8,12 +8,12 @@
 #include <optional>
 #include <set>
 
-#include "words/csv_cells.h"
-#include "tables/table_assessment.h"
-#include "words/text.h"
 #include "model/message_text.h"
 #include "model/species.h"
 #include "series/number_format.h"
+#include "tables/table_assessment.h"
+#include "words/csv_cells.h"
+#include "words/text.h"
 
 namespace vovazed::assessment {
 

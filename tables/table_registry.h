@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tables/yield_table.h"
 #include "model/species.h"
+#include "tables/yield_table.h"
 
 namespace vovazed::assessment {
 

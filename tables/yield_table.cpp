@@ -12,13 +12,13 @@
 #include <map>
 #include <set>
 
-#include "words/csv_cells.h"
 #include "assessment/table_rule.h"
-#include "words/text.h"
 #include "model/compat.h"
 #include "model/message_text.h"
 #include "series/file_io.h"
 #include "series/number_format.h"
+#include "words/csv_cells.h"
+#include "words/text.h"
 
 namespace vovazed::assessment {
 

@@ -8,12 +8,12 @@
 
 #include <sstream>
 
-#include "words/text.h"
 #include "assessment_test_support.h"
 #include "file_test_support.h"
 #include "model_test_support.h"
 #include "series/atomic_file.h"
 #include "series/number_format.h"
+#include "words/text.h"
 
 namespace vovazed::assessment {
 namespace {

@@ -14,9 +14,9 @@
 #include <thread>
 
 #include "assessment/table_rule.h"
-#include "request/fan.h"
 #include "assessment_test_support.h"
 #include "model_test_support.h"
+#include "request/fan.h"
 #include "series/number_format.h"
 
 namespace vovazed::assessment {

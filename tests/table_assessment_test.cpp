@@ -9,11 +9,11 @@
 #include <cmath>
 #include <sstream>
 
-#include "words/csv_cells.h"
-#include "request/stand_result.h"
 #include "file_test_support.h"
+#include "request/stand_result.h"
 #include "series/book.h"
 #include "series/csv_export.h"
+#include "words/csv_cells.h"
 
 namespace vovazed::assessment {
 namespace {

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <set>
 
-#include "tables/table_assessment.h"
 #include "file_test_support.h"
+#include "tables/table_assessment.h"
 
 namespace vovazed::assessment {
 namespace {

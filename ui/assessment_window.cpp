@@ -19,22 +19,22 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "model/message_text.h"
+#include "report/report_files.h"
 #include "request/fan.h"
 #include "request/projection.h"
-#include "words/labels.h"
 #include "request/stand_row.h"
-#include "model/message_text.h"
 #include "series/chart_data.h"
 #include "series/number_format.h"
 #include "ui/application.h"
 #include "ui/prompts.h"
-#include "report/report_files.h"
 #include "ui/result_grid.h"
 #include "ui/settings.h"
 #include "ui/site_index_fan.h"
 #include "ui/stand_growth_table.h"
 #include "ui/wait_cursor.h"
 #include "ui_assessment_window.h"
+#include "words/labels.h"
 
 namespace vovazed::ui {
 

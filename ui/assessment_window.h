@@ -13,8 +13,8 @@
 
 #include "assessment/assessment.h"
 #include "batch/batch.h"
-#include "tables/table_registry.h"
 #include "request/stand_result.h"
+#include "tables/table_registry.h"
 #include "ui/batch_runner.h"
 #include "ui/chart_image.h"
 

@@ -11,18 +11,18 @@
 #include <stdexcept>
 #include <vector>
 
+#include "report/report_files.h"
 #include "series/copy_file.h"
+#include "ui/dbf_table_model.h"
 #include "ui/form_setup.h"
 #include "ui/glyphs.h"
 #include "ui/growth_chart.h"
 #include "ui/input_dialog.h"
 #include "ui/prompts.h"
-#include "report/report_files.h"
 #include "ui/result_grid.h"
 #include "ui/series_export.h"
 #include "ui/series_print.h"
 #include "ui/settings.h"
-#include "ui/dbf_table_model.h"
 #include "ui/wait_cursor.h"
 #include "ui_result_dialog.h"
 

@@ -89,7 +89,7 @@ class TResultRRDialog : public QDialog {
     SeriesGrid grid_;  // the computed series, for the reports
     bool succeeded_ = false;
     std::optional<WorkingDirectory> workingDirectory_;
-    dbf::Table table_;                     // Table1
+    dbf::Table table_;                       // Table1
     std::unique_ptr<DbfTableModel> source_;  // DataSource1; goes before the table it reads
     QSize designedSize_;
     std::vector<std::pair<QWidget*, QRect>> designed_;  // controls that follow the window's size

@@ -3,8 +3,8 @@
 
 #include <QString>
 
-#include "ui/report_prompts.h"
 #include "report/series_document.h"
+#include "ui/report_prompts.h"
 
 class QPrinter;
 class QWidget;

@@ -25,19 +25,19 @@
 
 #include "assessment/assessment.h"
 #include "batch/batch.h"
-#include "request/fan.h"
-#include "words/labels.h"
-#include "tables/table_registry.h"
-#include "request/stand_result.h"
 #include "model/coefficient_file.h"
 #include "model/compat.h"
 #include "model/message_text.h"
+#include "request/fan.h"
+#include "request/stand_result.h"
 #include "series/atomic_file.h"
 #include "series/book.h"
 #include "series/chart_data.h"
 #include "series/csv_export.h"
 #include "series/number_format.h"
 #include "series/series_report.h"
+#include "tables/table_registry.h"
+#include "words/labels.h"
 
 namespace vovazed::web {
 
