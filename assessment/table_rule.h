@@ -1,7 +1,7 @@
 // The assessment rule written once for every kind of table: the model's grids of consecutive
 // integer site indices and the yield tables read from files both reach it through a view.
-// Internal to the assessment library; the public functions are in assessment.h and
-// table_assessment.h.
+// Internal to the assessment library and the rule on yield tables; the public functions are in
+// assessment.h and table_assessment.h.
 //
 // A view V offers:
 //   int ClassCount() const;                       // at least 1
@@ -30,8 +30,9 @@
 #include <string>
 #include <utility>
 
-#include "assessment/assessment.h"
+#include "assessment/outcome.h"
 #include "series/fields.h"
+#include "series/number_format.h"
 
 namespace vovazed::assessment::rule {
 
@@ -316,6 +317,14 @@ double NearestClass(const Classes& offered, double s) {
     return best;
 }
 
+// Numbers in the assessment's messages: English ones always write ".", Slovak ones the mark
+// they are given. Number with `decimals` fixed; Measured a measured figure as given (shortest
+// form); Parsed reads such a text back.
+inline constexpr DecimalMark kEnglishMark = DecimalMark::kPoint;
+std::string Number(double value, int decimals, DecimalMark mark);
+std::string Measured(double value, DecimalMark mark);
+double Parsed(const std::string& number);
+
 // How a table is named in the assessment's messages.
 struct TableNaming {
     bool catalogue = true;  // the model's tables of a species, or a table read from a file
@@ -332,3 +341,12 @@ Error SearchFailure(const SiteIndexSearch& search, const TableNaming& table, Hei
                     double height, int age, DecimalMark slovakMark = DecimalMark::kComma);
 
 }  // namespace vovazed::assessment::rule
+
+namespace vovazed::assessment {
+
+// The heights a table covers as a reader types them: `low` rounded up and `high` rounded down
+// to `decimals`, so that every number of that precision written between the two lies inside;
+// with more decimals where no number of that precision does. Written with ".".
+std::pair<std::string, std::string> InwardBounds(double low, double high, int decimals);
+
+}  // namespace vovazed::assessment

@@ -8,17 +8,17 @@
 #include <string_view>
 
 #include "assessment/assessment.h"
-#include "assessment/batch.h"
-#include "assessment/labels.h"
-#include "assessment/plan_text.h"
-#include "assessment/stand_row.h"
-#include "assessment/table_registry.h"
-#include "assessment/table_source.h"
+#include "batch/batch.h"
 #include "cli/args.h"
 #include "cli/interrupt.h"
 #include "model/coefficient_file.h"
 #include "model/message_text.h"
+#include "request/projection_text.h"
+#include "request/stand_result.h"
+#include "request/stand_row.h"
 #include "series/number_format.h"
+#include "tables/table_registry.h"
+#include "words/labels.h"
 
 namespace vovazed::cli {
 
@@ -200,7 +200,7 @@ Language LanguageOf(const Arguments& a) {
     return LocaleLanguage();
 }
 
-int RunBatchCommand(const Call& call, const ReferenceGrids& grids, const TableSource& tables,
+int RunBatchCommand(const Call& call, const ReferenceGrids& grids, const TableCache& tables,
                     Language language) {
     const std::string input = *call.args.Value("--input");
     const std::optional<std::string> output = call.args.Value("--output");
@@ -307,7 +307,7 @@ int RunAssessBody(const Call& call) {
     }
     const ReferenceGrids grids(table);
     // Each table is read once in a run, on first use.
-    const TableSource tables(TableFolders(RunningProgramFolder()));
+    const TableCache tables(TableFolders(RunningProgramFolder()));
     if (const auto name = a.Value("--table")) {
         const Outcome<TablePtr> given = tables.Table(*name);
         if (!given) {

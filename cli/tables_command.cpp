@@ -4,11 +4,11 @@
 #include <optional>
 #include <system_error>
 
-#include "assessment/table_import.h"
-#include "assessment/table_registry.h"
 #include "cli/args.h"
 #include "series/atomic_file.h"
 #include "series/number_format.h"
+#include "tables/table_import.h"
+#include "tables/table_registry.h"
 
 namespace vovazed::cli {
 

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "assessment/table_assessment.h"
-#include "assessment/yield_table.h"
+#include "tables/table_assessment.h"
+#include "tables/yield_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vovazed;

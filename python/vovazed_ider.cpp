@@ -23,15 +23,16 @@
 
 #include "assessment/assessment.h"
 #include "assessment/reference_grids.h"
-#include "assessment/stand_row.h"
-#include "assessment/table_registry.h"
-#include "assessment/table_source.h"
 #include "model/coefficient_file.h"
 #include "model/growth_model.h"
 #include "model/message_text.h"
+#include "request/projection.h"
+#include "request/stand_result.h"
+#include "request/stand_row.h"
 #include "series/fields.h"
 #include "series/number_format.h"
 #include "series/series.h"
+#include "tables/table_registry.h"
 
 namespace py = pybind11;
 
@@ -389,7 +390,7 @@ Table LoadTable(py::handle path) {
 
 // The table argument of assess(): a Table, an installed table's name, or a table file (a path
 // or a str that names a file, as the command line's --table takes it).
-assessment::TablePtr TableArg(py::handle value, const assessment::TableSource& source) {
+assessment::TablePtr TableArg(py::handle value, const assessment::TableCache& source) {
     if (py::isinstance<Table>(value)) return value.cast<const Table&>().table;
     std::string text;
     if (py::isinstance<py::str>(value)) {
@@ -700,7 +701,7 @@ py::object Results(std::vector<std::pair<std::string, py::array_t<double>>>& num
 py::object Assess(const AssessArgs& args, bool asFrame) {
     auto grids = Installed();
     // The tables of this call, each read once.
-    const assessment::TableSource source(ModuleTableFolders());
+    const assessment::TableCache source(ModuleTableFolders());
     const bool onTable = !args.table.is_none();
     if (args.age.is_none()) throw py::type_error("age: missing; give the stands' ages");
     if (onTable && !args.species.is_none())

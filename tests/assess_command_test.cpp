@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "assessment/assessment.h"
-#include "cli/cli.h"
+#include "cli/subcommands.h"
 #include "file_test_support.h"
 #include "series/number_format.h"
 

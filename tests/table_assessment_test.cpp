@@ -1,7 +1,7 @@
 // The assessment on yield tables read from files: the rule as a table of cases on small
 // made-up tables, the model's grids seen as a table giving the model's own results bit for
 // bit, and the growth-table book read back as a table.
-#include "assessment/table_assessment.h"
+#include "tables/table_assessment.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,11 +9,11 @@
 #include <cmath>
 #include <sstream>
 
-#include "assessment/csv_cells.h"
-#include "assessment/table_source.h"
 #include "file_test_support.h"
+#include "request/stand_result.h"
 #include "series/book.h"
 #include "series/csv_export.h"
+#include "words/csv_cells.h"
 
 namespace vovazed::assessment {
 namespace {
@@ -620,7 +620,7 @@ TEST(TableOfStand, IsTheTableAssessStandAssessesOn) {
     test::WriteFile(home.System() / "buk-1.csv", table("Buk"));    // two name Buk:
     test::WriteFile(home.System() / "buk-2.csv", table("Buk"));    // neither serves it
     test::WriteFile(home.System() / "smrek.csv", table("Smrek"));  // Smrek has coefficients
-    const TableSource tables(TableFolders({}));
+    const TableCache tables(TableFolders({}));
     const auto stand = [](SpeciesCode species, int level, std::string named) {
         StandInput s{species, {level}, 50, HeightKind::kMean, 13, std::nullopt};
         s.table = std::move(named);

@@ -1,7 +1,7 @@
 // The import of the published collection of yield tables: every kind of fault it holds is
 // caught and reported, what passes reads back as valid table files, and the tables shipped
 // in data/tables are exactly what the import makes of the committed collection.
-#include "assessment/table_import.h"
+#include "tables/table_import.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <set>
 
-#include "assessment/table_assessment.h"
 #include "file_test_support.h"
+#include "tables/table_assessment.h"
 
 namespace vovazed::assessment {
 namespace {

@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "assessment/table_registry.h"
-#include "cli/cli.h"
+#include "cli/subcommands.h"
 #include "file_test_support.h"
+#include "tables/table_registry.h"
 
 namespace vovazed::cli {
 namespace {

@@ -1,6 +1,6 @@
 // Yield table files: what the reader accepts, every refusal with its line and reason, the
 // files it will not read, and the writer's round trip.
-#include "assessment/yield_table.h"
+#include "tables/yield_table.h"
 
 #include <sys/stat.h>
 
