@@ -6,50 +6,23 @@
 #include <cmath>
 #include <span>
 #include <string>
-#include <type_traits>
 
 #include "assessment/table_rule.h"
-#include "assessment/text.h"
 #include "model/compat.h"
 #include "model/message_text.h"
 #include "series/number_format.h"
+#include "words/text.h"
 
 namespace vovazed::assessment {
 
+using rule::HeightEnglish;
+using rule::HeightSlovak;
+using rule::kEnglishMark;
+using rule::Measured;
+using rule::Number;
+using rule::Parsed;
+
 namespace {
-
-// English messages always write ".".
-constexpr DecimalMark kEnglishMark = DecimalMark::kPoint;
-
-std::string Number(double value, int decimals, DecimalMark mark) {
-    return WithDecimalMark(FormatFixed(value, decimals), mark);
-}
-
-// A measured figure as given (shortest form).
-std::string Measured(double value, DecimalMark mark) {
-    return WithDecimalMark(FormatShortest(value), mark);
-}
-
-double Parsed(const std::string& number) {
-    double value = 0;
-    FromChars(number.data(), number.data() + number.size(), value);
-    return value;
-}
-
-// `value` rounded up (or down) to `decimals`, as the shortest text whose number is not below
-// (not above) it. The product with the power of ten rounds too, so the unit next to it is
-// tried as well.
-std::string RoundedInward(double value, int decimals, bool up) {
-    const double scale = std::pow(10.0, decimals);
-    const double units = up ? std::ceil(value * scale) : std::floor(value * scale);
-    const double step = up ? 1 : -1;
-    for (int i = -1; i <= 1; ++i) {
-        std::string text = FormatFixed((units + i * step) / scale, decimals);
-        const double back = Parsed(text);
-        if (up ? back >= value : back <= value) return text;
-    }
-    return FormatShortest(value);
-}
 
 Error Fail(ErrorKind kind, std::string english, std::string slovak) {
     return Error{kind, std::move(english), std::move(slovak)};
@@ -76,6 +49,9 @@ class ModelView {
     int ClassCount() const { return static_cast<int>(range_.grids.size()); }
     double ClassValue(int i) const { return range_.firstSiteIndex + i; }
     bool HeightsRise() const { return true; }
+    static constexpr bool kBridgesHoles = false;
+    int RowCount(int) const { return kGridPeriods; }
+    int RowAge(int, int row) const { return kGridStartAge + 5 * row; }
     bool Bracket(int, int age, rule::AgeBracket& b) const {
         const int a0 = 5 * (age / 5);
         b.lower = (a0 - kGridStartAge) / 5;
@@ -156,202 +132,14 @@ std::optional<Error> CheckPositive(double value, double max, const char* english
 }
 }  // namespace
 
-namespace rule {
-
-const char* HeightEnglish(HeightKind kind) {
-    return kind == HeightKind::kTop ? "top height" : "mean height";
-}
-const char* HeightSlovak(HeightKind kind) {
-    return kind == HeightKind::kTop ? "Horná výška" : "Stredná výška";
-}
-const char* HeightSlovakLower(HeightKind kind) {
-    return kind == HeightKind::kTop ? "hornú výšku" : "strednú výšku";
-}
-
-Error SearchFailure(const SiteIndexSearch& search, const TableNaming& table, HeightKind kind,
-                    double height, int age, DecimalMark slovakMark) {
-    const std::string years = std::to_string(age);
-    // "of Smrek" or "of the table "X"", and the Slovak forms of the plural "tabuľky dreviny"
-    // or of one table.
-    const std::string ofTable =
-        table.catalogue ? table.name : "the table " + QuotedText(table.name, Language::kEnglish);
-    const std::string theTable = table.catalogue ? "the table of " + table.name : ofTable;
-    const std::string slovakName = QuotedText(table.name, Language::kSlovak);
-    const std::string classWord = table.catalogue ? "site index" : "class";
-    if (search.status == SiteIndexSearch::Status::kCrossing)
-        return Fail(ErrorKind::kCrossingCurves,
-                    std::string(HeightEnglish(kind)) + " " + Measured(height, kEnglishMark) +
-                        " m at age " + years + ": the " + HeightEnglish(kind) + " curves of " +
-                        ofTable + " cross there; the height fits " + classWord + " " +
-                        Number(search.siteIndex, 2, kEnglishMark) + " and " +
-                        Number(search.otherSiteIndex, 2, kEnglishMark),
-                    std::string(HeightSlovak(kind)) + " " + Measured(height, slovakMark) +
-                        " m vo veku " + years + " rokov: výškové krivky " +
-                        (table.catalogue ? "dreviny " + table.name : "tabuľky " + slovakName) +
-                        " sa tu krížia; výške zodpovedá bonita " +
-                        Number(search.siteIndex, 2, slovakMark) + " aj " +
-                        Number(search.otherSiteIndex, 2, slovakMark) + ".");
-    if (!search.coveredHeights)
-        return Fail(
-            ErrorKind::kOutsideTable,
-            theTable + " gives no " + HeightEnglish(kind) + " at age " + years,
-            (table.catalogue
-                 ? "Tabuľky dreviny " + table.name + " vo veku " + years + " rokov neudávajú "
-                 : "Tabuľka " + slovakName + " vo veku " + years + " rokov neudáva ") +
-                HeightSlovakLower(kind) + ".");
-    // The range is told as a reader types heights, so that a typed bound always lies inside it.
-    const auto [low, high] =
-        InwardBounds(search.coveredHeights->first, search.coveredHeights->second,
-                     kFields[static_cast<std::size_t>(HeightColumn(kind))].decimals);
-    return Fail(
-        ErrorKind::kOutsideTable,
-        std::string(HeightEnglish(kind)) + " " + Measured(height, kEnglishMark) + " m at age " +
-            years + " is outside " + theTable + ", which covers " + low + " to " + high +
-            " m at that age",
-        std::string(HeightSlovak(kind)) + " " + Measured(height, slovakMark) + " m vo veku " +
-            years + " rokov je mimo " +
-            (table.catalogue ? "tabuliek dreviny " + table.name + ", ktoré v tomto veku siahajú od "
-                             : "tabuľky " + slovakName + ", ktorá v tomto veku siaha od ") +
-            WithDecimalMark(low, slovakMark) + " do " + WithDecimalMark(high, slovakMark) + " m.");
-}
-
-}  // namespace rule
-
-using rule::HeightEnglish;
-using rule::HeightSlovak;
-
-namespace {
-
-MissingReason NoStocking(const StandInput& stand) {
-    if (stand.basalArea) return {MissingReason::Kind::kNoTableBasalArea, 0, stand.age};
-    return {MissingReason::Kind::kNoStocking};
-}
-
-Figure Missing(const MissingReason& why) {
-    return Figure{std::nullopt, why};
-}
-
-// The per-hectare figure: the value times the stocking.
-Figure PerHectare(const std::optional<double>& value, const std::optional<MissingReason>& lacking,
-                  const StandInput& stand, const std::optional<double>& stocking) {
-    if (lacking) return Missing(*lacking);
-    if (!stocking) return Missing(NoStocking(stand));
-    return Figure{*value * *stocking, std::nullopt};
-}
-
-// The species' part of the stand.
-Figure Part(const Figure& perHectare, const StandInput& stand) {
-    if (!perHectare.value) return perHectare;
-    if (!stand.area) return Missing({MissingReason::Kind::kNoArea});
-    return Figure{*perHectare.value * stand.share / 100 * *stand.area, std::nullopt};
-}
-
-// Appends text and whole numbers.
-template <class... Pieces>
-void AppendAll(std::string& out, const Pieces&... pieces) {
-    const auto append = [&out]<class T>(const T& piece) {
-        if constexpr (std::is_same_v<T, int>) {
-            std::array<char, 16> digits;
-            out.append(digits.data(),
-                       std::to_chars(digits.data(), digits.data() + digits.size(), piece).ptr);
-        } else {
-            out += std::string_view(piece);
-        }
-    };
-    (append(pieces), ...);
-}
-
-}  // namespace
-
-void MissingReason::Append(std::string& out, Language language) const {
-    const bool sk = language == Language::kSlovak;
-    switch (kind) {
-        case Kind::kNoStocking:
-            if (sk)
-                AppendAll(out, "bez zakmenenia: zadajte zakmenenie alebo kruhovú základňu");
-            else
-                AppendAll(out, "no stocking: give the stocking or the basal area");
-            return;
-        case Kind::kNoTableBasalArea:
-            if (sk)
-                AppendAll(out, "bez zakmenenia: tabuľky vo veku ", age,
-                          " rokov neudávajú kruhovú základňu");
-            else
-                AppendAll(out, "no stocking: the table gives no basal area at age ", age);
-            return;
-        case Kind::kNoValue: {
-            const FieldInfo& f = kFields[static_cast<std::size_t>(column)];
-            if (sk)
-                AppendAll(out, "tabuľky vo veku ", age, " rokov neudávajú ", f.name, " (", f.label,
-                          ")");
-            else
-                AppendAll(out, "the table gives no ", f.name, " at age ", age);
-            return;
-        }
-        case Kind::kTableEnds:
-            if (sk)
-                AppendAll(out, "tabuľky končia vekom ", lastAge,
-                          " rokov; prebierka na nasledujúcich desať rokov potrebuje ich podružný "
-                          "porast vo veku ",
-                          age, " rokov");
-            else
-                AppendAll(out, "the table ends at age ", lastAge,
-                          "; the thinning of the next ten years needs its secondary stand at age ",
-                          age);
-            return;
-        case Kind::kNoArea:
-            AppendAll(out, sk ? "bez výmery" : "no area given");
-            return;
-    }
-}
-
-std::string MissingReason::Text(Language language) const {
-    std::string text;
-    Append(text, language);
-    return text;
-}
-
-PlanFigures PlanOf(const StandInput& stand, const std::optional<double>& stocking,
-                   FunctionRef<std::optional<double>(int column, int age)> value,
-                   const std::array<int, 2>& thinningAges, int lastAge) {
-    const auto tableValue = [&](int column, int age, std::optional<double>& v) {
-        v = value(column, age);
-        return v ? std::nullopt
-                 : std::optional<MissingReason>({MissingReason::Kind::kNoValue, column, age});
-    };
-    PlanFigures plan;
-    std::optional<double> v;
-    std::optional<MissingReason> lacking = tableValue(kV_HBK_ZP, stand.age, v);
-    plan.growingStockHa = PerHectare(v, lacking, stand, stocking);
-    lacking = tableValue(kCBP, stand.age, v);
-    plan.incrementHa = PerHectare(v, lacking, stand, stocking);
-
-    const std::array<int, 2>& ages = thinningAges;
-    std::optional<double> thinning;
-    if (ages[1] > lastAge) {
-        lacking = MissingReason{MissingReason::Kind::kTableEnds, 0, ages[1], lastAge};
-    } else {
-        std::optional<double> first, second;
-        lacking = tableValue(kV_HBK_PP, ages[0], first);
-        if (!lacking) lacking = tableValue(kV_HBK_PP, ages[1], second);
-        if (!lacking) thinning = *first + *second;
-    }
-    plan.thinningHa = PerHectare(thinning, lacking, stand, stocking);
-
-    plan.growingStock = Part(plan.growingStockHa, stand);
-    plan.increment = Part(plan.incrementHa, stand);
-    plan.thinning = Part(plan.thinningHa, stand);
-    return plan;
-}
-
 std::string_view FieldUnit(int column) {
     // "60 rokov" after a number, where the titles' "vek [roky]" names the quantity.
     if (column == kVEK) return "rokov";
     return kFields[static_cast<std::size_t>(column)].unit;
 }
 
-int HeightColumn(HeightKind kind) {
-    return kind == HeightKind::kTop ? kHH_ZP : kHS_ZP;
+PlanStand PlanStandOf(const StandInput& stand) {
+    return {stand.age, stand.basalArea.has_value(), stand.share, stand.area};
 }
 
 std::optional<double> Interpolate(const GridRange& range, int column, double siteIndex, int age) {
@@ -400,15 +188,6 @@ int SiteIndexClass(const SpeciesInfo& species, double siteIndex) {
         offered[count++] = s;
     return static_cast<int>(
         rule::NearestClass(std::span<const double>(offered.data(), count), siteIndex));
-}
-
-std::pair<std::string, std::string> InwardBounds(double low, double high, int decimals) {
-    for (int d = decimals; d <= decimals + 3; ++d) {
-        std::string lowText = RoundedInward(low, d, true);
-        std::string highText = RoundedInward(high, d, false);
-        if (Parsed(lowText) <= Parsed(highText)) return {std::move(lowText), std::move(highText)};
-    }
-    return {FormatShortest(low), FormatShortest(high)};
 }
 
 std::optional<Error> CheckVariant(SpeciesCode species, StockingVariant variant) {
@@ -488,85 +267,13 @@ Outcome<StandAssessment> AssessStand(const ReferenceGrids& grids, const StandInp
         if (const std::optional<double> g = result.values[kG_ZP])
             result.stocking = (*stand.basalArea + 0.0) / *g;  // never "-0.00"
     result.plan = PlanOf(
-        stand, result.stocking,
+        PlanStandOf(stand), result.stocking,
         [&](int column, int age) {
             return age == stand.age ? result.values[static_cast<std::size_t>(column)]
                                     : Interpolate(range, column, result.siteIndex, age);
         },
         ThinningAges(stand.species, stand.age), kMaxAge);
     return result;
-}
-
-void AppendPlanNotes(std::string& out, const PlanFigures& plan, Language language, bool withArea) {
-    std::array<const MissingReason*, kPlanFigures.size()> said{};
-    std::size_t count = 0;
-    for (const PlanFigureInfo& info : kPlanFigures) {
-        const Figure& f = plan.*info.figure;
-        if (!f.missing) continue;
-        const bool part = !info.name.ends_with("_ha");
-        if (part && !withArea) continue;
-        if (std::find_if(said.begin(), said.begin() + count, [&](const MissingReason* r) {
-                return *r == *f.missing;
-            }) != said.begin() + count)
-            continue;
-        if (count > 0) out += "; ";
-        said[count++] = &*f.missing;
-        f.missing->Append(out, language);
-    }
-}
-
-std::string PlanNotes(const PlanFigures& plan, Language language, bool withArea) {
-    std::string notes;
-    AppendPlanNotes(notes, plan, language, withArea);
-    return notes;
-}
-
-std::array<int, 2> ThinningAges(SpeciesCode species, int age) {
-    switch (species) {
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-        case 6:
-        case 8:
-            return {age, age + 5};
-        default:
-            return {age + 5, age + 10};
-    }
-}
-
-bool ScalesWithStocking(int column) {
-    return column > 0 && column < kColumnCount &&
-           kFields[static_cast<std::size_t>(column)].unit.find("/ha") != std::string_view::npos;
-}
-
-Outcome<std::vector<ProjectionRow>> ProjectStand(const ReferenceGrids& grids,
-                                                 const StandInput& stand,
-                                                 const StandAssessment& assessment, int periods) {
-    if (auto e = CheckStand(grids.Table(), stand)) return *e;
-    if (periods < 1 || periods > kGridPeriods)
-        return Fail(ErrorKind::kWrongArgument,
-                    "periods " + std::to_string(periods) + " is not a whole number from 1 to 35",
-                    "Počet období " + std::to_string(periods) + " nie je celé číslo od 1 do 35.");
-    if (!assessment.stocking) {
-        const MissingReason why = NoStocking(stand);
-        return Fail(ErrorKind::kWrongArgument,
-                    "the stand's growth table needs its stocking: " + why.Text(Language::kEnglish),
-                    "Rastová tabuľka porastu potrebuje jeho zakmenenie: " +
-                        why.Text(Language::kSlovak) + ".");
-    }
-    const GridRange range = grids.CatalogueRange(stand.species, stand.variant);
-    std::vector<ProjectionRow> rows;
-    for (int age = stand.age; age <= kMaxAge && static_cast<int>(rows.size()) < periods; age += 5) {
-        ProjectionRow& row = rows.emplace_back();
-        row.values[kVEK] = age;
-        for (int c = 1; c < kColumnCount; ++c) {
-            std::optional<double> v = Interpolate(range, c, assessment.siteIndex, age);
-            if (v && ScalesWithStocking(c)) *v *= *assessment.stocking;
-            row.values[static_cast<std::size_t>(c)] = v;
-        }
-    }
-    return rows;
 }
 
 Outcome<std::optional<double>> InterpolatedValue(const ReferenceGrids& grids, SpeciesCode species,

@@ -18,7 +18,8 @@
 // - What a plan writes down (PlanFigures): the table's values times the stocking, per hectare
 //   and for a species' part of the stand.
 // The rule is written once (table_rule.h) and serves yield tables read from files too
-// (table_assessment.h): the grids are a table whose classes are the integer site indices.
+// (tables/table_assessment.h): the grids are a table whose classes are the integer site
+// indices.
 #pragma once
 
 #include <array>
@@ -30,69 +31,17 @@
 #include <variant>
 #include <vector>
 
-#include "assessment/function_ref.h"
-#include "assessment/labels.h"
+#include "assessment/outcome.h"
 #include "assessment/reference_grids.h"
 #include "model/message_text.h"
 #include "model/species.h"
+#include "plan/plan_figures.h"
 #include "series/fields.h"
 #include "series/number_format.h"
 
 namespace vovazed::assessment {
 
 using vovazed::Language;
-
-enum class ErrorKind {
-    kWrongArgument,   // age outside 5 to 175, negative or non-finite height, unknown species,
-                      // a level the species does not offer, top height the model does not give
-    kNotComputable,   // the species' coefficients are not installed
-    kOutsideTable,    // the height lies outside the heights the table gives at that age
-    kCrossingCurves,  // neighbouring height curves cross there: the site index is ambiguous
-};
-
-// What failed, in English (command line) and Slovak (windows).
-struct Error {
-    ErrorKind kind = ErrorKind::kWrongArgument;
-    std::string english;
-    std::string slovak;
-
-    const std::string& Message(Language language) const {
-        return language == Language::kSlovak ? slovak : english;
-    }
-};
-
-// A value or the error that prevented it.
-template <class T>
-class Outcome {
-  public:
-    // By reference: a result of a few hundred bytes is copied once, not twice.
-    Outcome(const T& value) : v_(value) {}
-    Outcome(T&& value) : v_(std::move(value)) {}
-    Outcome(Error error) : v_(std::move(error)) {}
-
-    bool Ok() const { return v_.index() == 0; }
-    explicit operator bool() const { return Ok(); }
-    const T& Value() const { return std::get<0>(v_); }
-    const Error& Failure() const { return std::get<1>(v_); }
-
-  private:
-    std::variant<T, Error> v_;
-};
-
-enum class HeightKind { kMean, kTop };
-
-// The grid column of a height kind: HS_ZP or HH_ZP.
-int HeightColumn(HeightKind kind);
-
-// A note in English and Slovak.
-struct Remark {
-    std::string english;
-    std::string slovak;
-
-    const std::string& Message(Language language) const {
-        return language == Language::kSlovak ? slovak : english;
-    }
-};
 
 // One measured stand: a species' part of it.
 struct StandInput {
@@ -105,84 +54,15 @@ struct StandInput {
     std::optional<double> stocking{};   // estimated in the field; never with a basal area
     double share = 100;                 // % of the stand the species takes
     std::optional<double> area{};       // ha of the whole stand
-    // A yield table to assess on, by an installed table's name or a file (table_source.h);
-    // empty: the species' tables. A stand on a table has no species (0) and no level.
+    // A yield table to assess on, by an installed table's name or a file (TableCache);
+    // empty: the species' tables. A stand on a table has no level, and a species (else 0)
+    // only the one the table names.
     std::string table{};
+    // A stand up to one class step beyond a yield table's outermost class at its age is
+    // assessed by linear extrapolation (the result says so) instead of refused. The model's
+    // tables are not extrapolated.
+    bool extrapolate = false;
 };
-
-// Why a planner's figure is missing: only what the reason depends on, so that a batch of a
-// million stands words a reason only where it writes one, in the one language it writes.
-struct MissingReason {
-    enum class Kind : std::uint8_t {
-        kNoStocking,        // neither a stocking nor a basal area was given
-        kNoTableBasalArea,  // a basal area was given, but the table has no G_ZP at `age`
-        kNoValue,           // the table gives no `column` at `age`
-        kTableEnds,         // the thinning needs the secondary stand at `age`, past `lastAge`
-        kNoArea,            // the part needs the stand's area
-    };
-    Kind kind = Kind::kNoArea;
-    int column = 0;   // kNoValue
-    int age = 0;      // kNoTableBasalArea, kNoValue, kTableEnds
-    int lastAge = 0;  // kTableEnds
-
-    // The reason as a person reads it; Append adds it to `out`.
-    std::string Text(Language language) const;
-    void Append(std::string& out, Language language) const;
-
-    // Equal reasons read the same, and different ones differently.
-    bool operator==(const MissingReason&) const = default;
-};
-
-// A planner's figure and, when it has none, why.
-struct Figure {
-    std::optional<double> value;
-    std::optional<MissingReason> missing;  // set exactly when value is not
-};
-
-// What a management plan writes down for a species' part of a stand, from the table's values
-// at the stand's age and site index times its stocking: per hectare, and for the part
-// (per hectare × share / 100 × area; none without an area).
-//   growing stock  V_HBK_ZP × stocking                                     m³/ha, m³
-//   increment      CBP × stocking                                          m³/ha/rok, m³/rok
-//   thinning       V_HBK_PP of the two five-year periods of the next ten years × stocking
-//                  (ThinningAges)                                          m³/ha, m³
-struct PlanFigures {
-    Figure growingStockHa, growingStock;
-    Figure incrementHa, increment;
-    Figure thinningHa, thinning;
-};
-
-// The plan's figures by name, as the command line's json, the batch's columns and the
-// windows show them; one decimal in the batch and the tables.
-struct PlanFigureInfo {
-    std::string_view name;
-    std::string_view label;  // Slovak
-    std::string_view unit;
-    Figure PlanFigures::*figure;
-};
-inline constexpr std::array<PlanFigureInfo, 6> kPlanFigures{{
-    {"growing_stock_ha", label::kGrowingStockHa, "m³/ha", &PlanFigures::growingStockHa},
-    {"growing_stock", label::kGrowingStock, "m³", &PlanFigures::growingStock},
-    {"increment_ha", label::kIncrementHa, "m³/ha/rok", &PlanFigures::incrementHa},
-    {"increment", label::kIncrement, "m³/rok", &PlanFigures::increment},
-    {"thinning_ha", label::kThinningHa, "m³/ha", &PlanFigures::thinningHa},
-    {"thinning", label::kThinning, "m³", &PlanFigures::thinning},
-}};
-inline constexpr int kPlanDecimals = 1;
-
-// Why figures of the plan are missing, each reason once, joined by "; "; the reasons of a
-// part whose per-hectare figure is there (no area) only with `withArea`. AppendPlanNotes adds
-// them to `out`.
-std::string PlanNotes(const PlanFigures& plan, Language language, bool withArea = false);
-void AppendPlanNotes(std::string& out, const PlanFigures& plan, Language language,
-                     bool withArea = false);
-
-// The plan's figures of a stand from the values its table gives at the stand's site index
-// (`value(column, age)`, nullopt: none), the ages whose V_HBK_PP make the next ten years'
-// thinning, and the table's last age.
-PlanFigures PlanOf(const StandInput& stand, const std::optional<double>& stocking,
-                   FunctionRef<std::optional<double>(int column, int age)> value,
-                   const std::array<int, 2>& thinningAges, int lastAge);
 
 struct StandAssessment {
     double siteIndex = 0;
@@ -194,29 +74,8 @@ struct StandAssessment {
     PlanFigures plan;
 };
 
-// The two ages whose V_HBK_PP make up the thinning of the ten years after age A. The model's
-// secondary stand of age A is, for species 1, 2, 3, 4, 6 and 8, what leaves in the five years
-// after A: A and A + 5. For 5, 7, 9, 10, 11, 12 and 13 it is what left in the five years
-// before A: A + 5 and A + 10.
-std::array<int, 2> ThinningAges(SpeciesCode species, int age);
-
-// One row of a stand's own growth table per five-year step from its age: the table's values at
-// its site index, the per-hectare quantities (stem numbers, basal areas, volumes, increments:
-// the columns whose unit is per hectare) times its stocking; heights, diameters and the form
-// factor as the table gives them.
-struct ProjectionRow {
-    std::array<std::optional<double>, kColumnCount> values;  // VEK first; none = no value
-};
-
-// Whether a column is scaled by the stocking in a stand's growth table.
-bool ScalesWithStocking(int column);
-
-// The growth table of an assessed stand from its age to 175, at most `periods` rows (1 to 35).
-// An error when it has no stocking.
-Outcome<std::vector<ProjectionRow>> ProjectStand(const ReferenceGrids& grids,
-                                                 const StandInput& stand,
-                                                 const StandAssessment& assessment,
-                                                 int periods = 35);
+// What the plan's figures read of a stand.
+PlanStand PlanStandOf(const StandInput& stand);
 
 // The whole assessment of one stand. Numbers in the English messages are written with ".", in
 // the Slovak ones with `slovakMark`: a window under a locale that writes "." passes that, so
@@ -260,11 +119,6 @@ int SiteIndexClass(const SpeciesInfo& species, double siteIndex);
 std::optional<Error> CheckStand(const CoefficientTable& table, const StandInput& stand,
                                 DecimalMark slovakMark = DecimalMark::kComma);
 
-// The heights a table covers as a reader types them: `low` rounded up and `high` rounded down
-// to `decimals`, so that every number of that precision written between the two lies inside;
-// with more decimals where no number of that precision does. Written with ".".
-std::pair<std::string, std::string> InwardBounds(double low, double high, int decimals);
-
 // --- What a reader should know beside the stocking ---
 
 // The stockings the tables describe; a stand outside gets a remark. Judged on the stocking as
@@ -306,14 +160,6 @@ Error BothStockings();
 // Value of a column at S and A; nullopt also for S outside the range's site indices, A outside
 // 5 to 175 or a column that does not exist.
 std::optional<double> Interpolate(const GridRange& range, int column, double siteIndex, int age);
-
-struct SiteIndexSearch {
-    enum class Status { kFound, kOutside, kCrossing } status = Status::kOutside;
-    double siteIndex = 0;       // kFound; kCrossing: the first of the different results
-    double otherSiteIndex = 0;  // kCrossing: another result
-    // kOutside: the lowest and highest height with a value at that age; none when none has.
-    std::optional<std::pair<double, double>> coveredHeights;
-};
 
 SiteIndexSearch FindSiteIndex(const GridRange& range, int heightColumn, int age, double height);
 

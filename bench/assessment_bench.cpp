@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "assessment/batch.h"
+#include "batch/batch.h"
 #include "bench/inventory.h"
 
 namespace vovazed::assessment {

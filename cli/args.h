@@ -14,7 +14,7 @@
 //     }
 //     const Subcommand kTables{"tables", kTablesOptions, TablesHelpText, RunTablesBody};
 //
-// and an entry in Subcommands() (cli.cpp). A name of several words ("tables show") is a
+// and an entry in Subcommands() (subcommands.cpp). A name of several words ("tables show") is a
 // subcommand of its own, chosen over the shorter name ("tables") it starts with. An entry
 // whose name does not start with "--" ({"FILE", ValueKind::kInputFile}) is an operand: the
 // arguments that are not options fill the operands in their order; the body says which are
@@ -24,12 +24,14 @@
 // before the body runs; it prints --help and checks that it was written.
 #pragma once
 
+#include <charconv>
 #include <optional>
 #include <ostream>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace vovazed::cli {
@@ -124,5 +126,14 @@ int FinishOutput(std::ostream& out, std::ostream& err, std::string_view program)
 
 // Printable form of an argument for a message: quoted, cut and escaped.
 std::string ArgumentText(std::string_view argument);
+
+// A number argument written exactly as one (no blanks, nothing after it).
+template <class T>
+bool ParseNumber(const std::string& text, T& value) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    const auto [ptr, ec] = std::from_chars(begin, end, value);
+    return !text.empty() && ec == std::errc() && ptr == end;
+}
 
 }  // namespace vovazed::cli

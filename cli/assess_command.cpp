@@ -8,17 +8,17 @@
 #include <string_view>
 
 #include "assessment/assessment.h"
-#include "assessment/batch.h"
-#include "assessment/labels.h"
-#include "assessment/plan_text.h"
-#include "assessment/stand_row.h"
-#include "assessment/table_registry.h"
-#include "assessment/table_source.h"
+#include "batch/batch.h"
 #include "cli/args.h"
 #include "cli/interrupt.h"
 #include "model/coefficient_file.h"
 #include "model/message_text.h"
+#include "request/projection_text.h"
+#include "request/stand_result.h"
+#include "request/stand_row.h"
 #include "series/number_format.h"
+#include "tables/table_registry.h"
+#include "words/labels.h"
 
 namespace vovazed::cli {
 
@@ -39,6 +39,7 @@ constexpr OptionInfo kAssessOptions[] = {
     {"--projection", ValueKind::kFlag},
     {"--periods"},
     {"--table"},
+    {"--extrapolate", ValueKind::kFlag},
     {"--coefficients", ValueKind::kInputFile},
     {"--input", ValueKind::kInputFile},
     {"--output", ValueKind::kOutputFile},
@@ -113,13 +114,15 @@ std::string JsonNumber(const std::optional<double>& value) {
 
 // On a yield table the keys are the same: site_index is the class value the height gives,
 // site_index_class the nearest tabulated class; "table" names the table (tabulated only).
+// With --extrapolate, "extrapolated" says whether the stand lay beyond the outermost class.
 void PrintJson(std::ostream& out, const StandInput& stand, const StandResult& a,
                Language language) {
     out << "{\n";
     if (a.Tabulated()) out << "  \"table\": " << JsonString(a.table->Name()) << ",\n";
     out << "  \"site_index\": " << FormatShortest(a.siteIndex)
-        << ",\n  \"site_index_class\": " << FormatShortest(a.siteIndexClass)
-        << ",\n  \"stocking\": " << JsonNumber(a.stocking)
+        << ",\n  \"site_index_class\": " << FormatShortest(a.siteIndexClass);
+    if (stand.extrapolate) out << ",\n  \"extrapolated\": " << (a.extrapolated ? "true" : "false");
+    out << ",\n  \"stocking\": " << JsonNumber(a.stocking)
         << ",\n  \"share\": " << FormatShortest(stand.share)
         << ",\n  \"area\": " << JsonNumber(stand.area);
     for (const PlanFigureInfo& f : kPlanFigures)
@@ -164,7 +167,9 @@ void PrintTable(std::ostream& out, const StandInput& stand, const StandResult& a
          FormatShortest(stand.height) + " m");
     if (stand.basalArea)
         line(label::kMeasuredBasalArea, FormatShortest(*stand.basalArea) + " m²/ha");
-    line(label::kSiteIndex, FormatFixed(a.siteIndex, 2));
+    const std::string extrapolated = ExtrapolatedNote(a, Language::kSlovak);
+    line(label::kSiteIndex,
+         FormatFixed(a.siteIndex, 2) + (extrapolated.empty() ? "" : " (" + extrapolated + ")"));
     line(label::kSiteIndexClass, FormatShortest(a.siteIndexClass));
     const std::optional<Remark> remark = StockingRemark(stand, a.stocking, DecimalMark::kPoint);
     const std::string stocking = a.stocking ? FormatFixed(*a.stocking, 2) : "–";
@@ -195,7 +200,7 @@ Language LanguageOf(const Arguments& a) {
     return LocaleLanguage();
 }
 
-int RunBatchCommand(const Call& call, const ReferenceGrids& grids, const TableSource& tables,
+int RunBatchCommand(const Call& call, const ReferenceGrids& grids, const TableCache& tables,
                     Language language) {
     const std::string input = *call.args.Value("--input");
     const std::optional<std::string> output = call.args.Value("--output");
@@ -205,6 +210,7 @@ int RunBatchCommand(const Call& call, const ReferenceGrids& grids, const TableSo
     options.language = language;
     options.tables = &tables;
     options.table = call.args.Value("--table").value_or("");
+    options.extrapolate = call.args.Has("--extrapolate");
     BatchSummary summary;
     try {
         if (output)
@@ -287,6 +293,7 @@ int RunAssessBody(const Call& call) {
             throw UsageError(message);
         }
         stand = read.Value();
+        stand->extrapolate = a.Has("--extrapolate");
     }
 
     CoefficientTable table;
@@ -300,7 +307,7 @@ int RunAssessBody(const Call& call) {
     }
     const ReferenceGrids grids(table);
     // Each table is read once in a run, on first use.
-    const TableSource tables(TableFolders(RunningProgramFolder()));
+    const TableCache tables(TableFolders(RunningProgramFolder()));
     if (const auto name = a.Value("--table")) {
         const Outcome<TablePtr> given = tables.Table(*name);
         if (!given) {
@@ -373,7 +380,7 @@ std::string AssessHelpText() {
        vovazed-ider-cli assess --table NAME|FILE --age A
                               (--mean-height H | --top-height H) [options]
        vovazed-ider-cli assess --input FILE [--output FILE] [--table NAME|FILE]
-                              [--coefficients FILE]
+                              [--extrapolate] [--coefficients FILE]
 
 Assesses a measured stand against the growth tables: its site index from its age and
 height, the table's values at that exact age and site index (interpolated between ages
@@ -397,6 +404,12 @@ One stand:
                          whose coefficients are not installed is assessed on the one
                          installed table naming it (the user's own first), marked as
                          tabulated.
+  --extrapolate          on a yield table, a stand up to one class step beyond the
+                         outermost class at its age gets its class and values by linear
+                         extrapolation from the two outermost classes, marked as
+                         extrapolated (json: "extrapolated"; --input: a column
+                         extrapolated, 1 or 0); without it such a stand is outside the
+                         table. The model's tables are not extrapolated.
   --share P              the species' share of the stand in %, above 0 to 100 (default
                          100)
   --area A               area of the whole stand in ha: the species' part of it is

@@ -1,8 +1,8 @@
 #include "cli/book_command.h"
 
-#include "cli/cli.h"
 #include "cli/interrupt.h"
 #include "cli/pdf_output.h"
+#include "cli/species_option.h"
 #include "model/coefficient_file.h"
 #include "model/message_text.h"
 #include "series/atomic_file.h"

@@ -5,7 +5,7 @@
 #include <csignal>
 #include <iostream>
 
-#include "cli/cli.h"
+#include "cli/subcommands.h"
 
 int main(int argc, char** argv) {
     // A closed standard stream would hand its number to the next file opened, and the

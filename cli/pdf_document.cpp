@@ -9,7 +9,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "ui/series_document.h"
+#include "report/series_document.h"
 
 namespace vovazed::cli {
 

@@ -14,6 +14,14 @@
 
 namespace vovazed::cli {
 
+bool CanWritePdf() {
+#ifdef VOVAZED_CLI_PDF
+    return true;
+#else
+    return false;
+#endif
+}
+
 namespace {
 
 std::filesystem::path PdfHelper() {

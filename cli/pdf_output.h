@@ -12,6 +12,9 @@
 
 namespace vovazed::cli {
 
+// Whether this build writes PDF files (--pdf): only with the helper, which needs Qt.
+bool CanWritePdf();
+
 // The helper's file name. It is looked for beside the running program, then in the
 // installation's library folder; the environment variable VOVAZED_IDER_PDF_HELPER names
 // another one (for tests run from elsewhere).

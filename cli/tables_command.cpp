@@ -4,11 +4,11 @@
 #include <optional>
 #include <system_error>
 
-#include "assessment/table_import.h"
-#include "assessment/table_registry.h"
 #include "cli/args.h"
 #include "series/atomic_file.h"
 #include "series/number_format.h"
+#include "tables/table_import.h"
+#include "tables/table_registry.h"
 
 namespace vovazed::cli {
 
@@ -98,6 +98,8 @@ int Show(const Call& call) {
     }
     out << "name: " << table.name << '\n';
     for (const auto& [key, value] : table.metadata) out << key << ": " << value << '\n';
+    for (const CellRepair& repair : table.repairs)
+        out << repair.Key() << ": " << repair.Text(Language::kEnglish) << '\n';
     out << '\n';
     std::vector<std::vector<std::string>> rows{{"BONITA", "VEK"}};
     for (const int c : table.columns)
@@ -134,7 +136,8 @@ int Install(const Call& call) {
     const std::filesystem::path userFolder = UserTableFolder();
     InstalledCopy copy;
     try {
-        copy = InstallTable(file, name, userFolder, call.args.Has("--replace"));
+        copy = InstallTable(file, name, userFolder, call.args.Has("--replace"),
+                            call.args.Has("--strict"));
     } catch (const TableFileError& e) {
         err << call.program << ": " << e.what() << "; nothing installed\n";
         return 1;
@@ -142,6 +145,9 @@ int Install(const Call& call) {
         err << call.program << ": " << e.what() << "; nothing installed\n";
         return 1;
     }
+    for (const CellRepair& repair : copy.repairs)
+        err << call.program
+            << ": warning: " << RepairWarning(file.string(), repair, Language::kEnglish) << '\n';
     if (copy.unchanged)
         out << "The table " << name << " is installed already, unchanged: " << copy.path.string()
             << '\n';
@@ -232,7 +238,7 @@ int Import(const Call& call) {
 std::string TablesHelpText() {
     return R"TEXT(Usage: vovazed-ider-cli tables list
        vovazed-ider-cli tables show NAME|FILE [--format table|csv]
-       vovazed-ider-cli tables install FILE [--name NAME] [--replace]
+       vovazed-ider-cli tables install FILE [--name NAME] [--replace] [--strict]
        vovazed-ider-cli tables import DATA.csv META.csv --output DIR [--licence FILE]
 
 Yield tables as data: published growth tables read from files.
@@ -247,6 +253,8 @@ Yield tables as data: published growth tables read from files.
                          whole or not at all
     --name NAME          install it under this name (default: the file name without .csv)
     --replace            replace an installed table of the same name
+    --strict             refuse a table whose cells break the consistency checks (by default
+                         they are mended or dropped, named in warnings, whenever it is read)
   import DATA.csv META.csv
                          converts the collection of published yield tables (its data and
                          metadata files, ";"-separated) into table files, one per table,
@@ -271,8 +279,10 @@ int TablesWithoutCommand(const Call&) {
 }
 
 constexpr OptionInfo kShowOptions[] = {{"TABLE"}, {"--format"}};
-constexpr OptionInfo kInstallOptions[] = {
-    {"FILE", ValueKind::kInputFile}, {"--name"}, {"--replace", ValueKind::kFlag}};
+constexpr OptionInfo kInstallOptions[] = {{"FILE", ValueKind::kInputFile},
+                                          {"--name"},
+                                          {"--replace", ValueKind::kFlag},
+                                          {"--strict", ValueKind::kFlag}};
 constexpr OptionInfo kImportOptions[] = {{"DATA", ValueKind::kInputFile},
                                          {"META", ValueKind::kInputFile},
                                          {"--output", ValueKind::kOutputFile},

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "assessment/batch.h"
-#include "assessment/text.h"
+#include "batch/batch.h"
+#include "words/text.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "assessment/table_assessment.h"
-#include "assessment/yield_table.h"
+#include "tables/table_assessment.h"
+#include "tables/yield_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vovazed;
@@ -21,8 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const TableFileError&) {
         return 0;
     }
+    // Written, the cells the checks mended or dropped are listed after the metadata.
     const YieldTable again = ParseYieldTable(YieldTableCsv(table), "again.csv", "fuzz");
-    if (again.metadata != table.metadata || again.columns != table.columns ||
+    auto metadata = table.metadata;
+    for (const CellRepair& r : table.repairs) {
+        metadata.emplace_back(std::string(r.Key()), r.Text(Language::kEnglish));
+        if (r.Text(Language::kSlovak).empty()) std::abort();
+    }
+    if (again.metadata != metadata || again.columns != table.columns ||
         again.rows.size() != table.rows.size())
         std::abort();
 

@@ -18,14 +18,15 @@
 #include <utility>
 #include <vector>
 
-#include "assessment/batch.h"
-#include "assessment/csv_cells.h"
-#include "assessment/stand_row.h"
-#include "assessment/table_source.h"
-#include "assessment/text.h"
+#include "batch/batch.h"
+#include "batch/cells.h"
 #include "model/compat.h"
 #include "model/message_text.h"
+#include "request/stand_row.h"
 #include "series/fields.h"
+#include "tables/table_cache.h"
+#include "words/csv_cells.h"
+#include "words/text.h"
 
 namespace py = pybind11;
 
@@ -48,20 +49,6 @@ std::string TypeName(py::handle value) {
 }
 
 // ---- the columns as CSV bytes ---------------------------------------------------------------
-
-// A cell as spreadsheets write it: quoted when it holds a separator, a quote or a line end.
-void AppendCell(std::string& out, std::string_view text) {
-    if (text.find_first_of(",;\"\r\n") == std::string_view::npos) {
-        out += text;
-        return;
-    }
-    out += '"';
-    for (const char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
-}
 
 void AppendNumber(std::string& out, double value) {
     if (std::isnan(value)) return;  // no value: an empty cell
@@ -146,7 +133,8 @@ class ColumnValues {
                                       ": the text is not valid Unicode (it holds a lone "
                                       "surrogate)");
             }
-            AppendCell(out, std::string_view(text, static_cast<std::size_t>(size)));
+            assessment::batch::AppendCell(
+                out, std::string_view(text, static_cast<std::size_t>(size)), kSeparator);
             return;
         }
         if (PyFloat_Check(value)) {  // float, numpy.float64
@@ -260,7 +248,7 @@ std::string InventoryText(const std::vector<ColumnValues>& columns, std::size_t 
     std::string csv;
     for (std::size_t c = 0; c < columns.size(); ++c) {
         if (c > 0) csv += kSeparator;
-        AppendCell(csv, columns[c].Name());
+        assessment::batch::AppendCell(csv, columns[c].Name(), kSeparator);
     }
     csv += '\n';
     for (std::size_t r = 0; r < rows; ++r) {
@@ -497,7 +485,7 @@ py::object AssessRows(const ModuleData& data, const py::object& cancelled, py::h
     const std::string csv = InventoryText(columns, rows);
 
     const auto grids = data.grids();
-    const assessment::TableSource source(data.tableFolders());
+    const assessment::TableCache source(data.tableFolders());
     BatchOptions options;
     options.language = language;
     options.tables = &source;

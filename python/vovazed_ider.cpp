@@ -23,16 +23,17 @@
 
 #include "assessment/assessment.h"
 #include "assessment/reference_grids.h"
-#include "assessment/stand_row.h"
-#include "assessment/table_registry.h"
-#include "assessment/table_source.h"
 #include "model/coefficient_file.h"
 #include "model/growth_model.h"
 #include "model/message_text.h"
 #include "python/assess_rows.h"
+#include "request/projection.h"
+#include "request/stand_result.h"
+#include "request/stand_row.h"
 #include "series/fields.h"
 #include "series/number_format.h"
 #include "series/series.h"
+#include "tables/table_registry.h"
 
 namespace py = pybind11;
 
@@ -390,7 +391,7 @@ Table LoadTable(py::handle path) {
 
 // The table argument of assess(): a Table, an installed table's name, or a table file (a path
 // or a str that names a file, as the command line's --table takes it).
-assessment::TablePtr TableArg(py::handle value, const assessment::TableSource& source) {
+assessment::TablePtr TableArg(py::handle value, const assessment::TableCache& source) {
     if (py::isinstance<Table>(value)) return value.cast<const Table&>().table;
     std::string text;
     if (py::isinstance<py::str>(value)) {
@@ -665,6 +666,7 @@ py::object SpeciesArray(py::handle value) {
 
 struct AssessArgs {
     py::handle species, age, meanHeight, topHeight, basalArea, level, stocking, share, area, table;
+    bool extrapolate = false;
 };
 
 // Results of many stands: float64 arrays (and object arrays of str: the tables, the errors).
@@ -700,7 +702,7 @@ py::object Results(std::vector<std::pair<std::string, py::array_t<double>>>& num
 py::object Assess(const AssessArgs& args, bool asFrame) {
     auto grids = Installed();
     // The tables of this call, each read once.
-    const assessment::TableSource source(ModuleTableFolders());
+    const assessment::TableCache source(ModuleTableFolders());
     const bool onTable = !args.table.is_none();
     if (args.age.is_none()) throw py::type_error("age: missing; give the stands' ages");
     if (onTable && !args.species.is_none())
@@ -790,6 +792,7 @@ py::object Assess(const AssessArgs& args, bool asFrame) {
     for (auto& [name, array] : numbers) out.push_back(array.mutable_data());
     // The yield table each stand was assessed on; null for the model's tables.
     std::vector<const assessment::TabulatedTable*> usedTable(n, nullptr);
+    std::vector<char> extrapolated(n, 0);
 
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     const auto assessOne = [&](std::size_t i) -> std::string {
@@ -816,13 +819,15 @@ py::object Assess(const AssessArgs& args, bool asFrame) {
         put(assessment::StandField::kArea, area);
         const assessment::Outcome<assessment::StandInput> read = assessment::ReadStand(row);
         if (!read) return read.Failure().english;
-        const assessment::StandInput& stand = read.Value();
+        assessment::StandInput stand = read.Value();
+        stand.extrapolate = args.extrapolate;
         const assessment::Outcome<assessment::StandResult> outcome =
             table ? assessment::AssessStand(table, stand)
                   : assessment::AssessStand(*grids, &source, stand);
         if (!outcome) return outcome.Failure().english;
         const assessment::StandResult& r = outcome.Value();
         usedTable[i] = r.table.get();
+        extrapolated[i] = r.extrapolated;
         out[0][i] = r.siteIndex;
         out[1][i] = r.siteIndexClass;
         out[2][i] = r.stocking.value_or(kNaN);
@@ -865,7 +870,14 @@ py::object Assess(const AssessArgs& args, bool asFrame) {
             it = nameOf.emplace(usedTable[i], py::str(usedTable[i]->Name())).first;
         Py_SETREF(names[i], it->second.inc_ref().ptr());
     }
-    return Results(numbers, {{"table", tables}, {"error", errors}}, stands, asFrame);
+    std::vector<std::pair<std::string, py::object>> texts{{"table", tables}};
+    if (args.extrapolate) {
+        py::array_t<bool> marks(static_cast<py::ssize_t>(n));
+        std::copy(extrapolated.begin(), extrapolated.end(), marks.mutable_data());
+        texts.emplace_back("extrapolated", marks);
+    }
+    texts.emplace_back("error", errors);
+    return Results(numbers, texts, stands, asFrame);
 }
 
 // One number of one stand; None is "not given" (NaN).
@@ -1070,18 +1082,19 @@ Otherwise as series().)");
         "assess",
         [](py::handle species, py::handle age, py::handle meanHeight, py::handle topHeight,
            py::handle basalArea, py::handle level, py::handle stocking, py::handle share,
-           py::handle area, py::handle table, py::handle asFrame) {
+           py::handle area, py::handle table, py::handle extrapolate, py::handle asFrame) {
             const bool frame = BoolArg(asFrame, "as_frame");
             return Assess({species, age, meanHeight, topHeight, basalArea, level, stocking, share,
-                           area, table},
+                           area, table, BoolArg(extrapolate, "extrapolate")},
                           frame);
         },
         py::arg("species") = py::none(), py::arg("age") = py::none(), py::kw_only(),
         py::arg("mean_height") = py::none(), py::arg("top_height") = py::none(),
         py::arg("basal_area") = py::none(), py::arg("level") = py::none(),
         py::arg("stocking") = py::none(), py::arg("share") = py::none(),
-        py::arg("area") = py::none(), py::arg("table") = py::none(), py::arg("as_frame") = false,
-        R"(assess(species, age, *, mean_height=None, top_height=None, basal_area=None, level=None, stocking=None, share=None, area=None, table=None, as_frame=False)
+        py::arg("area") = py::none(), py::arg("table") = py::none(), py::arg("extrapolate") = false,
+        py::arg("as_frame") = false,
+        R"(assess(species, age, *, mean_height=None, top_height=None, basal_area=None, level=None, stocking=None, share=None, area=None, table=None, extrapolate=False, as_frame=False)
 
 Assesses measured stands: the site index from age and height, its class, the stocking,
 and the table's values at the stand's age and site index, as the command line's
@@ -1101,6 +1114,9 @@ and the table's values at the stand's age and site index, as the command line's
                holding "/" or ending in ".csv"), or a Table from load_table(); ages
                1 to 500, no level. A species whose coefficients are not installed is
                assessed on the one installed table naming it (the user's own first).
+  extrapolate  True: on a yield table, a stand up to one class step beyond the
+               outermost class at its age is assessed by linear extrapolation from
+               the two outermost classes (the model's tables are not extrapolated)
 Each argument is a scalar or an array; they broadcast against each other like NumPy.
 Per stand the height that is given and not NaN is used; NaN means "not measured".
 Returns a dict of arrays of the broadcast shape (scalars when every argument is one):
@@ -1116,6 +1132,8 @@ Returns a dict of arrays of the broadcast shape (scalars when every argument is 
                     species' part (× share / 100 × area); NaN where there is no value
                     (no stocking, no area, past the table's last age)
   table             the yield table the stand was assessed on, "" for the model's tables
+  extrapolated      with extrapolate=True: whether the stand lay beyond the outermost
+                    class (bool)
   error             "" where assessed, else why the stand could not be (the others
                     are NaN in that row); one bad stand never raises for the others
 With as_frame=True a pandas DataFrame of these columns (one row per stand).

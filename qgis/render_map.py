@@ -37,6 +37,8 @@ from qgis.core import (  # noqa: E402
 from qgis.PyQt.QtCore import QSize, Qt  # noqa: E402
 from qgis.PyQt.QtGui import QColor, QFont, QImage  # noqa: E402
 
+stands.install_own_table()
+
 target = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "bonita-map.png")
 
 layer = stands.write_stands(os.path.join(scratch, "porasty.gpkg"))

@@ -3,6 +3,7 @@
 set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
+    clang-format  # the C++ layout the tests check (.clang-format)
     qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev qt6-translations-l10n libgl-dev
     libqt6opengl6-dev  # CMake config of Qt6::OpenGL, which Qt6::Charts needs but does not pull in
     fonts-liberation

@@ -22,7 +22,7 @@ struct ComputedSeries {
 std::vector<RunRequest> BookRequests(SpeciesCode species, std::optional<int> level);
 
 // The series of the requests under the CSV export's conventions, as a yield table file
-// (assessment/yield_table.h) reads them: the metadata lines (title with species and stocking
+// (tables/yield_table.h) reads them: the metadata lines (title with species and stocking
 // level, class, species, source), the column titles with BONITA before VEK, then every
 // series' rows with its site index in front; a cell the model could not give is empty, as in
 // the export.

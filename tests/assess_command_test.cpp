@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "assessment/assessment.h"
-#include "cli/cli.h"
+#include "cli/subcommands.h"
 #include "file_test_support.h"
 #include "series/number_format.h"
 
@@ -365,15 +365,15 @@ TEST_P(TableArguments, AreRefusedBeforeTheTableIsRead) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TableArguments,
-    ::testing::Values(
-        TableArgumentCase{"SpeciesToo",
-                          {"--species", "Smrek", "--age", "25"},
-                          "--table: both species and table are filled; give one of them"},
-        TableArgumentCase{"Level",
-                          {"--level", "2", "--age", "25"},
-                          "--level: a yield table has no stocking levels"},
-        TableArgumentCase{
-            "AgeBeyondAnyTable", {"--age", "501"}, "--age: age 501 is outside 1 to 500 years"}),
+    ::testing::Values(TableArgumentCase{"UnknownSpeciesBeside",
+                                        {"--species", "Smrk", "--age", "25"},
+                                        "--species: unknown species"},
+                      TableArgumentCase{"Level",
+                                        {"--level", "2", "--age", "25"},
+                                        "--level: a yield table has no stocking levels"},
+                      TableArgumentCase{"AgeBeyondAnyTable",
+                                        {"--age", "501"},
+                                        "--age: age 501 is outside 1 to 500 years"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AssessOnTable, ABatchRowNamesItsTableOrItsSpeciesAndTheOutputSaysWhich) {
@@ -397,7 +397,8 @@ TEST(AssessOnTable, ABatchRowNamesItsTableOrItsSpeciesAndTheOutputSaysWhich) {
     EXPECT_EQ(CellOf(lines, 1, "error"), "");
     EXPECT_EQ(CellOf(lines, 2, "yield_table"), "");
     EXPECT_NE(CellOf(lines, 2, "site_index"), "");
-    EXPECT_EQ(CellOf(lines, 3, "error"), "both species and table are filled; give one of them");
+    EXPECT_THAT(lines[3], HasSubstr("the table \"\"a-made-up-fir\"\" is of Jedľa, not Smrek; give "
+                                    "a table of Smrek or the table without the species"));
     EXPECT_THAT(CellOf(lines, 4, "error"), HasSubstr("none.csv"));
     EXPECT_EQ(CellOf(lines, 4, "yield_table"), "");
 
@@ -410,6 +411,62 @@ TEST(AssessOnTable, ABatchRowNamesItsTableOrItsSpeciesAndTheOutputSaysWhich) {
     EXPECT_EQ(CellOf(rows, 1, "site_index_class"), "7.8");
     EXPECT_EQ(CellOf(rows, 2, "site_index_class"), "5.1");
     EXPECT_EQ(CellOf(rows, 2, "yield_table"), "a-made-up-fir");
+}
+
+// Beyond the outermost class by at most one step, only with --extrapolate, and marked in every
+// output; the batch's columns stay as they were without it.
+TEST(AssessOnTable, ExtrapolateIsAskedForAndMarkedInEveryOutput) {
+    test::TableHome home;
+    test::WriteFile(home.dir / "a-made-up-fir.csv", kFir);
+    const std::string fir = (home.dir / "a-made-up-fir.csv").string();
+    const std::vector<std::string> stand{"--table", fir, "--age", "20", "--mean-height", "9"};
+    const Outputs refused = Assess(stand);
+    EXPECT_EQ(refused.status, 4);
+    EXPECT_THAT(refused.err, HasSubstr("is outside the table"));
+
+    std::vector<std::string> asked = stand;
+    asked.push_back("--extrapolate");
+    std::vector<std::string> json = asked;
+    json.insert(json.end(), {"--format", "json"});
+    const Outputs j = Assess(json);
+    ASSERT_EQ(j.status, 0) << j.err;
+    EXPECT_THAT(j.out, HasSubstr("  \"site_index_class\": 10.9,\n"
+                                 "  \"extrapolated\": true,\n"));
+    EXPECT_THAT(j.out, HasSubstr("\"G_ZP\": 16.5,"));
+    const Outputs t = Assess(asked);
+    ASSERT_EQ(t.status, 0) << t.err;
+    EXPECT_THAT(t.out, HasSubstr("Bonita:                        12.45 (extrapolované: mimo "
+                                 "krajnej bonity tabuľky, najviac o jeden stupeň)\n"));
+    // Inside the table: marked false in the json, nothing in the table.
+    const Outputs inside = Assess(
+        {"--table", fir, "--age", "20", "--mean-height", "5", "--extrapolate", "--format", "json"});
+    EXPECT_THAT(inside.out, HasSubstr("\"extrapolated\": false,"));
+    EXPECT_THAT(
+        Assess({"--table", fir, "--age", "20", "--mean-height", "5", "--format", "json"}).out,
+        Not(HasSubstr("extrapolated")));
+
+    test::WriteFile(home.dir / "in.csv", "age,mean_height\n20,9\n20,5\n20,11\n");
+    const Outputs plain =
+        Assess({"--input", (home.dir / "in.csv").string(), "--table", fir, "--language", "en"});
+    EXPECT_EQ(plain.status, 4);
+    const std::vector<std::string> before = Lines(plain.out);
+    ASSERT_EQ(before.size(), 4u);
+    EXPECT_THAT(before[0], HasSubstr(",yield_table,error"));
+    EXPECT_THAT(CellOf(before, 1, "error"), HasSubstr("is outside the table"));
+    const Outputs batch = Assess({"--input", (home.dir / "in.csv").string(), "--table", fir,
+                                  "--language", "en", "--extrapolate"});
+    EXPECT_EQ(batch.status, 4);
+    const std::vector<std::string> lines = Lines(batch.out);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_THAT(lines[0], HasSubstr(",yield_table,extrapolated,error"));
+    EXPECT_EQ(CellOf(lines, 1, "site_index"), "12.45");
+    EXPECT_EQ(CellOf(lines, 1, "extrapolated"), "1");
+    EXPECT_EQ(CellOf(lines, 1, "error"), "");
+    EXPECT_EQ(CellOf(lines, 2, "extrapolated"), "0");
+    EXPECT_EQ(CellOf(lines, 2, "site_index"), CellOf(before, 2, "site_index"));
+    // More than one class step beyond: still outside.
+    EXPECT_EQ(CellOf(lines, 3, "extrapolated"), "");
+    EXPECT_THAT(CellOf(lines, 3, "error"), HasSubstr("is outside the table"));
 }
 
 TEST(AssessOnTable, ASpeciesWithoutCoefficientsIsAssessedOnTheTableNamingIt) {
@@ -438,7 +495,26 @@ TEST(AssessOnTable, ASpeciesWithoutCoefficientsIsAssessedOnTheTableNamingIt) {
     const Outputs two = Assess(jedla);
     EXPECT_EQ(two.status, 3);
     EXPECT_THAT(two.err, HasSubstr("the coefficients of Jedľa are not installed, and 2 tables "
-                                   "name it (ina-jedla, moja-jedla); choose one as the table"));
+                                   "name it (ina-jedla, moja-jedla); give one of them as the "
+                                   "table, with or without the species"));
+    // The hint as written: the table, with the species kept or without it.
+    std::vector<std::string> followed = jedla;
+    followed.insert(followed.end(), {"--table", "ina-jedla"});
+    const Outputs kept = Assess(followed);
+    ASSERT_EQ(kept.status, 0) << kept.err;
+    EXPECT_THAT(kept.out, StartsWith("{\n  \"table\": \"ina-jedla\",\n  \"site_index\": 7.8,\n"));
+    followed.erase(followed.begin(), followed.begin() + 2);
+    EXPECT_EQ(Assess(followed).out, kept.out);
+    // A table of another species is no table of this one.
+    test::WriteFile(
+        home.dir / "in.csv",
+        "species,table,age,mean_height\nJedľa,ina-jedla,25,8.5\nBuk,ina-jedla,25,8.5\n");
+    const Outputs rows = Assess({"--input", (home.dir / "in.csv").string(), "--language", "sk"});
+    EXPECT_EQ(rows.status, 4);
+    EXPECT_EQ(CellOf(Lines(rows.out), 1, "yield_table"), "ina-jedla");
+    EXPECT_THAT(Lines(rows.out)[2], HasSubstr("Tabuľka „ina-jedla“ je pre drevinu Jedľa, nie Buk; "
+                                              "zadajte tabuľku dreviny Buk alebo tabuľku bez "
+                                              "dreviny."));
 }
 
 }  // namespace on_table

@@ -1,6 +1,6 @@
 // The batch of a whole inventory file: formats, encodings, pass-through, error rows, refused
 // files and outputs that are never left half written.
-#include "assessment/batch.h"
+#include "batch/batch.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,12 +8,12 @@
 
 #include <sstream>
 
-#include "assessment/text.h"
 #include "assessment_test_support.h"
 #include "file_test_support.h"
 #include "model_test_support.h"
 #include "series/atomic_file.h"
 #include "series/number_format.h"
+#include "words/text.h"
 
 namespace vovazed::assessment {
 namespace {

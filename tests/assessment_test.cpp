@@ -13,9 +13,10 @@
 #include <string>
 #include <thread>
 
-#include "assessment/fan.h"
+#include "assessment/table_rule.h"
 #include "assessment_test_support.h"
 #include "model_test_support.h"
+#include "request/fan.h"
 #include "series/number_format.h"
 
 namespace vovazed::assessment {

@@ -9,7 +9,8 @@
 #include <regex>
 #include <sstream>
 
-#include "cli/cli.h"
+#include "cli/series_command.h"
+#include "cli/subcommands.h"
 #include "file_test_support.h"
 #include "model/coefficient_file.h"
 #include "series/csv_export.h"

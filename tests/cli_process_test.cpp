@@ -10,9 +10,10 @@
 #include <sstream>
 #include <string>
 
-#include "cli/cli.h"
 #include "cli/helper_process.h"
 #include "cli/pdf_job.h"
+#include "cli/series_command.h"
+#include "cli/subcommands.h"
 #include "file_test_support.h"
 
 namespace vovazed::cli {
@@ -254,8 +255,8 @@ TEST(CliPdfHelper, ATerminationLeavesTheOldFilesAndNoTemporary) {
                   "' --species Smrek --site-index 30 --dbf '" + (out / "t.dbf").string() +
                   "' --pdf '" + (out / "t.pdf").string() + "' >/dev/null 2>&1 & pid=$!; " +
                   "n=0; while ! ls -a '" + out.string() + "' | grep -q tmp && " +
-                  "[ $n -lt 600 ]; do sleep 0.05; n=$((n+1)); done; " +
-                  "kill -" + signal + " $pid; wait $pid; echo $?");
+                  "[ $n -lt 600 ]; do sleep 0.05; n=$((n+1)); done; " + "kill -" + signal +
+                  " $pid; wait $pid; echo $?");
         EXPECT_THAT(run.output, ::testing::AnyOf("143\n", "130\n", "129\n")) << signal;
         EXPECT_EQ(test::ReadFile(out / "t.dbf"), "the old table");
         EXPECT_EQ(test::ReadFile(out / "t.pdf"), "the old pdf");

@@ -1,4 +1,4 @@
-#include "cli/cli.h"
+#include "cli/series_command.h"
 
 #include "tests/cli_output.h"
 
@@ -15,6 +15,7 @@
 #include <sstream>
 #include <streambuf>
 
+#include "cli/subcommands.h"
 #include "file_test_support.h"
 #include "series/result_table.h"
 #include "series/series_report.h"

@@ -6,7 +6,7 @@
 
 #include <sstream>
 
-#include "cli/cli.h"
+#include "cli/subcommands.h"
 #include "file_test_support.h"
 
 namespace vovazed::cli {

@@ -51,23 +51,22 @@ TEST_P(SeriesCsvTest, HeadingTitlesAndVisibleColumnsWithTheFieldDecimals) {
 
 INSTANTIATE_TEST_SUITE_P(
     Conventions, SeriesCsvTest,
-    ::testing::Values(
-        CsvCase{"DecimalPoint", DecimalMark::kPoint,
-                "\xEF\xBB\xBF"
-                "Drevina:,Smrek,Bonita:,30,ZU:,2.2\r\n"
-                "VEK [roky],horná výška ZP [m],počet stromov ZP [ks/ha],"
-                "výtvarnica HBK ZP,zásoba HBK HP [m³/ha]\r\n"
-                "30,12.7,5088,0.411,111\r\n"
-                "35,15.3,3803,0.437,\r\n"
-                "40,17.6,2976,,224\r\n"},
-        CsvCase{"DecimalComma", DecimalMark::kComma,
-                "\xEF\xBB\xBF"
-                "Drevina:;Smrek;Bonita:;30;ZU:;2,2\r\n"
-                "VEK [roky];horná výška ZP [m];počet stromov ZP [ks/ha];"
-                "výtvarnica HBK ZP;zásoba HBK HP [m³/ha]\r\n"
-                "30;12,7;5088;0,411;111\r\n"
-                "35;15,3;3803;0,437;\r\n"
-                "40;17,6;2976;;224\r\n"}),
+    ::testing::Values(CsvCase{"DecimalPoint", DecimalMark::kPoint,
+                              "\xEF\xBB\xBF"
+                              "Drevina:,Smrek,Bonita:,30,ZU:,2.2\r\n"
+                              "VEK [roky],horná výška ZP [m],počet stromov ZP [ks/ha],"
+                              "výtvarnica HBK ZP,zásoba HBK HP [m³/ha]\r\n"
+                              "30,12.7,5088,0.411,111\r\n"
+                              "35,15.3,3803,0.437,\r\n"
+                              "40,17.6,2976,,224\r\n"},
+                      CsvCase{"DecimalComma", DecimalMark::kComma,
+                              "\xEF\xBB\xBF"
+                              "Drevina:;Smrek;Bonita:;30;ZU:;2,2\r\n"
+                              "VEK [roky];horná výška ZP [m];počet stromov ZP [ks/ha];"
+                              "výtvarnica HBK ZP;zásoba HBK HP [m³/ha]\r\n"
+                              "30;12,7;5088;0,411;111\r\n"
+                              "35;15,3;3803;0,437;\r\n"
+                              "40;17,6;2976;;224\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SeriesCsv, NoStockingLevelNoZuAndFieldsWithTheSeparatorAreQuoted) {

@@ -5,7 +5,7 @@
 #include <array>
 #include <sstream>
 
-#include "cli/cli.h"
+#include "cli/subcommands.h"
 #include "tests/cli_output.h"
 
 namespace vovazed {

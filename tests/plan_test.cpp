@@ -9,14 +9,14 @@
 #include <sstream>
 
 #include "assessment/assessment.h"
-#include "assessment/batch.h"
-#include "assessment/plan_text.h"
-#include "assessment/stand_row.h"
-#include "assessment/text.h"
 #include "assessment_test_support.h"
+#include "batch/batch.h"
 #include "file_test_support.h"
 #include "model_test_support.h"
+#include "request/projection_text.h"
+#include "request/stand_row.h"
 #include "series/number_format.h"
+#include "words/text.h"
 
 namespace vovazed::assessment {
 namespace {

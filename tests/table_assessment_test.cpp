@@ -1,7 +1,7 @@
 // The assessment on yield tables read from files: the rule as a table of cases on small
 // made-up tables, the model's grids seen as a table giving the model's own results bit for
 // bit, and the growth-table book read back as a table.
-#include "assessment/table_assessment.h"
+#include "tables/table_assessment.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,11 +9,11 @@
 #include <cmath>
 #include <sstream>
 
-#include "assessment/csv_cells.h"
-#include "assessment/table_source.h"
 #include "file_test_support.h"
+#include "request/stand_result.h"
 #include "series/book.h"
 #include "series/csv_export.h"
+#include "words/csv_cells.h"
 
 namespace vovazed::assessment {
 namespace {
@@ -52,6 +52,26 @@ const TabulatedTable& Descending() {
                                               "1,60,23,33\n"
                                               "2,60,19,30\n"
                                               "3.5,60,13,22\n");
+    return table;
+}
+
+// Holes: class 2 has no height at 40 and no row after it (skipped there), class 3 no stem
+// number at 40 (bridged between 30 and 50).
+const TabulatedTable& Holed() {
+    static const TabulatedTable table = Table("holed",
+                                              "BONITA,VEK,HS_ZP,N_ZP\n"
+                                              "1,30,8,2400\n1,40,10,2000\n1,50,12,1700\n"
+                                              "2,30,10,2200\n2,40,,1900\n"
+                                              "3,30,12,2000\n3,40,16,\n3,50,18,1400\n");
+    return table;
+}
+
+// A relative class system with negative and fractional classes, -1 the best.
+const TabulatedTable& Relative() {
+    static const TabulatedTable table = Table("relative",
+                                              "BONITA,VEK,HH_ZP,G_HP\n"
+                                              "-1,50,24,36\n0,50,21,32\n0.5,50,19,30\n"
+                                              "1,50,16,27\n");
     return table;
 }
 
@@ -176,8 +196,55 @@ INSTANTIATE_TEST_SUITE_P(
                  2,
                  {{kG_HP, 30}}},
         RuleCase{
-            "FallingClassesAtTheBestClass", Descending, Stand(60, 23), 1, 1, {{kG_HP, 33}}, true}),
+            "FallingClassesAtTheBestClass", Descending, Stand(60, 23), 1, 1, {{kG_HP, 33}}, true},
+        // Class 2 has no height at 40: classes 1 and 3 pair over it; its own stem number counts.
+        RuleCase{"AClassWithoutAHeightIsSkipped",
+                 Holed,
+                 Stand(40, 13),
+                 2,
+                 2,
+                 {{kHS_ZP, 13}, {kN_ZP, 1900}}},
+        RuleCase{"BetweenPairedClassesATieGoesUp",
+                 Holed,
+                 Stand(40, 11.5),
+                 1.5,
+                 2,
+                 {{kHS_ZP, 11.5}, {kN_ZP, 1950}}},
+        RuleCase{"AHoleInAColumnIsBridged", Holed, Stand(40, 16), 3, 3, {{kN_ZP, 1700}}},
+        RuleCase{
+            "NegativeClasses", Relative, Stand(50, 22.5, HeightKind::kTop), -0.5, 0, {{kG_HP, 34}}},
+        RuleCase{"FractionalClasses",
+                 Relative,
+                 Stand(50, 20, HeightKind::kTop),
+                 0.25,
+                 0.5,
+                 {{kG_HP, 31}}},
+        RuleCase{"AtANegativeClass",
+                 Relative,
+                 Stand(50, 24, HeightKind::kTop),
+                 -1,
+                 -1,
+                 {{kG_HP, 36}},
+                 true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Stands of the shipped tables that lie between classes with a height at their age, where a
+// class between them has none: found, not refused as outside.
+TEST(TableRule, ShippedStandsAcrossAClassWithoutAHeight) {
+    const std::filesystem::path tables = std::filesystem::path(VOVAZED_DATA) / "tables";
+    for (const auto& [name, age, kind, height] :
+         {std::tuple{"buche-braunschweig", 96, HeightKind::kMean, 25.0},
+          std::tuple{"salcam-din-lastar", 10, HeightKind::kTop, 11.75}}) {
+        const TabulatedTable table(ReadYieldTableFile(tables / (std::string(name) + ".csv")));
+        const auto r = AssessStand(table, Stand(age, height, kind));
+        ASSERT_TRUE(r.Ok()) << name << ": " << r.Failure().english;
+        EXPECT_GT(r.Value().siteIndex, table.Classes().front()) << name;
+        EXPECT_LT(r.Value().siteIndex, table.Classes().back()) << name;
+        EXPECT_FALSE(r.Value().extrapolated);
+        const int column = *table.HeightColumnOf(kind);
+        EXPECT_NEAR(*r.Value().values[static_cast<std::size_t>(column)], height, 1e-9) << name;
+    }
+}
 
 TEST(TableRule, StockingIsTheMeasuredOverTheTablesBasalArea) {
     const auto zp = AssessStand(Ascending(), Stand(40, 14, HeightKind::kMean, 36.0));
@@ -252,6 +319,111 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorKind::kWrongArgument, "basal area nan is not a finite number",
                     "Kruhová základňa"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Extrapolation: up to one class step beyond the outermost class, only when asked ----
+
+const ReferenceGrids& BuiltInGrids();
+
+StandInput Extrapolating(StandInput stand) {
+    stand.extrapolate = true;
+    return stand;
+}
+
+// The secondary stand's volume falls steeply towards the lower class: extrapolated below, it
+// would be negative, and a measured quantity never is.
+const TabulatedTable& Steep() {
+    static const TabulatedTable table =
+        Table("steep", "BONITA,VEK,HS_ZP,V_HBK_PP\n1,50,10,2\n2,50,20,10\n");
+    return table;
+}
+
+class Extrapolation : public ::testing::TestWithParam<RuleCase> {};
+
+TEST_P(Extrapolation, BeyondTheOutermostClassByAtMostOneStepIsMarked) {
+    const RuleCase& c = GetParam();
+    const auto r = AssessStand(c.table(), Extrapolating(c.stand));
+    ASSERT_TRUE(r.Ok()) << r.Failure().english;
+    EXPECT_TRUE(r.Value().extrapolated);
+    EXPECT_NEAR(r.Value().siteIndex, c.siteIndex, 1e-12);
+    EXPECT_EQ(r.Value().siteIndexClass, c.siteIndexClass);
+    for (const auto& [column, value] : c.values) {
+        const std::optional<double>& got = r.Value().values[static_cast<std::size_t>(column)];
+        const std::string_view name = kFields[static_cast<std::size_t>(column)].name;
+        if (value)
+            EXPECT_NEAR(got.value_or(-1), *value, 1e-12) << name;
+        else
+            EXPECT_EQ(got, value) << name;
+    }
+    // Without asking, the same stand is outside the table.
+    const auto refused = AssessStand(c.table(), c.stand);
+    ASSERT_FALSE(refused.Ok());
+    EXPECT_EQ(refused.Failure().kind, ErrorKind::kOutsideTable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Extrapolation,
+    ::testing::Values(
+        // Classes 6 and 9 have 14 and 17 m at 40: 17.5 m is a sixth of a step above class 9.
+        RuleCase{"AboveTheHighestClass",
+                 Ascending,
+                 Stand(40, 17.5),
+                 9.5,
+                 9,
+                 {{kHH_ZP, 20.5}, {kG_ZP, 24 + 4 * 7.0 / 6}, {kN_ZP, 1800 - 300 * 7.0 / 6}}},
+        RuleCase{"OneWholeStepAbove", Ascending, Stand(40, 20), 12, 9, {{kHH_ZP, 23}}},
+        RuleCase{
+            "BelowTheLowestClass", Ascending, Stand(40, 9.5), 3, 4, {{kHH_ZP, 11}, {kN_ZP, 2100}}},
+        RuleCase{
+            "BelowTheWorstOfFallingClasses", Descending, Stand(50, 8), 4.25, 3.5, {{kG_HP, 16.5}}},
+        RuleCase{
+            "AboveTheBestOfFallingClasses", Descending, Stand(50, 21.5), 0.5, 1, {{kG_HP, 31.5}}},
+        RuleCase{"ANegativeQuantityIsNoValue",
+                 Steep,
+                 Stand(50, 5),
+                 0.5,
+                 1,
+                 {{kHS_ZP, 5}, {kV_HBK_PP, std::nullopt}}},
+        // Class 9 has no stem number at 30: the outermost two with one are 4 and 6, and 10.2
+        // lies more than their step beyond 6.
+        RuleCase{"AColumnBeyondItsOwnOutermostStepIsNoValue",
+                 Ascending,
+                 Stand(30, 12.6),
+                 10.2,
+                 9,
+                 {{kHH_ZP, 16}, {kG_ZP, 20.8}, {kN_ZP, std::nullopt}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Extrapolation, RefusalsThatStayRefusals) {
+    // More than one class step beyond, above and below.
+    for (const double height : {20.01, 7.99}) {
+        const auto r = AssessStand(Ascending(), Extrapolating(Stand(40, height)));
+        ASSERT_FALSE(r.Ok()) << height;
+        EXPECT_EQ(r.Failure().kind, ErrorKind::kOutsideTable);
+    }
+    // Crossing curves stay ambiguous.
+    const auto crossing = AssessStand(Crossing(), Extrapolating(Stand(40, 13)));
+    ASSERT_FALSE(crossing.Ok());
+    EXPECT_EQ(crossing.Failure().kind, ErrorKind::kCrossingCurves);
+    // A single class has no step to extrapolate by.
+    const auto single =
+        AssessStand(Table("one", "BONITA,VEK,HS_ZP\n1,50,10\n"), Extrapolating(Stand(50, 11)));
+    EXPECT_FALSE(single.Ok());
+    // The model's tables are not extrapolated.
+    StandInput spruce = Extrapolating(Stand(60, 45));
+    spruce.species = 1;
+    const auto model = AssessStand(BuiltInGrids(), spruce);
+    ASSERT_FALSE(model.Ok());
+    EXPECT_EQ(model.Failure().kind, ErrorKind::kOutsideTable);
+    // Inside the table the flag changes nothing, bit for bit.
+    for (const double height : {11.0, 12.3, 14.0, 16.9}) {
+        const auto plain = AssessStand(Ascending(), Stand(40, height));
+        const auto asked = AssessStand(Ascending(), Extrapolating(Stand(40, height)));
+        ASSERT_TRUE(plain.Ok() && asked.Ok());
+        EXPECT_FALSE(asked.Value().extrapolated);
+        EXPECT_EQ(asked.Value().siteIndex, plain.Value().siteIndex);
+        EXPECT_EQ(asked.Value().values, plain.Value().values);
+    }
+}
 
 TEST(TableValue, AtTabulatedPointsBetweenThemAndOutside) {
     const TabulatedTable& t = Ascending();
@@ -378,9 +550,38 @@ TEST_P(BookAsTable, GivesTheBooksValuesAtItsRowsAndARowsHeightGivesItsClass) {
                 ReadNumberCell(cells[static_cast<std::size_t>(col) + 1], sep == ';', written);
             const auto got = TableValue(table, col, s, age);
             ASSERT_TRUE(got.Ok());
-            if (read == CellRead::kEmpty)
-                EXPECT_FALSE(got.Value().has_value()) << kFields[col].name << " " << line;
-            else
+            // The model's own figures of a young stand can disagree (a stem number held at
+            // 99999 with a diameter of 0.1 cm against the basal area): read as a table, the
+            // checks drop such cells.
+            const bool dropped = std::any_of(
+                table.Data().repairs.begin(), table.Data().repairs.end(), [&](const CellRepair& r) {
+                    return !r.mended && r.siteClass == s && r.age == age && r.column == col;
+                });
+            if (read == CellRead::kEmpty || dropped) {
+                // No value there; read as a printed table, a gap inside the class's column
+                // is bridged between its rows before and after that hold a value, and a class
+                // without one at the age between the classes below and above that have one.
+                std::optional<double> before, after, below, above;
+                for (const TableRow& r : table.Data().rows) {
+                    const auto& v = r.values[static_cast<std::size_t>(col)];
+                    if (!v) continue;
+                    if (r.siteClass == s && r.age < age) before = v;
+                    if (r.siteClass == s && r.age > age && !after) after = v;
+                    if (r.age == age && r.siteClass < s) below = v;
+                    if (r.age == age && r.siteClass > s && !above) above = v;
+                }
+                const auto between = [&](const std::optional<double>& a,
+                                         const std::optional<double>& b) {
+                    return a && b && *got.Value() >= std::min(*a, *b) - 1e-12 &&
+                           *got.Value() <= std::max(*a, *b) + 1e-12;
+                };
+                if (got.Value())
+                    EXPECT_TRUE(between(before, after) || between(below, above))
+                        << kFields[col].name << " " << line;
+                else
+                    EXPECT_FALSE((before && after) || (below && above))
+                        << kFields[col].name << " " << line;
+            } else
                 EXPECT_EQ(got.Value(), written) << kFields[col].name << " " << line;
         }
         ++rows;
@@ -419,7 +620,7 @@ TEST(TableOfStand, IsTheTableAssessStandAssessesOn) {
     test::WriteFile(home.System() / "buk-1.csv", table("Buk"));    // two name Buk:
     test::WriteFile(home.System() / "buk-2.csv", table("Buk"));    // neither serves it
     test::WriteFile(home.System() / "smrek.csv", table("Smrek"));  // Smrek has coefficients
-    const TableSource tables(TableFolders({}));
+    const TableCache tables(TableFolders({}));
     const auto stand = [](SpeciesCode species, int level, std::string named) {
         StandInput s{species, {level}, 50, HeightKind::kMean, 13, std::nullopt};
         s.table = std::move(named);

@@ -1,7 +1,7 @@
 // The import of the published collection of yield tables: every kind of fault it holds is
 // caught and reported, what passes reads back as valid table files, and the tables shipped
 // in data/tables are exactly what the import makes of the committed collection.
-#include "assessment/table_import.h"
+#include "tables/table_import.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <set>
 
-#include "assessment/table_assessment.h"
 #include "file_test_support.h"
+#include "tables/table_assessment.h"
 
 namespace vovazed::assessment {
 namespace {
@@ -99,8 +99,11 @@ TEST(CollectionImport, CatchesEveryKnownFault) {
         EXPECT_THAT(Refused(id)->reason, StartsWith("no row in yield_tables_meta.csv"));
     }
     EXPECT_THAT(Notes("18"), HasSubstr("dominant_height: 84 cells of 0 read as no value"));
-    EXPECT_THAT(Notes("87"), HasSubstr("does not follow the classes in one direction"));
-    EXPECT_THAT(Notes("154"), HasSubstr("HS_HP of class 14.2 falls from 74 m at age 20"));
+    EXPECT_THAT(Notes("87"), HasSubstr("yield_tables.csv:4708: dropped: class 2, age 180, HH_ZP "
+                                       "26.3: the height curves cross: class 3 has 25.75 m at "
+                                       "that age"));
+    EXPECT_THAT(Notes("154"), HasSubstr("dropped: class 14.2, age 20, HS_HP 74: falls to 10.2 "
+                                        "at age 25"));
     EXPECT_THAT(Notes("152"), HasSubstr("DS_HP 514 cm lies far outside"));
     const auto volumeOnly =
         std::count_if(Whole().imported.refused.begin(), Whole().imported.refused.end(),
@@ -119,9 +122,16 @@ TEST(CollectionImport, ConvertedTablesCarryTheirMetadataAndTheLicence) {
                                                         "is hereby granted"));
         EXPECT_EQ(c.table.Meta("collection"), "yield_tables.csv, id " + c.id);
         // Written and read again, the same table.
+        // Written and read again, the same table, its repairs listed in its metadata and
+        // nothing left to repair.
         const YieldTable back =
             ParseYieldTable(YieldTableCsv(c.table), c.table.name + ".csv", c.table.name);
-        EXPECT_EQ(back.metadata, c.table.metadata);
+        auto metadata = c.table.metadata;
+        for (const CellRepair& r : c.table.repairs)
+            metadata.emplace_back(std::string(r.Key()), r.Text(Language::kEnglish));
+        EXPECT_EQ(back.metadata, metadata);
+        EXPECT_TRUE(back.repairs.empty())
+            << c.table.name << ": " << back.repairs.front().Text(Language::kEnglish);
         EXPECT_EQ(back.rows.size(), c.table.rows.size()) << c.table.name;
     }
     const ConvertedTable* spruce = Converted("2");
@@ -214,14 +224,14 @@ TEST(CollectionImport, EachKindOfFaultInAMadeUpCollection) {
         "current_annual_increment;mean_annual_increment\n"
         // 1: good, with each cell fault once and a repeated row
         "1;1;20;5;4;8;0.4;3000;10;50;;;;2.5\n"    // line 2
-        "1;1;30;9;8;12;;2500;15;90;;;;#DIV/0!\n"  // 3
-        "1;1;30;9;8;12;;2500;15;90;;;;#DIV/0!\n"  // 4: repeated
+        "1;1;30;9;8;12;;2500;28;90;;;;#DIV/0!\n"  // 3
+        "1;1;30;9;8;12;;2500;28;90;;;;#DIV/0!\n"  // 4: repeated
         "1;2;20;7;6;-9;;2800;12;60;;;;\n"         // 5: negative dbh
-        "1;2;30;1919;10;14;;2300;18;100;;;;\n"    // 6: top height far out
-        "1;2;40;0;12;16;;2000;20;120;;;;\n"       // 7: 0 top height
+        "1;2;30;1919;10;14;;2300;35;100;;;;\n"    // 6: top height far out
+        "1;2;40;0;12;16;;2000;40;120;;;;\n"       // 7: 0 top height
         "1;3;20;8;7;9;;2900;13;70;;;;\n"          // 8
         "1;3;20;8.5;7;9;;2900;13;70;;;;\n"        // 9: conflicts with 8
-        "1;3;30;x;11;15;;2200;19;110;;;;\n"       // 10: not a number
+        "1;3;30;x;11;15;;2200;39;110;;;;\n"       // 10: not a number
         // 2: volume only
         "2;1;50;;;;;;;300;;;;\n2;2;50;;;;;;;250;;;;\n"  // 11, 12
         // 3: mean height crossing, top height fine
@@ -257,15 +267,18 @@ TEST(CollectionImport, EachKindOfFaultInAMadeUpCollection) {
 
     const ConvertedTable& crossing = imported.converted[1];
     EXPECT_EQ(crossing.id, "3");
-    EXPECT_EQ(crossing.table.columns, (std::vector<int>{kHH_ZP}));
+    EXPECT_EQ(crossing.table.columns, (std::vector<int>{kHH_ZP, kHS_HP}));
     EXPECT_EQ(crossing.table.Meta("species"), "Buk");
     EXPECT_EQ(crossing.table.Meta("source"), "Book; 2nd");
     EXPECT_EQ(crossing.table.Meta("class"),
               "Czech relative site index system: relatívna bonita, trieda 1 je najlepšia");
-    ASSERT_EQ(crossing.notes.size(), 1u);
-    EXPECT_THAT(crossing.notes[0], HasSubstr("HS_HP does not follow the classes in one "
-                                             "direction at age 50"));
-    EXPECT_THAT(crossing.notes[0], HasSubstr("; HS_HP (average_height) dropped"));
+    // Heights fall with the class here: class 2's mean height is the one against the rest.
+    EXPECT_EQ(crossing.notes, std::vector<std::string>{"d.csv:14: dropped: class 2, age 50, HS_HP "
+                                                       "21: the height curves cross: class 1 has "
+                                                       "20 m at that age"});
+    EXPECT_THAT(YieldTableCsv(crossing.table),
+                HasSubstr("# dropped: class 2, age 50, HS_HP 21: the height curves cross: class 1 "
+                          "has 20 m at that age\n"));
 
     ASSERT_EQ(imported.refused.size(), 3u);
     EXPECT_EQ(imported.refused[0].id, "2");
@@ -314,6 +327,13 @@ INSTANTIATE_TEST_SUITE_P(
         SpeciesCase{"Stieleiche Hungary", "Dub", true},
         SpeciesCase{"Roteiche Sachsen Bauer", "Dub červený", false},
         SpeciesCase{"Stejar din lastar", "Dub výmladkový", true},
+        SpeciesCase{"Traubeneiche Sp. Hungary Fatermési Táblák", "Dub výmladkový", true},
+        SpeciesCase{"Traubeneiche Hungary Fatermési Táblák", "Dub", true},
+        SpeciesCase{"Zerreiche Sp. Hungary Fatermési Táblák", "Dub cerový výmladkový", false},
+        SpeciesCase{"Zerreiche Saat Hungary Fatermési Táblák", "Dub cerový", false},
+        SpeciesCase{"Salcie din lastar", "Vŕba výmladková", false},
+        SpeciesCase{"Salcie din Samanta", "Vŕba", false},
+        SpeciesCase{"Salcam din lastar", "Agát výmladkový", false},
         SpeciesCase{"Douglasie BW", "Duglaska", true}, SpeciesCase{"Birke Finnland", "Breza", true},
         SpeciesCase{"Robinie Sachsen Erteld", "Agát", true},
         SpeciesCase{"Roterle Sachsen Lockow", "Jelša", true},

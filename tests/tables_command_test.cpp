@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "assessment/table_registry.h"
-#include "cli/cli.h"
+#include "cli/subcommands.h"
 #include "file_test_support.h"
+#include "tables/table_registry.h"
 
 namespace vovazed::cli {
 namespace {
@@ -93,6 +93,37 @@ TEST(TablesInstall, ABadTableIsRefusedAndNothingIsInstalled) {
     EXPECT_FALSE(std::filesystem::exists(home.dir / "data"));
 }
 
+// A diameter jumping from 10 to 140 cm: installed with a warning naming the cell (the file as
+// it is; every reading drops the cell), or refused with --strict.
+TEST(TablesInstall, ACellThatBreaksTheChecksIsNamedOrWithStrictRefused) {
+    Home home;
+    const std::string jump = kTable.substr(0, kTable.find("BONITA")) +
+                             "BONITA,VEK,HH_ZP,DS_ZP\n20,20,8,8\n20,30,12,10\n20,40,15,140\n"
+                             "20,50,17,16\n";
+    const std::filesystem::path file = home.dir / "jump.csv";
+    test::WriteFile(file, jump);
+    const Result strict = Tables({"install", file.string(), "--strict"});
+    EXPECT_EQ(strict.status, 1);
+    EXPECT_THAT(strict.err,
+                HasSubstr(file.string() + ":8: dropped: class 20, age 40, DS_ZP 140: falls to 16 "
+                                          "at age 50 (1 cell break the consistency checks"));
+    EXPECT_THAT(strict.err, HasSubstr("nothing installed"));
+    EXPECT_FALSE(std::filesystem::exists(home.User() / "jump.csv"));
+
+    const Result r = Tables({"install", file.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.err,
+                HasSubstr("warning: " + file.string() +
+                          ":8: dropped: class 20, age 40, DS_ZP 140: falls to 16 at age 50"));
+    EXPECT_EQ(test::ReadFile(home.User() / "jump.csv"), jump);
+    const Result shown = Tables({"show", "jump"});
+    EXPECT_THAT(shown.out,
+                HasSubstr("dropped: class 20, age 40, DS_ZP 140: falls to 16 at age 50"));
+    EXPECT_THAT(Tables({"show", "jump", "--format", "csv"}).out,
+                HasSubstr("# dropped: class 20, age 40, DS_ZP 140: falls to 16 at age 50\n"
+                          "BONITA,VEK,HH_ZP,DS_ZP\n"));
+}
+
 TEST(TablesInstall, AUserFolderThatCannotBeMadeIsAFailure) {
     test::ScratchDir dir;
     test::WriteFile(dir / "file", "");
@@ -135,6 +166,40 @@ TEST(TablesList, ShowsTheUsersTheSystemsAndTheShippedTablesTheFirstOfANameCounti
     EXPECT_EQ(list.tables[0].catalogueSpecies, 3);
     EXPECT_EQ(assessment::TablesOfSpecies(list, 3).size(), 2u);
     EXPECT_TRUE(assessment::TablesOfSpecies(list, 1).empty());
+}
+
+// What the window's and the page's grouped lists show: the catalogue's species in its order,
+// the others by name, the user's own tables first within each.
+TEST(TablesBySpecies, GroupsByTheSpeciesTheUsersOwnFirst) {
+    const auto table = [](std::string name, std::string species, SpeciesCode code, bool user) {
+        assessment::InstalledTable t;
+        t.name = std::move(name);
+        t.species = std::move(species);
+        t.catalogueSpecies = code;
+        t.user = user;
+        return t;
+    };
+    assessment::TableList list;
+    list.tables = {table("brad", "Jedľa", 3, false),
+                   table("carpen", "Hrab", 0, false),
+                   table("fichte-bayern", "Smrek", 1, false),
+                   table("moja", "smrek", 1, true),
+                   table("nic", "", 0, false),
+                   table("zerreiche", "Dub cerový", 0, false),
+                   table("tanne-nwd", "Jedľa", 3, false)};
+    std::vector<std::pair<std::string, std::vector<std::string>>> got;
+    for (const assessment::SpeciesTables& g : assessment::TablesBySpecies(list)) {
+        std::vector<std::string> names;
+        for (const assessment::InstalledTable& t : g.tables) names.push_back(t.name);
+        got.emplace_back(g.species, names);
+    }
+    const std::vector<std::pair<std::string, std::vector<std::string>>> want{
+        {"Smrek", {"moja", "fichte-bayern"}},
+        {"Jedľa", {"brad", "tanne-nwd"}},
+        {"Dub cerový", {"zerreiche"}},
+        {"Hrab", {"carpen"}},
+        {"", {"nic"}}};
+    EXPECT_EQ(got, want);
 }
 
 TEST(TablesShow, ByNameOrFile) {

@@ -1,6 +1,6 @@
 // Yield table files: what the reader accepts, every refusal with its line and reason, the
 // files it will not read, and the writer's round trip.
-#include "assessment/yield_table.h"
+#include "tables/yield_table.h"
 
 #include <sys/stat.h>
 
@@ -96,6 +96,128 @@ struct Refusal {
 
 class Refused : public ::testing::TestWithParam<Refusal> {};
 
+// What the consistency checks mend or drop, cell by cell, with the reason each file lists.
+struct RepairCase {
+    friend void PrintTo(const RepairCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    std::string body;                  // header and rows
+    std::vector<std::string> repairs;  // "mended: ..." / "dropped: ...", in their order
+    std::vector<std::string> slovak;   // the first repair's Slovak text, where it matters
+};
+
+class Repaired : public ::testing::TestWithParam<RepairCase> {};
+
+TEST_P(Repaired, EachFaultyCellIsMendedOrDroppedWithItsReason) {
+    const RepairCase& c = GetParam();
+    const YieldTable t = ParseYieldTable(WithMetadata(c.body), "t.csv", "t");
+    std::vector<std::string> got;
+    for (const CellRepair& r : t.repairs)
+        got.push_back(std::string(r.Key()) + ": " + r.Text(Language::kEnglish));
+    EXPECT_EQ(got, c.repairs);
+    if (!c.slovak.empty()) {
+        ASSERT_FALSE(t.repairs.empty());
+        EXPECT_EQ(t.repairs.front().Text(Language::kSlovak), c.slovak.front());
+    }
+    // The table written out lists them, holds the mended values and no dropped one, and reads
+    // back with nothing more to repair.
+    const std::string csv = YieldTableCsv(t);
+    for (const std::string& line : c.repairs) EXPECT_THAT(csv, HasSubstr("# " + line + "\n"));
+    const YieldTable back = ParseYieldTable(csv, "t.csv", "t");
+    EXPECT_TRUE(back.repairs.empty());
+    EXPECT_EQ(YieldTableCsv(back), csv);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Repaired,
+    ::testing::Values(
+        // "1.490" read as 1.49: the basal area proves the thousandfold.
+        RepairCase{"StemNumberAThousandTimesTooSmall",
+                   "BONITA,VEK,HH_ZP,DS_HP,N_HP,G_HP\n"
+                   "1,10,12.1,10.5,1.49,12.9\n1,15,16.1,14.9,983,17.2\n"
+                   "2,10,9,8,2200,11.1\n2,15,12,11,1500,14.3\n",
+                   {"mended: class 1, age 10, N_HP 1.49 -> 1490: a thousand times too small, a "
+                    "thousands separator read as a decimal point: G_HP 12.9 m²/ha with DS_HP "
+                    "10.5 cm agrees with 1490 stems"},
+                   {"bonita 1, vek 10, N_HP 1,49 -> 1490: tisíckrát menej, bodka oddeľujúca "
+                    "tisíce prečítaná ako desatinná: G_HP 12,9 m²/ha pri DS_HP 10,5 cm "
+                    "zodpovedá 1490 stromom"}},
+        // Not whole when multiplied: no exact evidence; the tiny stem number goes as rising.
+        RepairCase{"TinyStemNumberWithoutExactEvidence",
+                   "BONITA,VEK,HH_ZP,DS_HP,N_HP,G_HP\n"
+                   "1,10,12.1,10.5,1.4937,12.9\n1,15,16.1,14.9,983,17.2\n",
+                   {"dropped: class 1, age 10, N_HP 1.4937: rises to 983 at age 15"},
+                   {}},
+        // A basal area ten times the stems' and diameter's: which one is wrong cannot be told.
+        RepairCase{"BasalAreaDisagrees",
+                   "BONITA,VEK,HH_ZP,DS_HP,N_HP,G_HP\n"
+                   "1,10,12.1,10.5,1490,129\n1,15,16.1,14.9,983,17.2\n",
+                   {"dropped: class 1, age 10, DS_HP 10.5: G_HP 129 m²/ha is 10.0 times more "
+                    "than N·π·d²/40000 of N_HP 1490 and DS_HP 10.5 cm (at most 2 times either "
+                    "way); which of them is wrong cannot be told",
+                    "dropped: class 1, age 10, N_HP 1490: G_HP 129 m²/ha is 10.0 times more "
+                    "than N·π·d²/40000 of N_HP 1490 and DS_HP 10.5 cm (at most 2 times either "
+                    "way); which of them is wrong cannot be told",
+                    "dropped: class 1, age 10, G_HP 129: G_HP 129 m²/ha is 10.0 times more "
+                    "than N·π·d²/40000 of N_HP 1490 and DS_HP 10.5 cm (at most 2 times either "
+                    "way); which of them is wrong cannot be told"},
+                   {"bonita 1, vek 10, DS_HP 10,5: G_HP 129 m²/ha je 10,0-krát viac ako "
+                    "N·π·d²/40000 z N_HP 1490 a DS_HP 10,5 cm (pripúšťa sa najviac 2-krát); "
+                    "ktoré z nich je chybné, sa nedá určiť"}},
+        // A quadratic mean diameter a little above the arithmetic one passes.
+        RepairCase{"ArithmeticMeanDiameterPasses",
+                   "BONITA,VEK,HH_ZP,DS_ZP,N_ZP,G_ZP\n1,40,15,14,1500,28\n",
+                   {},
+                   {}},
+        // A user's diameter jump from 10 to 140 cm.
+        RepairCase{"DiameterJumps",
+                   "BONITA,VEK,HH_ZP,DS_ZP\n20,20,8,8\n20,30,12,10\n20,40,15,140\n"
+                   "20,50,17,16\n20,60,19,19\n",
+                   {"dropped: class 20, age 40, DS_ZP 140: falls to 16 at age 50"},
+                   {"bonita 20, vek 40, DS_ZP 140: klesá na 16 vo veku 50 rokov"}},
+        // As in a published table: 49.0 at age 15, 7.2 at 20.
+        RepairCase{"DiameterFallsAtTheStart",
+                   "BONITA,VEK,HH_ZP,DS_HP\n9.7,15,6,49\n9.7,20,8,7.2\n9.7,25,10,8.6\n",
+                   {"dropped: class 9.7, age 15, DS_HP 49: falls to 7.2 at age 20"},
+                   {}},
+        // A typo 74.0 for 7.4: of two cells of a class, the one out of line with the others.
+        RepairCase{"HeightTypoOfTwoCells",
+                   "BONITA,VEK,HS_HP\n14.2,20,74\n14.2,25,10.2\n11.9,20,4.9\n11.9,25,8.4\n",
+                   {"dropped: class 14.2, age 20, HS_HP 74: falls to 10.2 at age 25"},
+                   {}},
+        RepairCase{"StemNumbersRise",
+                   "BONITA,VEK,HH_ZP,N_HP\n7,30,12,2600\n7,35,14,1775\n7,40,16,3420\n"
+                   "7,45,18,1500\n7,50,20,1300\n",
+                   {"dropped: class 7, age 40, N_HP 3420: rises from 1775 at age 35"},
+                   {"bonita 7, vek 40, N_HP 3420: stúpa z 1775 vo veku 35 rokov"}},
+        // Rounding of printed figures is no fault: 0.2 m down, one stem up.
+        RepairCase{
+            "WithinRounding", "BONITA,VEK,HH_ZP,N_HP\n4,100,22.2,373\n4,110,22,374\n", {}, {}},
+        RepairCase{"CurvesCrossAtOneAge",
+                   "BONITA,VEK,HH_ZP\n1,20,10\n2,20,12\n3,20,14\n"
+                   "1,30,15\n2,30,14\n3,30,18\n1,40,19\n2,40,21\n3,40,23\n",
+                   // Of the two, the cell farther from its class's line between 20 and 40.
+                   {"dropped: class 2, age 30, HH_ZP 14: the height curves cross: class 1 has "
+                    "15 m at that age"},
+                   {"bonita 2, vek 30, HH_ZP 14: výškové krivky sa krížia: bonita 1 má v tom "
+                    "veku 15 m"}},
+        // A column more than one cell in ten of which is faulty goes whole.
+        RepairCase{"AFaultyColumnGoesWhole",
+                   "BONITA,VEK,HH_ZP,N_HP\n1,20,8,900\n1,30,12,1000\n1,40,15,800\n"
+                   "1,50,17,950\n1,60,19,700\n1,70,21,850\n1,80,22,600\n",
+                   {"dropped: N_HP, every cell: 3 of 7 break the checks, such as class 1, age "
+                    "30, N_HP 1000: rises from 900 at age 20"},
+                   {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(YieldTable, AnEmptyCellBridgedBetweenItsAgesIsNoFault) {
+    // Class 2's height at 30 is bridged (13) between 20 and 40: below class 3's, above class 1's.
+    const YieldTable t = ParseYieldTable(
+        WithMetadata("BONITA,VEK,HH_ZP\n1,20,8\n1,30,11\n1,40,14\n2,20,10\n2,30,\n2,40,16\n"
+                     "3,20,12\n3,30,15\n3,40,18\n"),
+        "t.csv", "t");
+    EXPECT_TRUE(t.repairs.empty());
+}
+
 TEST_P(Refused, NamesTheFileTheLineAndTheReason) {
     const Refusal& c = GetParam();
     try {
@@ -124,7 +246,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"PointAndCommaInOneNumber", WithMetadata("BONITA;VEK;N_ZP\n1;20;1.234,5\n"), 4,
                 "is not a number"},
         Refusal{"Negative", kHead + "1,20,10,8,-0.5\n", 4, "G_ZP -0.5 is negative"},
-        Refusal{"NegativeClass", kHead + "-1,20,10,8,20\n", 4, "BONITA -1 is negative"},
+        Refusal{"ClassFarOut", kHead + "-1001,20,10,8,20\n", 4,
+                "BONITA -1001 lies far outside the plausible values -1000 to 1000"},
         Refusal{"FarOutsideItsRange", kHead + "4,110,19.4,18,29\n4,120,1919,19,29\n", 5,
                 "HH_ZP 1919 m lies far outside the plausible values above 0 up to 100 m"},
         Refusal{"AHeightOfNothing", kHead + "1,20,0,8,20\n", 4, "HH_ZP 0 m lies far outside"},
@@ -137,16 +260,11 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"NoAge", kHead + "1,,10,8,20\n", 4, "no age in VEK"},
         Refusal{"ConflictingRows", kHead + "13,60,20,18,30\n13,70,22,20,31\n13,60,20.5,18,30\n", 6,
                 "class 13 and age 60 repeat line 4 with other values"},
-        Refusal{"CurvesCross",
-                kHead + "1,20,10,8,20\n2,20,12,10,20\n3,20,14,12,20\n"
-                        "1,30,15,12,20\n2,30,14,13,20\n3,30,18,15,20\n",
-                8,
-                "HH_ZP does not follow the classes in one direction at age 30: class 1 has "
-                "15 m, class 2 has 14 m"},
-        Refusal{"HeightFallsWithAge",
-                WithMetadata("BONITA,VEK,HS_HP\n14.2,20,74\n14.2,25,10.2\n11.9,20,4.9\n"
-                             "11.9,25,8.4\n"),
-                5, "HS_HP of class 14.2 falls from 74 m at age 20 to 10.2 m at age 25"},
+        Refusal{"NoHeightLeft", WithMetadata("BONITA,VEK,HH_ZP\n1,20,10\n1,30,9\n1,40,8\n1,50,7\n"),
+                5,
+                "no consistent height is left to give a class by; the first dropped: HH_ZP, "
+                "every cell: 3 of 4 break the checks, such as class 1, age 30, HH_ZP 9: falls "
+                "from 10 at age 20"},
         Refusal{"NoTitle", "# class: x\nBONITA,VEK,HH_ZP\n1,20,10\n", 2,
                 "no line \"# title: ...\""},
         Refusal{"NoClassSystem", "# title: x\nBONITA,VEK,HH_ZP\n1,20,10\n", 2,

@@ -19,21 +19,22 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "assessment/fan.h"
-#include "assessment/labels.h"
-#include "assessment/stand_row.h"
 #include "model/message_text.h"
+#include "report/report_files.h"
+#include "request/fan.h"
+#include "request/projection.h"
+#include "request/stand_row.h"
 #include "series/chart_data.h"
 #include "series/number_format.h"
 #include "ui/application.h"
 #include "ui/prompts.h"
-#include "ui/report_files.h"
 #include "ui/result_grid.h"
 #include "ui/settings.h"
 #include "ui/site_index_fan.h"
 #include "ui/stand_growth_table.h"
 #include "ui/wait_cursor.h"
 #include "ui_assessment_window.h"
+#include "words/labels.h"
 
 namespace vovazed::ui {
 
@@ -293,7 +294,7 @@ void AssessmentWindow::FillTables() {
     {
         const QSignalBlocker block(combo);
         while (combo.count() > first) combo.removeItem(first);
-        tables_ = std::make_shared<const assessment::TableSource>(
+        tables_ = std::make_shared<const assessment::TableCache>(
             assessment::TableFolders(assessment::RunningProgramFolder()));
         listedTables_ = assessment::ListTables(tables_->Folders()).tables;
         if (!listedTables_.empty()) combo.insertSeparator(first);

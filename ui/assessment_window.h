@@ -12,9 +12,9 @@
 #include <optional>
 
 #include "assessment/assessment.h"
-#include "assessment/batch.h"
-#include "assessment/table_registry.h"
-#include "assessment/table_source.h"
+#include "batch/batch.h"
+#include "request/stand_result.h"
+#include "tables/table_registry.h"
 #include "ui/batch_runner.h"
 #include "ui/chart_image.h"
 
@@ -59,7 +59,7 @@ class AssessmentWindow : public QDialog {
     QChartView* FanView() const { return fanView_; }
     const assessment::ReferenceGrids& Grids() const { return *grids_; }
     // The installed yield tables, listed after the species; each read once while listed.
-    const assessment::TableSource& Tables() const { return *tables_; }
+    const assessment::TableCache& Tables() const { return *tables_; }
     // The yield table the stand is assessed on: the one chosen, or the one serving a species
     // whose coefficients are not installed; null for the model's tables.
     assessment::TablePtr CurrentTable() const;
@@ -132,7 +132,7 @@ class AssessmentWindow : public QDialog {
     const Coefficients& coefficients_;
     std::unique_ptr<assessment::ReferenceGrids> grids_;
     // Shared with a running batch, which keeps the tables it started with.
-    std::shared_ptr<const assessment::TableSource> tables_;
+    std::shared_ptr<const assessment::TableCache> tables_;
     std::vector<assessment::InstalledTable> listedTables_;
     std::unique_ptr<SiteIndexFan> fan_;
     QChartView* fanView_ = nullptr;

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QSvgGenerator>
 
-#include "ui/report_files.h"
+#include "report/report_files.h"
 
 namespace vovazed::ui {
 

@@ -22,9 +22,9 @@
 #include <array>
 #include <cmath>
 
+#include "report/report_files.h"
 #include "series/series_report.h"
 #include "ui/chart_image.h"
-#include "ui/report_files.h"
 #include "ui/settings.h"
 #include "ui/wait_cursor.h"
 

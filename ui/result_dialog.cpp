@@ -11,19 +11,18 @@
 #include <stdexcept>
 #include <vector>
 
+#include "report/report_files.h"
 #include "series/copy_file.h"
+#include "ui/dbf_table_model.h"
 #include "ui/form_setup.h"
 #include "ui/glyphs.h"
 #include "ui/growth_chart.h"
 #include "ui/input_dialog.h"
 #include "ui/prompts.h"
-#include "ui/report_files.h"
 #include "ui/result_grid.h"
-#include "ui/selection_dialog.h"
 #include "ui/series_export.h"
 #include "ui/series_print.h"
 #include "ui/settings.h"
-#include "ui/table_source.h"
 #include "ui/wait_cursor.h"
 #include "ui_result_dialog.h"
 
@@ -52,7 +51,7 @@ QString StockingLevelText(double level) {
     return QString::number(level, 'g', 7).replace(u'.', QLocale().decimalPoint());
 }
 
-TResultRRDialog::TResultRRDialog(const TDualListRTDlg& selection, const TRTDialogForm& input,
+TResultRRDialog::TResultRRDialog(const SeriesSelection& selection, const TRTDialogForm& input,
                                  Prompter& prompts, const CoefficientTable& coefficients,
                                  QWidget* parent)
     : QDialog(parent),
@@ -61,7 +60,7 @@ TResultRRDialog::TResultRRDialog(const TDualListRTDlg& selection, const TRTDialo
       input_(input),
       prompts_(prompts),
       coefficients_(coefficients),
-      source_(std::make_unique<TableSource>(table_)) {
+      source_(std::make_unique<DbfTableModel>(table_)) {
     ui_->setupUi(this);
     designedSize_ = size();
     for (QWidget* widget :
@@ -86,7 +85,7 @@ TResultRRDialog::TResultRRDialog(const TDualListRTDlg& selection, const TRTDialo
         labelColours_.emplace_back(label, label->palette().color(QPalette::WindowText));
     ApplyColours();
 
-    connect(source_.get(), &TableSource::currentRecordChanged, this,
+    connect(source_.get(), &DbfTableModel::currentRecordChanged, this,
             &TResultRRDialog::ShowCurrentRecord);
     connect(source_.get(), &QAbstractItemModel::modelReset, this, [this] {
         QTableView& view = *ui_->DBGrid1;

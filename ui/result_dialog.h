@@ -18,6 +18,7 @@
 #include "series/series.h"
 #include "ui/record_navigator.h"
 #include "ui/report_prompts.h"
+#include "ui/series_selection.h"
 
 class QLabel;
 
@@ -29,9 +30,8 @@ namespace vovazed::ui {
 
 class FrozenColumn;
 class Prompter;
-class TDualListRTDlg;
 class TRTDialogForm;
-class TableSource;
+class DbfTableModel;
 
 class TResultRRDialog : public QDialog {
     Q_OBJECT
@@ -39,7 +39,7 @@ class TResultRRDialog : public QDialog {
     // Runs FormCreate: reads the two other dialogs, computes the series and writes the result
     // table in the current directory, whole or not at all, keeping the file it wrote open. A
     // failure is shown in the error box and the dialog then shows no table.
-    TResultRRDialog(const TDualListRTDlg& selection, const TRTDialogForm& input, Prompter& prompts,
+    TResultRRDialog(const SeriesSelection& selection, const TRTDialogForm& input, Prompter& prompts,
                     const CoefficientTable& coefficients, QWidget* parent = nullptr);
     ~TResultRRDialog() override;
 
@@ -81,7 +81,7 @@ class TResultRRDialog : public QDialog {
     ReportPrompts Reports();
 
     std::unique_ptr<Ui::ResultRRDialog> ui_;
-    const TDualListRTDlg& selection_;
+    const SeriesSelection& selection_;
     const TRTDialogForm& input_;
     Prompter& prompts_;
     const CoefficientTable& coefficients_;
@@ -89,8 +89,8 @@ class TResultRRDialog : public QDialog {
     SeriesGrid grid_;  // the computed series, for the reports
     bool succeeded_ = false;
     std::optional<WorkingDirectory> workingDirectory_;
-    dbf::Table table_;                     // Table1
-    std::unique_ptr<TableSource> source_;  // DataSource1; goes before the table it reads
+    dbf::Table table_;                       // Table1
+    std::unique_ptr<DbfTableModel> source_;  // DataSource1; goes before the table it reads
     QSize designedSize_;
     std::vector<std::pair<QWidget*, QRect>> designed_;  // controls that follow the window's size
     FrozenColumn* frozen_ = nullptr;  // VEK in view when the grid scrolls sideways

@@ -12,6 +12,7 @@
 
 #include "ui/application.h"
 #include "ui/input_dialog.h"
+#include "ui/series_selection.h"
 
 class QListWidget;
 
@@ -24,16 +25,16 @@ namespace vovazed::ui {
 class Prompter;
 class AssessmentWindow;
 
-class TDualListRTDlg : public QDialog {
+class TDualListRTDlg : public QDialog, public SeriesSelection {
     Q_OBJECT
   public:
     TDualListRTDlg(Prompter& prompts, const Coefficients& coefficients, QWidget* parent = nullptr);
     ~TDualListRTDlg() override;
 
     // Read by the result dialog while it is created.
-    std::vector<std::string> ChosenCharacteristics() const;
-    int StartAge() const;
-    int PeriodCount() const;
+    std::vector<std::string> ChosenCharacteristics() const override;
+    int StartAge() const override;
+    int PeriodCount() const override;
 
     // Moves the selected items of `list` to the end of `target` (into sorted place when
     // `target` is the sorted source list), walking from the last item up.

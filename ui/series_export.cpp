@@ -2,8 +2,8 @@
 
 #include <QIODevice>
 
+#include "report/report_files.h"
 #include "series/csv_export.h"
-#include "ui/report_files.h"
 #include "ui/wait_cursor.h"
 
 namespace vovazed::ui {

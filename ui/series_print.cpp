@@ -9,7 +9,7 @@
 
 #include <stdexcept>
 
-#include "ui/report_files.h"
+#include "report/report_files.h"
 #include "ui/wait_cursor.h"
 
 namespace vovazed::ui {

@@ -3,8 +3,8 @@
 
 #include <QString>
 
+#include "report/series_document.h"
 #include "ui/report_prompts.h"
-#include "ui/series_document.h"
 
 class QPrinter;
 class QWidget;

@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "assessment/labels.h"
+#include "words/labels.h"
 
 namespace vovazed::ui {
 

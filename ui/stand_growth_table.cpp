@@ -3,14 +3,14 @@
 #include <QHeaderView>
 #include <QLocale>
 
-#include "assessment/labels.h"
-#include "assessment/plan_text.h"
+#include "report/report_files.h"
+#include "request/projection_text.h"
 #include "series/series_report.h"
-#include "ui/report_files.h"
 #include "ui/result_grid.h"
 #include "ui/series_export.h"
 #include "ui/wait_cursor.h"
 #include "ui_stand_growth_table.h"
+#include "words/labels.h"
 
 namespace vovazed::ui {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "assessment/assessment.h"
+#include "request/projection.h"
 #include "ui/report_prompts.h"
 
 class QTableWidget;

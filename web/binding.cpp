@@ -24,20 +24,20 @@
 #include <vector>
 
 #include "assessment/assessment.h"
-#include "assessment/batch.h"
-#include "assessment/fan.h"
-#include "assessment/labels.h"
-#include "assessment/table_registry.h"
-#include "assessment/table_source.h"
+#include "batch/batch.h"
 #include "model/coefficient_file.h"
 #include "model/compat.h"
 #include "model/message_text.h"
+#include "request/fan.h"
+#include "request/stand_result.h"
 #include "series/atomic_file.h"
 #include "series/book.h"
 #include "series/chart_data.h"
 #include "series/csv_export.h"
 #include "series/number_format.h"
 #include "series/series_report.h"
+#include "tables/table_registry.h"
+#include "words/labels.h"
 
 namespace vovazed::web {
 
@@ -48,21 +48,21 @@ namespace as = assessment;
 
 // ---- State: the coefficients in use, the assessment's grids over them, the yield tables ----
 
-std::shared_ptr<const as::TableSource> NewTableSource() {
-    return std::make_shared<const as::TableSource>(as::TableFolders(as::RunningProgramFolder()));
+std::shared_ptr<const as::TableCache> NewTableCache() {
+    return std::make_shared<const as::TableCache>(as::TableFolders(as::RunningProgramFolder()));
 }
 
 struct Core {
     CoefficientTable table = CoefficientTable::BuiltIn();
     std::unique_ptr<as::ReferenceGrids> grids = std::make_unique<as::ReferenceGrids>(table);
     // Read anew after the user's tables change: a source keeps what it has read.
-    std::shared_ptr<const as::TableSource> tables = NewTableSource();
+    std::shared_ptr<const as::TableCache> tables = NewTableCache();
 
     void Use(const CoefficientTable& t) {
         table = t;
         grids = std::make_unique<as::ReferenceGrids>(table);
     }
-    void TablesChanged() { tables = NewTableSource(); }
+    void TablesChanged() { tables = NewTableCache(); }
 };
 
 Core& TheCore() {
@@ -992,14 +992,14 @@ class InventoryBatch {
   private:
     // As the command line's: the error column in English, rows may name tables; no thread is
     // started.
-    static as::BatchOptions Options(const as::TableSource& tables) {
+    static as::BatchOptions Options(const as::TableCache& tables) {
         as::BatchOptions options;
         options.threads = 1;
         options.tables = &tables;
         return options;
     }
 
-    std::shared_ptr<const as::TableSource> tables_;  // outlives the engine
+    std::shared_ptr<const as::TableCache> tables_;  // outlives the engine
     as::BatchEngine engine_;
 };
 

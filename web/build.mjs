@@ -13,7 +13,9 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 function argument(name) {
   const i = process.argv.indexOf(name);
   if (i < 0 || i + 1 >= process.argv.length) {
-    console.error(`build.mjs: ${name} missing; usage: node build.mjs --core CORE_JS --out SITE_DIR`);
+    console.error(
+      `build.mjs: ${name} missing; usage: node build.mjs --core CORE_JS --out SITE_DIR`,
+    );
     process.exit(2);
   }
   return path.resolve(process.argv[i + 1]);
@@ -73,4 +75,6 @@ try {
 
 let total = 0;
 for (const name of fs.readdirSync(out)) total += fs.statSync(path.join(out, name)).size;
-console.log(`site: ${out} (${fs.readdirSync(out).sort().join(', ')}; ${(total / 1024).toFixed(0)} KiB)`);
+console.log(
+  `site: ${out} (${fs.readdirSync(out).sort().join(', ')}; ${(total / 1024).toFixed(0)} KiB)`,
+);

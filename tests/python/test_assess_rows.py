@@ -5,8 +5,10 @@ import io
 import json
 import math
 import os
+import shutil
 import subprocess
 import sys
+from pathlib import Path
 
 import numpy as np
 import pandas as pd
@@ -84,7 +86,7 @@ def inventory():
         ("513", "Buk", None, 110, 29.0, None, None, 0.7, 100, 12.0),
         ("513", "Dub", None, 110, 24.0, None, None, 0.7, 40, 12.000000000000002),  # differs
         ("514", None, "fichte-bayern", 60, None, 24.0, None, 0.9, None, 3.0),
-        ("514", "Smrek", "fichte-bayern", 60, None, 24.0, None, None, None, None),  # both
+        ("514", "Buk", "fichte-bayern", 60, None, 24.0, None, None, None, None),  # not its
         ("515", None, "nie-je-tabulka", 60, 20.0, None, None, None, None, 1.0),
         ("516", 'Smrek, "a"\nb', None, 60, 20.0, None, None, None, None, 1.0),
         ("517", "Smrek", None, 60, 60.0, None, None, None, None, 2.0),   # above the table
@@ -132,6 +134,11 @@ def test_one_table_for_every_row_equals_the_command_line(vi, home, tmp_path):
 def test_a_species_served_by_a_table_without_coefficients(home, tmp_path):
     """In a fresh interpreter (no test blocks): the one table naming a species whose
     coefficients are not installed serves it, as in the command line."""
+    # Two shipped tables name the oak coppice: the user's own copy of one is the one that serves.
+    own = Path(home["XDG_DATA_HOME"]) / "vovazed-ider" / "tables"
+    own.mkdir(parents=True)
+    shutil.copy(Path(__file__).parents[2] / "data" / "tables" /
+                "traubeneiche-sp-hungary-fatermesi-tablak.csv", own / "moj-dub.csv")
     columns = {"species": ["Dub výmladkový", "Jedľa", "Smrek"], "age": [30, 60, 60],
                "top_height": [14.0, 20.0, 24.0]}
     code = ("import json, vovazed_ider as vi\n"

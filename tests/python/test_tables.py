@@ -168,3 +168,28 @@ def test_a_loaded_table_tells_what_it_is(fir):
     assert table.classes == [5.1, 7.8, 10.9] and table.ages == [20, 30]
     assert table.columns == ["HS_ZP", "G_ZP", "V_HBK_ZP"]
     assert repr(table) == '<Table "made-up-fir": "Made-up fir">'
+
+
+def test_extrapolate_as_the_command_line_marked_only_when_asked(fir):
+    """Up to one class step beyond the outermost class, by the command line's rule."""
+    import vovazed_ider as vi
+    heights = [9.0, 5.0, 11.0, 3.0]  # above, inside, more than a step above, below
+    plain = vi.assess(None, 20, mean_height=heights, table=str(fir))
+    assert "extrapolated" not in plain
+    assert [e != "" for e in plain["error"]] == [True, False, True, True]
+    r = vi.assess(None, 20, mean_height=heights, table=str(fir), extrapolate=True)
+    assert r["extrapolated"].dtype == np.bool_
+    assert r["extrapolated"].tolist() == [True, False, False, True]
+    assert "outside the table" in r["error"][2]
+    for i in (0, 3):
+        done, want = cli_json("--table", fir, "--age", 20, "--mean-height", heights[i],
+                              "--extrapolate")
+        assert done.returncode == 0, done.stderr
+        assert want["extrapolated"] is True
+        assert_equals_json(r, i, want)
+    assert r["site_index"][1] == plain["site_index"][1]
+    frame = vi.assess(None, 20, mean_height=9.0, table=str(fir), extrapolate=True,
+                      as_frame=True)
+    assert frame["extrapolated"].tolist() == [True]
+    with pytest.raises(TypeError, match="extrapolate"):
+        vi.assess(None, 20, mean_height=9.0, table=str(fir), extrapolate="yes")

@@ -10,6 +10,10 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "qgis"))
 import headless  # noqa: E402
 
 scratch = headless.scratch_home("vovazed-qgis-")
+sys.path.insert(0, HERE)
+import stands  # noqa: E402
+
+stands.install_own_table()
 import pytest  # noqa: E402
 
 status = pytest.main(["-q", "-p", "no:cacheprovider", "--basetemp",

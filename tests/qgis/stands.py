@@ -1,10 +1,12 @@
 """A layer of stands in S-JTSK / Krovak (EPSG:5514) for the plugin's tests and the README's
 map: a patchwork of polygons with stands of every kind -- spruce of many site indices, a
 stand of two species as two features of one polygon, species computed without coefficients,
-a species served by the one yield table naming it, a yield table by name, and rows the batch
-refuses."""
+a species served by the user's own yield table naming it, a yield table by name, and rows the
+batch refuses."""
 
 import math
+import os
+import shutil
 
 from qgis.core import (
     QgsCoordinateReferenceSystem,
@@ -20,6 +22,16 @@ from qgis.core import (
 from qgis.PyQt.QtCore import QVariant
 
 import vovazed_ider as vi
+
+def install_own_table():
+    """Two shipped tables name the oak coppice: a user's own copy of one (in the scratch
+    XDG_DATA_HOME) is the one that serves it."""
+    own = os.path.join(os.environ["XDG_DATA_HOME"], "vovazed-ider", "tables")
+    os.makedirs(own, exist_ok=True)
+    shutil.copy(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data",
+                             "tables", "traubeneiche-sp-hungary-fatermesi-tablak.csv"),
+                os.path.join(own, "moj-dub.csv"))
+
 
 COLUMNS, ROWS = 6, 4
 CELL_X, CELL_Y = 250.0, 200.0          # m: 5 ha before the nodes are moved
@@ -87,7 +99,7 @@ def stand_rows():
         rows.append((cell_ring(*cells[15 + k]), dict(porast=f"{130 + k}", drevina=species,
                                                      vek=age, stredna_vyska=height,
                                                      zakmenenie=0.9)))
-    # A species without coefficients that one installed table names, and a table by name
+    # A species without coefficients that the user's own table names, and a table by name
     # (the top height as text, with a decimal comma).
     rows.append((cell_ring(*cells[19]), dict(porast="140", drevina="Dub výmladkový", vek=30,
                                              horna_vyska="14", zakmenenie=1.0)))
@@ -107,7 +119,7 @@ def stand_rows():
                                                      stredna_vyska=24.0)))
     rows.append((cell_ring(*cells[23], part=1), dict(porast="163", drevina="Smrek", vek=60,
                                                      horna_vyska="abc")))
-    rows.append((None, dict(porast="170", drevina="Smrek", tabulka="fichte-bayern", vek=60,
+    rows.append((None, dict(porast="170", drevina="Buk", tabulka="fichte-bayern", vek=60,
                             stredna_vyska=20.0)))
     # A stand without a polygon: assessed, without an area.
     rows.append((None, dict(porast="171", drevina="Smrek", vek=60, stredna_vyska=20.0,

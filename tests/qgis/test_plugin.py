@@ -155,7 +155,7 @@ def test_assess_equals_the_command_line_with_the_area_of_each_polygon(
     errors = [attr(f, "error") for f in features]
     tables = [attr(f, "yield_table") for f in features]
     assert sum(e is None for e in errors) == 24, errors
-    assert tables[20] == "stejar-din-lastar" and tables[21] == "fichte-bayern"
+    assert tables[20] == "moj-dub" and tables[21] == "fichte-bayern"
     assert errors[22] is None and errors[23] is not None          # one stand, two polygons
     assert attr(features[14], "growing_stock") > 0 and attr(features[15], "growing_stock") > 0
     assert all(errors[i] for i in range(24, 29))

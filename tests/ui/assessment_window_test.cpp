@@ -42,12 +42,12 @@
 #include <thread>
 
 #include "assessment/assessment.h"
-#include "assessment/table_registry.h"
 #include "model/coefficient_file.h"
+#include "report/report_files.h"
 #include "series/chart_data.h"
 #include "series/series.h"
+#include "tables/table_registry.h"
 #include "ui/assessment_window.h"
-#include "ui/report_files.h"
 #include "ui/result_grid.h"
 #include "ui/site_index_fan.h"
 #include "ui/stand_growth_table.h"

@@ -27,10 +27,10 @@
 #include <QtTest>
 #include <csignal>
 
+#include "report/report_files.h"
+#include "report/series_document.h"
 #include "series/csv_export.h"
 #include "ui/growth_chart.h"
-#include "ui/report_files.h"
-#include "ui/series_document.h"
 #include "ui/series_export.h"
 #include "ui/series_print.h"
 #include "user_folders.h"

@@ -20,15 +20,22 @@ const browser = await launch();
 const server = await startServer();
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'vovazed-figures-'));
 try {
-  for (const [where, base] of [['file://', fileUrl], ['server', server.url]]) {
+  for (const [where, base] of [
+    ['file://', fileUrl],
+    ['server', server.url],
+  ]) {
     const times = [];
     for (let i = 0; i < 5; ++i) {
       const context = await browser.newContext();
       const page = await open(context, base, kLink);
-      times.push(await page.evaluate(() => performance.getEntriesByName('vovazed-ready')[0].startTime));
+      times.push(
+        await page.evaluate(() => performance.getEntriesByName('vovazed-ready')[0].startTime),
+      );
       await context.close();
     }
-    console.log(`page load to the first table (${where}): median ${median(times).toFixed(0)} ms of ${times.map((t) => t.toFixed(0)).join(', ')}`);
+    console.log(
+      `page load to the first table (${where}): median ${median(times).toFixed(0)} ms of ${times.map((t) => t.toFixed(0)).join(', ')}`,
+    );
   }
 
   const context = await browser.newContext({ acceptDownloads: true });
@@ -37,7 +44,8 @@ try {
     const core = await vovazedCoreSource()();
     const choice = { species: 1, siteIndex: 30, level: 2, startAge: 5, periods: 35, columns: [] };
     let t = performance.now();
-    for (let i = 0; i < 50; ++i) core.seriesTable({ ...choice, siteIndex: 12 + (i % 16) * 2 }, 'comma');
+    for (let i = 0; i < 50; ++i)
+      core.seriesTable({ ...choice, siteIndex: 12 + (i % 16) * 2 }, 'comma');
     const series = (performance.now() - t) / 50;
     const select = document.querySelector('#t-site-index');
     const shown = [];
@@ -53,13 +61,26 @@ try {
       if (!s.computable) continue;
       for (const level of s.differentiated ? [0, 1, 2, 3] : [0])
         for (let site = s.minSiteIndex; site <= s.maxSiteIndex; ++site, ++count)
-          core.seriesValues({ species: s.code, siteIndex: site, level, startAge: 5, periods: 35, columns: [] });
+          core.seriesValues({
+            species: s.code,
+            siteIndex: site,
+            level,
+            startAge: 5,
+            periods: 35,
+            columns: [],
+          });
     }
     return { series, shown, catalogue: performance.now() - t, count };
   });
-  console.log(`one series in the core (table texts and chart curves): ${inPage.series.toFixed(1)} ms`);
-  console.log(`one series shown (form change to table and charts drawn): median ${median(inPage.shown).toFixed(1)} ms`);
-  console.log(`whole catalogue (${inPage.count} series, every integer site index and variant): ${inPage.catalogue.toFixed(0)} ms`);
+  console.log(
+    `one series in the core (table texts and chart curves): ${inPage.series.toFixed(1)} ms`,
+  );
+  console.log(
+    `one series shown (form change to table and charts drawn): median ${median(inPage.shown).toFixed(1)} ms`,
+  );
+  console.log(
+    `whole catalogue (${inPage.count} series, every integer site index and variant): ${inPage.catalogue.toFixed(0)} ms`,
+  );
 
   const input = path.join(scratch, 'porasty.csv');
   await run(makeInventory, [String(stands), input]);
@@ -75,16 +96,23 @@ try {
   const downloaded = path.join(scratch, 'web.csv');
   await download.saveAs(downloaded);
   const web = (performance.now() - t) / 1000;
-  const same = (await run('cmp', [downloaded, output]).then(() => true, () => false));
+  const same = await run('cmp', [downloaded, output]).then(
+    () => true,
+    () => false,
+  );
   const mib = fs.statSync(input).size / 2 ** 20;
-  console.log(`${stands} stands (${mib.toFixed(0)} MiB): Web Worker ${web.toFixed(1)} s (${Math.round(stands / web)} stands/s), ` +
-    `native command line on ${os.availableParallelism ? os.availableParallelism() : os.cpus().length} cores ${native.toFixed(1)} s ` +
-    `(${Math.round(stands / native)} stands/s); the same bytes: ${same}`);
+  console.log(
+    `${stands} stands (${mib.toFixed(0)} MiB): Web Worker ${web.toFixed(1)} s (${Math.round(stands / web)} stands/s), ` +
+      `native command line on ${os.availableParallelism ? os.availableParallelism() : os.cpus().length} cores ${native.toFixed(1)} s ` +
+      `(${Math.round(stands / native)} stands/s); the same bytes: ${same}`,
+  );
   console.log(`status line: ${await page.textContent('#b-status')}`);
 
   let bytes = 0;
   for (const name of fs.readdirSync(site)) bytes += fs.statSync(path.join(site, name)).size;
-  console.log(`site folder: ${(bytes / 1024).toFixed(0)} KiB (${fs.readdirSync(site).sort().join(', ')})`);
+  console.log(
+    `site folder: ${(bytes / 1024).toFixed(0)} KiB (${fs.readdirSync(site).sort().join(', ')})`,
+  );
 } finally {
   await browser.close();
   await server.close();

@@ -21,7 +21,11 @@ export function parseAddress(hash) {
       return { error: 'Adresa nie je platne zakódovaná (časť „' + part.slice(0, 60) + '“).' };
     }
   }
-  if (pairs.length === 1 && (pairs[0][0] === 'coefficients' || pairs[0][0] === 'tables') && pairs[0][1] === '')
+  if (
+    pairs.length === 1 &&
+    (pairs[0][0] === 'coefficients' || pairs[0][0] === 'tables') &&
+    pairs[0][1] === ''
+  )
     return { view: pairs[0][0], pairs: [] };
   if (pairs.length > 0 && pairs[0][0] === 'assess' && pairs[0][1] === '')
     return { view: 'assess', pairs };
@@ -45,7 +49,8 @@ export function tableAddress(choice, speciesName, fieldNames) {
     ['start_age', String(choice.startAge)],
     ['periods', String(choice.periods)],
   ];
-  if (choice.columns.length > 0) pairs.push(['fields', choice.columns.map((c) => fieldNames[c]).join(',')]);
+  if (choice.columns.length > 0)
+    pairs.push(['fields', choice.columns.map((c) => fieldNames[c]).join(',')]);
   return '#' + encodePairs(pairs);
 }
 

@@ -30,8 +30,13 @@ self.onmessage = async (event) => {
       }
       const progress = batch.progress();
       self.postMessage(
-        { bytes: fed.bytes, rowsDone: progress.rowsDone, bytesDone: offset + piece.length, totalBytes: file.size,
-          seconds: (performance.now() - started) / 1000 },
+        {
+          bytes: fed.bytes,
+          rowsDone: progress.rowsDone,
+          bytesDone: offset + piece.length,
+          totalBytes: file.size,
+          seconds: (performance.now() - started) / 1000,
+        },
         [fed.bytes.buffer],
       );
     }
@@ -41,8 +46,15 @@ self.onmessage = async (event) => {
       return;
     }
     self.postMessage(
-      { bytes: end.bytes, done: true, summary: end.summary, rowsRead: end.rowsRead, assessed: end.assessed,
-        withErrors: end.withErrors, seconds: (performance.now() - started) / 1000 },
+      {
+        bytes: end.bytes,
+        done: true,
+        summary: end.summary,
+        rowsRead: end.rowsRead,
+        assessed: end.assessed,
+        withErrors: end.withErrors,
+        seconds: (performance.now() - started) / 1000,
+      },
       [end.bytes.buffer],
     );
   } catch (error) {

@@ -7,7 +7,8 @@
 const $ = (id) => document.getElementById(id);
 
 function workerUrl() {
-  const source = vovazedCoreSource.toString() + '\nvar VovazedCore = vovazedCoreSource();\n' + WORKER_SOURCE;
+  const source =
+    vovazedCoreSource.toString() + '\nvar VovazedCore = vovazedCoreSource();\n' + WORKER_SOURCE;
   return URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
 }
 
@@ -43,7 +44,11 @@ export class BatchPanel {
       this.failed(worker, 'Posudzovanie zlyhalo: ' + (event.message || 'chyba vo vlákne'));
     };
     // The worker's core sees the coefficients and the user's tables this one has.
-    worker.postMessage({ file, coefficients: this.core.coefficientText(), tables: this.core.userTableFiles() });
+    worker.postMessage({
+      file,
+      coefficients: this.core.coefficientText(),
+      tables: this.core.userTableFiles(),
+    });
     $('b-progress').value = 0;
     $('b-status').textContent = 'Posudzuje sa súbor „' + file.name + '“ …';
     $('b-progress-box').hidden = false;
@@ -54,19 +59,36 @@ export class BatchPanel {
 
   received(worker, message) {
     if (worker !== this.worker) return;
-    if (message.error) return this.failed(worker, 'Súbor „' + this.file.name + '“ sa nedá posúdiť: ' + message.error);
+    if (message.error)
+      return this.failed(
+        worker,
+        'Súbor „' + this.file.name + '“ sa nedá posúdiť: ' + message.error,
+      );
     if (message.bytes && message.bytes.length > 0) this.parts.push(new Blob([message.bytes]));
-    const rate = message.seconds > 0 ? Math.round((message.rowsDone ?? message.rowsRead) / message.seconds) : 0;
+    const rate =
+      message.seconds > 0
+        ? Math.round((message.rowsDone ?? message.rowsRead) / message.seconds)
+        : 0;
     if (!message.done) {
-      $('b-progress').value = message.totalBytes > 0 ? Math.round((1000 * message.bytesDone) / message.totalBytes) : 0;
-      $('b-status').textContent = 'Posúdené porasty: ' + message.rowsDone + ' (' + rate + ' porastov/s)';
+      $('b-progress').value =
+        message.totalBytes > 0 ? Math.round((1000 * message.bytesDone) / message.totalBytes) : 0;
+      $('b-status').textContent =
+        'Posúdené porasty: ' + message.rowsDone + ' (' + rate + ' porastov/s)';
       return;
     }
     const result = new Blob(this.parts, { type: 'text/csv' });
     this.stop();
     $('b-progress').value = 1000;
     $('b-status').textContent =
-      'Hotovo: ' + message.rowsRead + ' porastov za ' + message.seconds.toFixed(1).replace('.', ',') + ' s (' + rate + ' porastov/s); výsledok sa stiahne ako „' + resultName(this.file) + '“.';
+      'Hotovo: ' +
+      message.rowsRead +
+      ' porastov za ' +
+      message.seconds.toFixed(1).replace('.', ',') +
+      ' s (' +
+      rate +
+      ' porastov/s); výsledok sa stiahne ako „' +
+      resultName(this.file) +
+      '“.';
     this.showSummary(message.summary);
     this.download(result, resultName(this.file), 'text/csv');
   }

@@ -3,7 +3,16 @@
 // [age, value] points; a gap between segments stays a gap.
 import uPlot from 'uplot';
 
-const kColours = ['#1b6ca8', '#c0392b', '#2e8b57', '#8e44ad', '#d35400', '#16a085', '#7f8c8d', '#b8860b'];
+const kColours = [
+  '#1b6ca8',
+  '#c0392b',
+  '#2e8b57',
+  '#8e44ad',
+  '#d35400',
+  '#16a085',
+  '#7f8c8d',
+  '#b8860b',
+];
 
 // Values at the given ages, null where no segment has a point.
 function aligned(ages, segments) {
@@ -47,7 +56,9 @@ export function setDecimalMark(mark) {
 }
 
 function ticks(u, values) {
-  return values.map((v) => (v === null ? '' : String(+v.toPrecision(12)).replace('.', decimalMark)));
+  return values.map((v) =>
+    v === null ? '' : String(+v.toPrecision(12)).replace('.', decimalMark),
+  );
 }
 
 function axes(xLabel, yLabel) {
@@ -110,7 +121,8 @@ export function showFan(container, fan, stand, standLabel, ageCaption) {
   untrack(container);
   container.replaceChildren();
   const ageSet = new Set();
-  for (const c of fan.classes) for (const segment of c.segments) for (const [age] of segment) ageSet.add(age);
+  for (const c of fan.classes)
+    for (const segment of c.segments) for (const [age] of segment) ageSet.add(age);
   for (const segment of fan.standCurve) for (const [age] of segment) ageSet.add(age);
   if (stand) ageSet.add(stand.age);
   const ages = [...ageSet].sort((a, b) => a - b);
@@ -120,11 +132,24 @@ export function showFan(container, fan, stand, standLabel, ageCaption) {
   const series = [{ label: ageCaption }];
   for (const c of fan.classes) {
     data.push(aligned(ages, c.segments));
-    series.push({ label: 'Bonita ' + c.siteIndex, stroke: '#8a9bb0', width: 1, spanGaps: true, points: { show: false } });
+    series.push({
+      label: 'Bonita ' + c.siteIndex,
+      stroke: '#8a9bb0',
+      width: 1,
+      spanGaps: true,
+      points: { show: false },
+    });
   }
   if (fan.standCurve.length > 0) {
     data.push(aligned(ages, fan.standCurve));
-    series.push({ label: standLabel, stroke: '#c0392b', width: 2, dash: [8, 5], spanGaps: true, points: { show: false } });
+    series.push({
+      label: standLabel,
+      stroke: '#c0392b',
+      width: 2,
+      dash: [8, 5],
+      spanGaps: true,
+      points: { show: false },
+    });
   }
   if (stand) {
     data.push(ages.map((age) => (age === stand.age ? stand.height : null)));

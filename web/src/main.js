@@ -15,15 +15,24 @@ const $ = (id) => document.getElementById(id);
 const state = {
   core: null,
   catalogue: [],
-  tables: [],  // the installed yield tables, as `tables list` lists them
-  refusedTables: [],  // kept by the browser but refused now: { name, error }
+  tables: [], // the installed yield tables, as `tables list` lists them
+  refusedTables: [], // kept by the browser but refused now: { name, error }
   fields: [],
   limits: null,
   mark: 'point',
   view: 'table',
   table: { species: 1, siteIndex: 30, level: 0, startAge: 5, periods: 35, columns: [] },
   // table: a yield table's name, in place of species and level; '' for none.
-  stand: { species: 1, table: '', level: 0, age: '60', heightKind: 'mean', height: '24', basalOn: false, basal: '' },
+  stand: {
+    species: 1,
+    table: '',
+    level: 0,
+    age: '60',
+    heightKind: 'mean',
+    height: '24',
+    basalOn: false,
+    basal: '',
+  },
   tableAddressError: null,
   standAddressError: null,
 };
@@ -61,7 +70,12 @@ function fileSafe(text) {
 }
 
 function remember() {
-  storage.saveInputs({ mark: state.mark, view: state.view, table: state.table, stand: state.stand });
+  storage.saveInputs({
+    mark: state.mark,
+    view: state.view,
+    table: state.table,
+    stand: state.stand,
+  });
 }
 
 function fillSpecies(select, selected) {
@@ -90,7 +104,11 @@ function updateAddress() {
   let hash = '';
   if (state.view === 'table') {
     const species = speciesByCode(state.table.species);
-    hash = tableAddress(state.table, species ? species.name : '', state.fields.map((f) => f.name));
+    hash = tableAddress(
+      state.table,
+      species ? species.name : '',
+      state.fields.map((f) => f.name),
+    );
   } else if (state.view === 'assess') {
     const species = speciesByCode(state.stand.species);
     hash = standAddress({
@@ -181,7 +199,14 @@ function setUpTabs() {
     });
     tab.addEventListener('keydown', (event) => {
       const step = { ArrowRight: 1, ArrowLeft: -1 }[event.key];
-      const to = event.key === 'Home' ? 0 : event.key === 'End' ? kViews.length - 1 : step ? (i + step + kViews.length) % kViews.length : null;
+      const to =
+        event.key === 'Home'
+          ? 0
+          : event.key === 'End'
+            ? kViews.length - 1
+            : step
+              ? (i + step + kViews.length) % kViews.length
+              : null;
       if (to === null) return;
       event.preventDefault();
       setMessage('');
@@ -232,7 +257,9 @@ function tableFormToState() {
     level: Number($('t-level').value),
     startAge: Number($('t-start-age').value),
     periods: Number($('t-periods').value),
-    columns: [...$('t-characteristics').querySelectorAll('input:checked')].map((box) => Number(box.value)),
+    columns: [...$('t-characteristics').querySelectorAll('input:checked')].map((box) =>
+      Number(box.value),
+    ),
   };
   // Every characteristic chosen is the same as none chosen: all of them.
   if (state.table.columns.length === state.fields.length - 1) state.table.columns = [];
@@ -253,12 +280,13 @@ function stateToTableForm() {
 }
 
 function updateCharacteristicsSummary() {
-  const chosen = state.table.columns.length === 0 ? state.fields.length - 1 : state.table.columns.length;
+  const chosen =
+    state.table.columns.length === 0 ? state.fields.length - 1 : state.table.columns.length;
   $('t-characteristics-summary').textContent =
     'Charakteristiky pre výpis (' + chosen + ' z ' + (state.fields.length - 1) + ')';
 }
 
-let currentTable = null;  // the shown table's choice, for its downloads
+let currentTable = null; // the shown table's choice, for its downloads
 
 function tableReason(text) {
   currentTable = null;
@@ -321,7 +349,8 @@ function renderTable() {
   // The charts after the table has been painted; only those of the latest table.
   const drawn = ++chartRequest;
   setTimeout(() => {
-    if (drawn === chartRequest) showSeriesCharts($('t-charts'), result.panels, result.ages, state.fields[0].caption);
+    if (drawn === chartRequest)
+      showSeriesCharts($('t-charts'), result.panels, result.ages, state.fields[0].caption);
   }, 0);
 }
 
@@ -367,7 +396,11 @@ function setUpTable() {
     const result = state.core.seriesCsv(currentTable, state.mark);
     if (result.error) return tableReason(result.error);
     const species = speciesByCode(currentTable.species);
-    download(result.bytes, fileSafe(species.name + ' bonita ' + currentTable.siteIndex) + '.csv', 'text/csv');
+    download(
+      result.bytes,
+      fileSafe(species.name + ' bonita ' + currentTable.siteIndex) + '.csv',
+      'text/csv',
+    );
   });
   $('t-book').addEventListener('click', () => {
     const species = speciesByCode(state.table.species);
@@ -416,7 +449,8 @@ function fillStandChoice(select) {
     ...state.tables.map((t) => {
       const option = document.createElement('option');
       option.value = kTablePrefix + t.name;
-      option.textContent = t.note + (t.species ? ' (' + t.species + ')' : '') + (t.user ? ' – vlastná' : '');
+      option.textContent =
+        t.note + (t.species ? ' (' + t.species + ')' : '') + (t.user ? ' – vlastná' : '');
       option.title = [t.title, t.classSystem, t.origin].filter(Boolean).join('\n');
       return option;
     }),
@@ -492,7 +526,11 @@ function renderStand() {
   const s = state.stand;
   const top = state.core.topHeightOffered({ species: s.species, level: s.level, table: s.table });
   $('a-top').disabled = !top;
-  $('a-top').parentElement.title = top ? '' : s.table ? 'Tabuľka nedáva hornú výšku.' : 'Model nedáva pre túto drevinu hornú výšku.';
+  $('a-top').parentElement.title = top
+    ? ''
+    : s.table
+      ? 'Tabuľka nedáva hornú výšku.'
+      : 'Model nedáva pre túto drevinu hornú výšku.';
   if (!top && s.heightKind === 'top') {
     s.heightKind = 'mean';
     $('a-mean').checked = true;
@@ -506,13 +544,22 @@ function renderStand() {
     height: numberOrNull(s.height),
   };
   if (s.basalOn) input.basalArea = numberOrNull(s.basal);
-  const result = state.standAddressError ? { error: state.standAddressError } : state.core.assess(input, state.mark);
+  const result = state.standAddressError
+    ? { error: state.standAddressError }
+    : state.core.assess(input, state.mark);
 
   const reason = $('a-reason');
   const values = $('a-values').tBodies[0];
   if (result.error) {
     // No figure of an earlier stand may stay on screen.
-    for (const id of ['a-site-index', 'a-class', 'a-stocking', 'a-stocking-remark', 'a-tabulated', 'a-class-system'])
+    for (const id of [
+      'a-site-index',
+      'a-class',
+      'a-stocking',
+      'a-stocking-remark',
+      'a-tabulated',
+      'a-class-system',
+    ])
       $(id).textContent = '';
     values.replaceChildren();
     show($('a-result'), false);
@@ -548,9 +595,16 @@ function renderStand() {
     );
   }
   const standPoint =
-    result.error || input.age === null || input.height === null ? null : { age: input.age, height: input.height };
-  showFan($('a-fan'), result.fan || { classes: [], standCurve: [], axis: '' }, standPoint,
-    result.error ? '' : 'porast (bonita ' + result.siteIndex + ')', state.fields[0].caption);
+    result.error || input.age === null || input.height === null
+      ? null
+      : { age: input.age, height: input.height };
+  showFan(
+    $('a-fan'),
+    result.fan || { classes: [], standCurve: [], axis: '' },
+    standPoint,
+    result.error ? '' : 'porast (bonita ' + result.siteIndex + ')',
+    state.fields[0].caption,
+  );
 }
 
 function onStandInput() {
@@ -606,11 +660,13 @@ function renderTables() {
       name.scope = 'row';
       name.textContent = t.name;
       name.title = t.title;
-      const cells = [t.species || '–', t.origin || '–', t.columns.join(' '), t.classSystem].map((text) => {
-        const td = document.createElement('td');
-        td.textContent = text;
-        return td;
-      });
+      const cells = [t.species || '–', t.origin || '–', t.columns.join(' '), t.classSystem].map(
+        (text) => {
+          const td = document.createElement('td');
+          td.textContent = text;
+          return td;
+        },
+      );
       const own = document.createElement('td');
       if (t.user) {
         const remove = document.createElement('button');
@@ -643,7 +699,8 @@ function renderTables() {
 async function addTableFile(file) {
   const bytes = new Uint8Array(await file.slice(0, state.limits.maxTableBytes + 1).arrayBuffer());
   let result = state.core.installTable(bytes, file.name, false);
-  if (result.replace && window.confirm(result.question)) result = state.core.installTable(bytes, file.name, true);
+  if (result.replace && window.confirm(result.question))
+    result = state.core.installTable(bytes, file.name, true);
   if (result.error) {
     tableMessage(result.error);
     return;
@@ -653,9 +710,18 @@ async function addTableFile(file) {
   const name = result.name;
   try {
     await storage.saveTable({ name, bytes, file: file.name });
-    tableMessage('Tabuľka „' + name + '“ je pridaná a prehliadač si ju zapamätá; v Bonitácii ju nájdete ako „tabuľková: ' + name + '“.', true);
+    tableMessage(
+      'Tabuľka „' +
+        name +
+        '“ je pridaná a prehliadač si ju zapamätá; v Bonitácii ju nájdete ako „tabuľková: ' +
+        name +
+        '“.',
+      true,
+    );
   } catch (error) {
-    tableMessage('Tabuľka „' + name + '“ sa použije, ale prehliadač si ju nezapamätá: ' + error.message);
+    tableMessage(
+      'Tabuľka „' + name + '“ sa použije, ale prehliadač si ju nezapamätá: ' + error.message,
+    );
   }
 }
 
@@ -687,7 +753,7 @@ async function useStoredTables() {
   try {
     stored = await storage.loadTables();
   } catch {
-    return;  // no storage: only the shipped tables
+    return; // no storage: only the shipped tables
   }
   for (const record of stored) {
     const result = state.core.useStoredTable(record.name, record.bytes);
@@ -735,9 +801,17 @@ async function installCoefficientFile(file) {
     const stored = await storage.loadCoefficients().catch(() => null);
     const files = stored && Array.isArray(stored.files) ? stored.files : [];
     await storage.saveCoefficients({ text: result.text, files: [...files, file.name] });
-    coefficientMessage('Koeficienty zo súboru „' + file.name + '“ sú nainštalované a prehliadač si ich zapamätá.', true);
+    coefficientMessage(
+      'Koeficienty zo súboru „' + file.name + '“ sú nainštalované a prehliadač si ich zapamätá.',
+      true,
+    );
   } catch (error) {
-    coefficientMessage('Koeficienty zo súboru „' + file.name + '“ sa použijú, ale prehliadač ich nezapamätá: ' + error.message);
+    coefficientMessage(
+      'Koeficienty zo súboru „' +
+        file.name +
+        '“ sa použijú, ale prehliadač ich nezapamätá: ' +
+        error.message,
+    );
   }
 }
 
@@ -765,7 +839,7 @@ async function useStoredCoefficients() {
   try {
     stored = await storage.loadCoefficients();
   } catch {
-    return;  // no storage: only the built-in coefficients
+    return; // no storage: only the built-in coefficients
   }
   if (!stored) return;
   const result = state.core.useStoredCoefficients(stored.text);
@@ -789,8 +863,19 @@ function restoreInputs() {
   if (saved.table && typeof saved.table === 'object') {
     const t = saved.table;
     const ok = (v) => Number.isInteger(v);
-    if ([t.species, t.siteIndex, t.level, t.startAge, t.periods].every(ok) && Array.isArray(t.columns) && t.columns.every(ok))
-      state.table = { species: t.species, siteIndex: t.siteIndex, level: t.level, startAge: t.startAge, periods: t.periods, columns: t.columns };
+    if (
+      [t.species, t.siteIndex, t.level, t.startAge, t.periods].every(ok) &&
+      Array.isArray(t.columns) &&
+      t.columns.every(ok)
+    )
+      state.table = {
+        species: t.species,
+        siteIndex: t.siteIndex,
+        level: t.level,
+        startAge: t.startAge,
+        periods: t.periods,
+        columns: t.columns,
+      };
   }
   if (saved.stand && typeof saved.stand === 'object') {
     const s = saved.stand;
@@ -815,7 +900,8 @@ function showLabels(labels) {
     element.textContent = labels[element.dataset.label] + (unit ? ' [' + unit + ']' : '') + ':';
   }
   for (const select of [$('t-level'), $('a-level')])
-    for (const option of select.options) option.textContent = labels.tablesText[Number(option.value)];
+    for (const option of select.options)
+      option.textContent = labels.tablesText[Number(option.value)];
 }
 
 async function start() {
@@ -858,10 +944,12 @@ async function start() {
   if (!state.tableAddressError && !state.standAddressError) updateAddress();
   remember();
   document.documentElement.dataset.ready = 'true';
-  performance.mark('vovazed-ready');  // the first view shown (web/bench/figures.mjs reads it)
+  performance.mark('vovazed-ready'); // the first view shown (web/bench/figures.mjs reads it)
 }
 
 start().catch((error) => {
   show($('loading'), false);
-  setMessage('Stránka sa nedá spustiť: ' + (error && error.message ? error.message : String(error)));
+  setMessage(
+    'Stránka sa nedá spustiť: ' + (error && error.message ? error.message : String(error)),
+  );
 });

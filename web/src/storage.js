@@ -25,7 +25,7 @@ export function saveInputs(inputs) {
 const kDatabase = 'vovazed-ider';
 const kStore = 'coefficients';
 const kRecord = 'installed';
-const kTables = 'tables';  // the user's yield tables by name: { name, bytes, file }
+const kTables = 'tables'; // the user's yield tables by name: { name, bytes, file }
 
 function openDatabase() {
   return new Promise((resolve, reject) => {
@@ -37,7 +37,8 @@ function openDatabase() {
     const request = indexedDB.open(kDatabase, 2);
     request.onupgradeneeded = () => {
       const db = request.result;
-      for (const store of [kStore, kTables]) if (!db.objectStoreNames.contains(store)) db.createObjectStore(store);
+      for (const store of [kStore, kTables])
+        if (!db.objectStoreNames.contains(store)) db.createObjectStore(store);
     };
     request.onsuccess = () => resolve(request.result);
     request.onerror = () => reject(request.error);
@@ -76,7 +77,9 @@ export function removeCoefficients() {
 // The user's yield tables: [{ name, bytes (Uint8Array), file }], by name.
 export async function loadTables() {
   const records = await transact(kTables, 'readonly', (store) => store.getAll());
-  return (records || []).filter((r) => r && typeof r.name === 'string' && r.bytes instanceof Uint8Array);
+  return (records || []).filter(
+    (r) => r && typeof r.name === 'string' && r.bytes instanceof Uint8Array,
+  );
 }
 
 export function saveTable(record) {

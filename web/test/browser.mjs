@@ -7,7 +7,11 @@ import path from 'node:path';
 import { chromium } from 'playwright-core';
 import { site } from './support.mjs';
 
-const kTypes = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.css': 'text/css; charset=utf-8' };
+const kTypes = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+};
 
 // Serves the site folder on a free port of 127.0.0.1.
 export async function startServer() {
@@ -18,11 +22,16 @@ export async function startServer() {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream' });
+    response.writeHead(200, {
+      'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
+    });
     fs.createReadStream(file).pipe(response);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) };
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close: () => new Promise((r) => server.close(r)),
+  };
 }
 
 export const fileUrl = 'file://' + path.join(site, 'index.html');
@@ -45,7 +54,12 @@ export async function launch() {
     ],
   });
   return {
-    newContext: () => browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 900 }, locale: 'en-US' }),
+    newContext: () =>
+      browser.newContext({
+        acceptDownloads: true,
+        viewport: { width: 1280, height: 900 },
+        locale: 'en-US',
+      }),
     async close() {
       await browser.close();
       fs.rmSync(downloads, { recursive: true, force: true });
@@ -59,12 +73,16 @@ export async function open(context, base, hash = '') {
   const page = await context.newPage();
   const problems = [];
   page.on('console', (m) => {
-    if (m.type() === 'error' || m.type() === 'warning') problems.push(`console ${m.type()}: ${m.text()}`);
+    if (m.type() === 'error' || m.type() === 'warning')
+      problems.push(`console ${m.type()}: ${m.text()}`);
   });
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
-  const allowed = base.startsWith('file:') ? ['file://' + site + '/', 'data:', 'blob:'] : [base, 'data:', 'blob:'];
+  const allowed = base.startsWith('file:')
+    ? ['file://' + site + '/', 'data:', 'blob:']
+    : [base, 'data:', 'blob:'];
   page.on('request', (r) => {
-    if (!allowed.some((prefix) => r.url().startsWith(prefix))) problems.push(`request outside the folder: ${r.url()}`);
+    if (!allowed.some((prefix) => r.url().startsWith(prefix)))
+      problems.push(`request outside the folder: ${r.url()}`);
   });
   await page.goto(base.endsWith('/') ? base + hash : base + hash);
   await page.waitForSelector('html[data-ready]', { timeout: 30000 });
@@ -74,6 +92,9 @@ export async function open(context, base, hash = '') {
 
 // The bytes of the download the action starts.
 export async function downloadOf(page, action) {
-  const [download] = await Promise.all([page.waitForEvent('download', { timeout: 120000 }), action()]);
+  const [download] = await Promise.all([
+    page.waitForEvent('download', { timeout: 120000 }),
+    action(),
+  ]);
   return { name: download.suggestedFilename(), bytes: fs.readFileSync(await download.path()) };
 }

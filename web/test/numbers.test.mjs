@@ -15,7 +15,14 @@ function allSeries(catalogue) {
     if (!s.computable) continue;
     for (const level of s.differentiated ? [0, 1, 2, 3] : [0])
       for (let site = s.minSiteIndex; site <= s.maxSiteIndex; ++site)
-        jobs.push({ species: s.code, siteIndex: site, level, startAge: 5, periods: 35, columns: [] });
+        jobs.push({
+          species: s.code,
+          siteIndex: site,
+          level,
+          startAge: 5,
+          periods: 35,
+          columns: [],
+        });
   }
   return jobs;
 }
@@ -42,7 +49,9 @@ for (const [name, coefficients] of [
     const jobs = allSeries(core.catalogue());
     assert.ok(jobs.length > (coefficients ? 600 : 150), `${jobs.length} series`);
     let cells = 0;
-    let worst = 0, identical = 0, exactCells = 0;
+    let worst = 0,
+      identical = 0,
+      exactCells = 0;
     const differences = [];
     await inParallel(jobs, width, async (choice) => {
       const [csv, json] = await Promise.all([
@@ -55,11 +64,14 @@ for (const [name, coefficients] of [
       const ours = Buffer.from(mine.bytes).toString('utf8').split('\r\n');
       assert.equal(ours.length, theirs.length);
       for (let line = 2; line < ours.length; ++line) {
-        const a = ours[line].split(','), b = theirs[line].split(',');
+        const a = ours[line].split(','),
+          b = theirs[line].split(',');
         for (let i = 0; i < b.length; ++i) {
           ++cells;
           if (a[i] !== b[i] && differences.length < 10)
-            differences.push(`${JSON.stringify(choice)} row ${line - 2} column ${i}: ${a[i]} != ${b[i]}`);
+            differences.push(
+              `${JSON.stringify(choice)} row ${line - 2} column ${i}: ${a[i]} != ${b[i]}`,
+            );
         }
       }
       // Full precision, reported only: how far the two builds' figures lie apart.

@@ -11,11 +11,42 @@ import path from 'node:path';
 import { after, afterEach, before, describe, test } from 'node:test';
 import { promisify } from 'node:util';
 import { downloadOf, fileUrl, launch, open, startServer } from './browser.mjs';
-import { cli, cliHome, makeInventory, runCli, runCliStatus, tableText, testBlocks } from './support.mjs';
+import {
+  cli,
+  cliHome,
+  makeInventory,
+  runCli,
+  runCliStatus,
+  tableText,
+  testBlocks,
+} from './support.mjs';
 
-const kFields = ['VEK', 'HH_ZP', 'HS_ZP', 'DS_ZP', 'N_ZP', 'G_ZP', 'V_KSK_ZP', 'V_SSK_ZP', 'V_HBK_ZP',
-  'F_HBK_ZP', 'HS_HP', 'DS_HP', 'N_HP', 'G_HP', 'V_HBK_HP', 'BP_HBK_HP', 'HS_PP', 'DS_PP', 'N_PP',
-  'V_HBK_PP', 'SUM_HBK_PP', 'COP_HBK', 'CBP', 'CPP'];
+const kFields = [
+  'VEK',
+  'HH_ZP',
+  'HS_ZP',
+  'DS_ZP',
+  'N_ZP',
+  'G_ZP',
+  'V_KSK_ZP',
+  'V_SSK_ZP',
+  'V_HBK_ZP',
+  'F_HBK_ZP',
+  'HS_HP',
+  'DS_HP',
+  'N_HP',
+  'G_HP',
+  'V_HBK_HP',
+  'BP_HBK_HP',
+  'HS_PP',
+  'DS_PP',
+  'N_PP',
+  'V_HBK_PP',
+  'SUM_HBK_PP',
+  'COP_HBK',
+  'CBP',
+  'CPP',
+];
 const kDecimals = [0, 1, 1, 1, 0, 1, 0, 0, 0, 3, 1, 1, 0, 1, 0, 1, 1, 1, 0, 0, 0, 0, 1, 1];
 const kTableLink = '#species=Smrek&site_index=30&level=2&start_age=5&periods=35';
 const kStandLink = '#assess&species=Smrek&age=60&mean_height=24&basal_area=38';
@@ -73,20 +104,33 @@ async function shownTable(page) {
   return page.evaluate(() => ({
     names: [...document.querySelectorAll('#t-table thead th')].map((th) => th.dataset.field),
     titles: [...document.querySelectorAll('#t-table thead th')].map((th) => th.title),
-    rows: [...document.querySelectorAll('#t-table tbody tr')].map((tr) => [...tr.cells].map((c) => c.textContent)),
+    rows: [...document.querySelectorAll('#t-table tbody tr')].map((tr) =>
+      [...tr.cells].map((c) => c.textContent),
+    ),
   }));
 }
 
 function expectedRows(json, mark) {
   return json.map((row) =>
-    kFields.map((name, c) => (c > 0 && !(row[name] > 0) ? '–' : tableText(row[name], kDecimals[c], mark))),
+    kFields.map((name, c) =>
+      c > 0 && !(row[name] > 0) ? '–' : tableText(row[name], kDecimals[c], mark),
+    ),
   );
 }
 
 describe('growth table', () => {
   test('the deep link shows every cell as the command line computes it, rounded as the grid shows it', async () => {
     const page = await open(await fresh(), server.url, kTableLink);
-    const json = await cliJson(['--species', 'Smrek', '--site-index', '30', '--level', '2', '--format', 'json']);
+    const json = await cliJson([
+      '--species',
+      'Smrek',
+      '--site-index',
+      '30',
+      '--level',
+      '2',
+      '--format',
+      'json',
+    ]);
     const shown = await shownTable(page);
     assert.deepEqual(shown.names, kFields);
     assert.equal(shown.titles[1], 'horná výška ZP [m]');
@@ -94,7 +138,9 @@ describe('growth table', () => {
     assert.equal(shown.rows.length, 35);
     assert.deepEqual(shown.rows, expectedRows(json, '.'));
     assert.match(await page.textContent('#t-heading'), /Drevina: Smrek\s+Bonita: 30\s+ZU: 2/);
-    await page.waitForFunction(() => document.querySelectorAll('#t-charts figure canvas').length === 7);
+    await page.waitForFunction(
+      () => document.querySelectorAll('#t-charts figure canvas').length === 7,
+    );
 
     await page.check('#decimal-comma');
     assert.deepEqual((await shownTable(page)).rows, expectedRows(json, ','));
@@ -114,7 +160,16 @@ describe('growth table', () => {
 
     const book = await downloadOf(page, () => page.click('#t-book'));
     const bookFile = path.join(scratch, 'book.csv');
-    await runCli(['book', '--species', 'Smrek', '--level', '2', '--decimal-comma', '--csv', bookFile]);
+    await runCli([
+      'book',
+      '--species',
+      'Smrek',
+      '--level',
+      '2',
+      '--decimal-comma',
+      '--csv',
+      bookFile,
+    ]);
     assert.deepEqual(book.bytes, fs.readFileSync(bookFile));
     assert.deepEqual(page.problems, []);
     await page.close();
@@ -128,7 +183,18 @@ describe('growth table', () => {
     await page.dispatchEvent('#t-periods', 'change');
     assert.equal(await page.locator('#t-table tbody tr').count(), 10);
     assert.match(page.url(), /#species=Smrek&site_index=24&level=2&start_age=5&periods=10$/);
-    const json = await cliJson(['--species', 'Smrek', '--site-index', '24', '--level', '2', '--periods', '10', '--format', 'json']);
+    const json = await cliJson([
+      '--species',
+      'Smrek',
+      '--site-index',
+      '24',
+      '--level',
+      '2',
+      '--periods',
+      '10',
+      '--format',
+      'json',
+    ]);
     assert.deepEqual((await shownTable(page)).rows, expectedRows(json, '.'));
     await page.close();
 
@@ -150,7 +216,10 @@ describe('growth table', () => {
       ['#species=Smrek&site_index=3%ZZ', /nie je platne zakódovaná/],
       ['#assess&species=Smrek&age=abc&mean_height=24', /Vek „abc“ nie je celý počet rokov/],
       ['#assess&species=Smrek&age=60&mean_height=24&top_height=27', /stredná aj horná výška/],
-      ['#assess&table=fichte-bayrn&age=60&mean_height=24', /fichte-bayrn.*žiadna nainštalovaná tabuľka nemá tento názov; nainštalované \(73\)/],
+      [
+        '#assess&table=fichte-bayrn&age=60&mean_height=24',
+        /fichte-bayrn.*žiadna nainštalovaná tabuľka nemá tento názov; nainštalované \(77\)/,
+      ],
       ['#assess&species=Smrek&table=fichte-bayern&age=60&mean_height=24', /drevina aj tabuľka/],
       ['#assess&table=fichte-bayern&level=2&age=60&mean_height=24', /nemá zásobové úrovne/],
     ];
@@ -181,7 +250,13 @@ describe('growth table', () => {
       header: getComputedStyle(document.querySelector('#t-table thead')).display,
       page: getComputedStyle(document.querySelector('#t-result')).page,
     }));
-    assert.deepEqual(layout, { title: 'block', form: 'none', charts: 'none', header: 'table-header-group', page: 'wide' });
+    assert.deepEqual(layout, {
+      title: 'block',
+      form: 'none',
+      charts: 'none',
+      header: 'table-header-group',
+      page: 'wide',
+    });
     // The page's own size: A4, landscape for the wide table.
     const a4 = scratchFile('a4.pdf', await page.pdf({ preferCSSPageSize: true }));
     const info = (await promisify(execFile)('pdfinfo', [a4])).stdout;
@@ -192,10 +267,13 @@ describe('growth table', () => {
     assert.match(a4Text, /Drevina: Smrek\s+Bonita: 30\s+ZU: 2/);
     // Rows made taller run the table over pages, each with its column titles.
     await page.evaluate(() => {
-      for (const cell of document.querySelectorAll('#t-table tbody td')) cell.style.paddingTop = '18px';
+      for (const cell of document.querySelectorAll('#t-table tbody td'))
+        cell.style.paddingTop = '18px';
     });
     const tall = scratchFile('tall.pdf', await page.pdf({ preferCSSPageSize: true }));
-    const pages = (await promisify(execFile)('pdftotext', ['-layout', tall, '-'])).stdout.split('\f').filter((p) => p.trim());
+    const pages = (await promisify(execFile)('pdftotext', ['-layout', tall, '-'])).stdout
+      .split('\f')
+      .filter((p) => p.trim());
     assert.ok(pages.length > 1, `${pages.length} pages`);
     for (const text of pages) {
       assert.match(text, /VEK/);
@@ -212,7 +290,10 @@ async function assertShowsAssessment(page, args, home) {
   const json = await cliJson(['assess', ...args, '--format', 'json'], home);
   const shown = await page.evaluate(() =>
     Object.fromEntries(
-      [...document.querySelectorAll('#a-result [data-field]')].map((e) => [e.dataset.field, e.hidden ? null : e.textContent]),
+      [...document.querySelectorAll('#a-result [data-field]')].map((e) => [
+        e.dataset.field,
+        e.hidden ? null : e.textContent,
+      ]),
     ),
   );
   const expected = {
@@ -225,35 +306,57 @@ async function assertShowsAssessment(page, args, home) {
   let fields = kFields;
   if (json.table !== undefined) {
     const given = args.indexOf('--table');
-    const shown = (await runCli(['tables', 'show', given >= 0 ? args[given + 1] : json.table], { home })).toString('utf8');
+    const shown = (
+      await runCli(['tables', 'show', given >= 0 ? args[given + 1] : json.table], { home })
+    ).toString('utf8');
     const header = /^ *BONITA +VEK +(.*)$/m.exec(shown)[1].trim().split(/ +/);
     fields = kFields.filter((name, c) => c === 0 || header.includes(name));
     assert.ok(fields.length > 2 && fields.length < kFields.length, fields.join(' '));
   }
   kFields.forEach((name, c) => {
-    if (fields.includes(name)) expected[name] = json.values[name] === null ? '–' : tableText(json.values[name], kDecimals[c]);
+    if (fields.includes(name))
+      expected[name] =
+        json.values[name] === null ? '–' : tableText(json.values[name], kDecimals[c]);
   });
   const table = (await runCli(['assess', ...args, '--format', 'table'], { home })).toString('utf8');
   expected.stocking_remark = /^Zakmenenie:\s+\S+(?: \((.*)\))?$/m.exec(table)[1] ?? '';
   assert.deepEqual(shown, expected);
   const lines = table.split('\n');
   for (const label of await page.locator('#a-result dt:visible').allTextContents())
-    assert.ok(lines.some((line) => line.startsWith(label)), `${label} as in the command line`);
+    assert.ok(
+      lines.some((line) => line.startsWith(label)),
+      `${label} as in the command line`,
+    );
   // On a yield table, the class system as the command line names it.
   if (json.table !== undefined) {
     const system = await page.textContent('#a-class-system');
-    assert.ok(lines.some((line) => line.startsWith('Bonitný systém:') && line.endsWith(' ' + system)), system);
+    assert.ok(
+      lines.some((line) => line.startsWith('Bonitný systém:') && line.endsWith(' ' + system)),
+      system,
+    );
   }
   assert.ok(await page.isVisible('#a-fan canvas'));
 }
 
 describe('stand assessment', () => {
   const standCases = [
-    [kStandLink, ['--species', 'Smrek', '--age', '60', '--mean-height', '24', '--basal-area', '38']],
-    ['#assess&species=Smrek&level=2&age=85&top_height=31.5', ['--species', 'Smrek', '--level', '2', '--age', '85', '--top-height', '31.5']],
-    ['#assess&species=agat&age=42&mean_height=17.3&basal_area=21.5', ['--species', 'Agát', '--age', '42', '--mean-height', '17.3', '--basal-area', '21.5']],
+    [
+      kStandLink,
+      ['--species', 'Smrek', '--age', '60', '--mean-height', '24', '--basal-area', '38'],
+    ],
+    [
+      '#assess&species=Smrek&level=2&age=85&top_height=31.5',
+      ['--species', 'Smrek', '--level', '2', '--age', '85', '--top-height', '31.5'],
+    ],
+    [
+      '#assess&species=agat&age=42&mean_height=17.3&basal_area=21.5',
+      ['--species', 'Agát', '--age', '42', '--mean-height', '17.3', '--basal-area', '21.5'],
+    ],
     // Stocked above what the tables describe: a remark with numbers.
-    ['#assess&species=Smrek&age=60&mean_height=24&basal_area=90', ['--species', 'Smrek', '--age', '60', '--mean-height', '24', '--basal-area', '90']],
+    [
+      '#assess&species=Smrek&age=60&mean_height=24&basal_area=90',
+      ['--species', 'Smrek', '--age', '60', '--mean-height', '24', '--basal-area', '90'],
+    ],
   ];
   for (const [hash, args] of standCases)
     test(`the deep link ${hash} shows what assess --format json gives`, async () => {
@@ -264,7 +367,11 @@ describe('stand assessment', () => {
     });
 
   test('a stand outside the tables shows the reason and no figures', async () => {
-    const page = await open(await fresh(), server.url, '#assess&species=Smrek&age=60&mean_height=2');
+    const page = await open(
+      await fresh(),
+      server.url,
+      '#assess&species=Smrek&age=60&mean_height=2',
+    );
     assert.match(await page.textContent('#a-reason'), /je mimo tabuliek dreviny Smrek/);
     assert.ok(await page.isHidden('#a-result'));
     await page.close();
@@ -303,7 +410,9 @@ describe('inventory file', () => {
     let downloads = 0;
     page.on('download', () => ++downloads);
     await page.setInputFiles('#b-file', input);
-    await page.waitForFunction(() => /Posúdené porasty: [1-9]/.test(document.querySelector('#b-status').textContent));
+    await page.waitForFunction(() =>
+      /Posúdené porasty: [1-9]/.test(document.querySelector('#b-status').textContent),
+    );
     // The page answers while the worker works.
     assert.equal(await page.evaluate(() => 6 * 7), 42);
     await page.click('#b-cancel');
@@ -330,25 +439,37 @@ describe('inventory file', () => {
 describe('yield tables', () => {
   // Names as `tables list` gives them, "(user)" marking the user's own.
   async function cliTableNames(home) {
-    const lines = (await runCli(['tables', 'list'], { home })).toString('utf8').trim().split('\n').slice(1);
-    return lines.map((line) => /^(\S+)( \(user\))?/.exec(line)).map((m) => (m[2] ? m[1] + ' (user)' : m[1]));
+    const lines = (await runCli(['tables', 'list'], { home }))
+      .toString('utf8')
+      .trim()
+      .split('\n')
+      .slice(1);
+    return lines
+      .map((line) => /^(\S+)( \(user\))?/.exec(line))
+      .map((m) => (m[2] ? m[1] + ' (user)' : m[1]));
   }
 
   async function pageTableNames(page) {
     await page.click('#tab-tables');
     return page.evaluate(() =>
-      [...document.querySelectorAll('#y-list tbody tr')].map((tr) => tr.dataset.table + (tr.querySelector('button') ? ' (user)' : '')),
+      [...document.querySelectorAll('#y-list tbody tr')].map(
+        (tr) => tr.dataset.table + (tr.querySelector('button') ? ' (user)' : ''),
+      ),
     );
   }
 
   // The choices the assessment offers as tables.
   const offeredTables = (page) =>
-    page.evaluate(() => [...document.querySelectorAll('#a-species optgroup:last-child option')].map((o) => o.value.replace(/^table:/, '')));
+    page.evaluate(() =>
+      [...document.querySelectorAll('#a-species optgroup:last-child option')].map((o) =>
+        o.value.replace(/^table:/, ''),
+      ),
+    );
 
   test('the page lists the tables `tables list` lists and offers each in the assessment', async () => {
     const page = await open(await fresh(), server.url, kStandLink);
     const expected = await cliTableNames();
-    assert.equal(expected.length, 73);
+    assert.equal(expected.length, 77);
     assert.deepEqual(await offeredTables(page), expected);
     assert.deepEqual(await pageTableNames(page), expected);
     assert.match(page.url(), /#tables$/);
@@ -357,12 +478,24 @@ describe('yield tables', () => {
   });
 
   const tableCases = [
-    ['#assess&table=fichte-bayern&age=60&mean_height=24&basal_area=38', ['--table', 'fichte-bayern', '--age', '60', '--mean-height', '24', '--basal-area', '38']],
-    ['#assess&table=fichte-bayern&age=85&top_height=31.5', ['--table', 'fichte-bayern', '--age', '85', '--top-height', '31.5']],
+    [
+      '#assess&table=fichte-bayern&age=60&mean_height=24&basal_area=38',
+      ['--table', 'fichte-bayern', '--age', '60', '--mean-height', '24', '--basal-area', '38'],
+    ],
+    [
+      '#assess&table=fichte-bayern&age=85&top_height=31.5',
+      ['--table', 'fichte-bayern', '--age', '85', '--top-height', '31.5'],
+    ],
     // Classes falling with the class number (class 1 best), measured beyond the model's 175 years.
-    ['#assess&table=eiche-juttner&age=180&mean_height=28&basal_area=30', ['--table', 'eiche-juttner', '--age', '180', '--mean-height', '28', '--basal-area', '30']],
-    // A species without coefficients, served by the one table naming it.
-    ['#assess&species=Dub%20výmladkový&age=30&mean_height=10', ['--species', 'Dub výmladkový', '--age', '30', '--mean-height', '10']],
+    [
+      '#assess&table=eiche-juttner&age=180&mean_height=28&basal_area=30',
+      ['--table', 'eiche-juttner', '--age', '180', '--mean-height', '28', '--basal-area', '30'],
+    ],
+    // A coppice table of relative classes (the species served by one table: the user's own, below).
+    [
+      '#assess&table=traubeneiche-sp-hungary-fatermesi-tablak&age=30&mean_height=10',
+      ['--table', 'traubeneiche-sp-hungary-fatermesi-tablak', '--age', '30', '--mean-height', '10'],
+    ],
   ];
   for (const [hash, args] of tableCases)
     test(`the deep link ${hash} shows what assess --format json gives, marked as tabulated`, async () => {
@@ -374,11 +507,26 @@ describe('yield tables', () => {
     });
 
   test('a species several tables name is refused as the command line refuses it, and a table chosen in the form', async () => {
-    const page = await open(await fresh(), server.url, '#assess&species=Jedľa&age=60&mean_height=20');
-    const refused = await runCliStatus(['assess', '--species', 'Jedľa', '--age', '60', '--mean-height', '20']);
+    const page = await open(
+      await fresh(),
+      server.url,
+      '#assess&species=Jedľa&age=60&mean_height=20',
+    );
+    const refused = await runCliStatus([
+      'assess',
+      '--species',
+      'Jedľa',
+      '--age',
+      '60',
+      '--mean-height',
+      '20',
+    ]);
     assert.equal(refused.status, 3);
-    const names = /\(([^)]*)\); choose one/.exec(refused.stderr)[1];
-    assert.match(await page.textContent('#a-reason'), new RegExp(`uvádza ju viac tabuliek \\(3\\): ${names}; zvoľte jednu`));
+    const names = /\(([^)]*)\); give one of them/.exec(refused.stderr)[1];
+    assert.match(
+      await page.textContent('#a-reason'),
+      new RegExp(`uvádza ju viac tabuliek \\(4\\): ${names}; zadajte jednu`),
+    );
     assert.ok(await page.isHidden('#a-result'));
     // The species' option says why; its table is chosen instead.
     assert.match(await page.getAttribute('#a-species option[value="3"]', 'title'), /tanne-nwd/);
@@ -386,14 +534,33 @@ describe('yield tables', () => {
     assert.ok(await page.isDisabled('#a-level'));
     await page.waitForFunction(() => !document.querySelector('#a-result').hidden);
     assert.match(page.url(), /#assess&table=tanne-nwd&age=60&mean_height=20$/);
-    await assertShowsAssessment(page, ['--table', 'tanne-nwd', '--age', '60', '--mean-height', '20']);
+    await assertShowsAssessment(page, [
+      '--table',
+      'tanne-nwd',
+      '--age',
+      '60',
+      '--mean-height',
+      '20',
+    ]);
     assert.deepEqual(page.problems, []);
     await page.close();
   });
 
   test('a stand outside a table shows the reason and still the fan of its classes', async () => {
-    const page = await open(await fresh(), server.url, '#assess&table=fichte-bayern&age=60&mean_height=60');
-    const refused = await runCliStatus(['assess', '--table', 'fichte-bayern', '--age', '60', '--mean-height', '60']);
+    const page = await open(
+      await fresh(),
+      server.url,
+      '#assess&table=fichte-bayern&age=60&mean_height=60',
+    );
+    const refused = await runCliStatus([
+      'assess',
+      '--table',
+      'fichte-bayern',
+      '--age',
+      '60',
+      '--mean-height',
+      '60',
+    ]);
     assert.equal(refused.status, 4);
     assert.ok(await page.isHidden('#a-result'));
     assert.ok((await page.textContent('#a-reason')).length > 0);
@@ -437,18 +604,29 @@ describe('yield tables', () => {
     const page = await open(context, server.url, '#tables');
 
     // A bad file: nothing added, the file, line and reason as `tables install` says them.
-    const bad = scratchFile('zla-tabulka.csv', ownTable.replace('2,40,15,17,24,200', '2,40,15,x,24,200'));
+    const bad = scratchFile(
+      'zla-tabulka.csv',
+      ownTable.replace('2,40,15,17,24,200', '2,40,15,x,24,200'),
+    );
     await page.setInputFiles('#y-file', bad);
     await page.waitForFunction(() => !document.querySelector('#y-message').hidden);
-    const cli = await runCliStatus(['tables', 'install', 'zla-tabulka.csv'], { home: cliHome(), cwd: path.dirname(bad) });
+    const cli = await runCliStatus(['tables', 'install', 'zla-tabulka.csv'], {
+      home: cliHome(),
+      cwd: path.dirname(bad),
+    });
     assert.equal(cli.status, 1);
     const where = /: (zla-tabulka\.csv:\d+): /.exec(cli.stderr)[1];
     assert.equal(where, 'zla-tabulka.csv:9');
-    assert.match(await page.textContent('#y-message'), new RegExp(`^Tabuľka sa nepridala: ${where}: .*„x“`));
-    assert.equal(await page.locator('#y-list tbody tr').count(), 73);
+    assert.match(
+      await page.textContent('#y-message'),
+      new RegExp(`^Tabuľka sa nepridala: ${where}: .*„x“`),
+    );
+    assert.equal(await page.locator('#y-list tbody tr').count(), 77);
 
     await page.setInputFiles('#y-file', file);
-    await page.waitForFunction(() => /je pridaná/.test(document.querySelector('#y-message').textContent));
+    await page.waitForFunction(() =>
+      /je pridaná/.test(document.querySelector('#y-message').textContent),
+    );
     const home = cliHome();
     await runCli(['tables', 'install', file], { home });
     assert.deepEqual(await pageTableNames(page), await cliTableNames(home));
@@ -469,20 +647,30 @@ describe('yield tables', () => {
     await again.fill('#a-height', '16');
     await again.check('#a-basal-check');
     await again.fill('#a-basal', '25');
-    await again.waitForFunction(() => document.querySelector('#a-tabulated').textContent === 'tabuľková: moja-jedla');
+    await again.waitForFunction(
+      () => document.querySelector('#a-tabulated').textContent === 'tabuľková: moja-jedla',
+    );
     await assertShowsAssessment(again, ['--table', file, ...stand]);
     // The Worker has it too.
-    const input = scratchFile('vlastna.csv', 'tabulka,drevina,vek,stredna_vyska\nmoja-jedla,,50,16\n,Jedľa,40,13\n,Buk,80,20\n');
+    const input = scratchFile(
+      'vlastna.csv',
+      'tabulka,drevina,vek,stredna_vyska\nmoja-jedla,,50,16\n,Jedľa,40,13\n,Buk,80,20\n',
+    );
     const output = path.join(scratch, 'vlastna-cli.csv');
     await runCliStatus(['assess', '--input', input, '--output', output], { home });
     const batch = await downloadOf(again, () => again.setInputFiles('#b-file', input));
-    assert.ok(batch.bytes.equals(fs.readFileSync(output)), 'the same bytes as the command line with the table installed');
+    assert.ok(
+      batch.bytes.equals(fs.readFileSync(output)),
+      'the same bytes as the command line with the table installed',
+    );
 
     // Removed: from the list, the assessment's choices and the browser's storage.
     await again.click('#tab-tables');
     await again.click('#y-list tr[data-table="moja-jedla"] button');
-    await again.waitForFunction(() => /je odstránená/.test(document.querySelector('#y-message').textContent));
-    assert.equal(await again.locator('#y-list tbody tr').count(), 73);
+    await again.waitForFunction(() =>
+      /je odstránená/.test(document.querySelector('#y-message').textContent),
+    );
+    assert.equal(await again.locator('#y-list tbody tr').count(), 77);
     await again.reload();
     await again.waitForSelector('html[data-ready]');
     assert.deepEqual(await pageTableNames(again), await cliTableNames());
@@ -499,16 +687,21 @@ const removed = (page) =>
 describe('coefficients', () => {
   test('a good file installs and is kept across visits, a bad one changes nothing, and they can be removed', async () => {
     const page = await open(await fresh(), server.url, '#coefficients');
-    const firStatus = () => page.getAttribute('#c-species tbody tr:nth-child(2) td:nth-child(3)', 'data-computable');
+    const firStatus = () =>
+      page.getAttribute('#c-species tbody tr:nth-child(2) td:nth-child(3)', 'data-computable');
     assert.equal(await firStatus(), 'false');
 
     await page.setInputFiles('#c-file', testBlocks);
-    await page.waitForFunction(() => /sú nainštalované/.test(document.querySelector('#c-message').textContent));
+    await page.waitForFunction(() =>
+      /sú nainštalované/.test(document.querySelector('#c-message').textContent),
+    );
     assert.equal(await firStatus(), 'true');
 
     const bad = scratchFile('zle.csv', 'code,k,value\n3,1,1.5\n3,2,abc\n');
     await page.setInputFiles('#c-file', bad);
-    await page.waitForFunction(() => /Riadok 3/.test(document.querySelector('#c-message').textContent));
+    await page.waitForFunction(() =>
+      /Riadok 3/.test(document.querySelector('#c-message').textContent),
+    );
     assert.equal(
       await page.textContent('#c-message'),
       'Súbor koeficientov sa nedá nainštalovať, nič sa nezmenilo.\nSúbor: zle.csv\nRiadok 3: hodnota „abc“ nie je číslo.',
@@ -518,7 +711,16 @@ describe('coefficients', () => {
     // Kept across visits: the table of fir from the synthetic blocks, as the command line gives it.
     await page.goto(server.url + '#species=Jedľa&site_index=30');
     await page.waitForSelector('html[data-ready]');
-    const json = await cliJson(['--species', 'Jedľa', '--site-index', '30', '--coefficients', testBlocks, '--format', 'json']);
+    const json = await cliJson([
+      '--species',
+      'Jedľa',
+      '--site-index',
+      '30',
+      '--coefficients',
+      testBlocks,
+      '--format',
+      'json',
+    ]);
     assert.deepEqual((await shownTable(page)).rows, expectedRows(json, '.'));
 
     await page.goto(server.url + '#coefficients');
@@ -548,7 +750,9 @@ describe('anywhere', () => {
       await page.waitForFunction(() => document.querySelector('#a-site-index').textContent !== '');
       await page.click('#tab-coefficients');
       await page.setInputFiles('#c-file', testBlocks);
-      await page.waitForFunction(() => /sú nainštalované/.test(document.querySelector('#c-message').textContent));
+      await page.waitForFunction(() =>
+        /sú nainštalované/.test(document.querySelector('#c-message').textContent),
+      );
       await page.click('#c-remove');
       await removed(page);
       await page.click('#tab-assess');
@@ -571,7 +775,8 @@ describe('anywhere', () => {
         box: document.querySelector('.table-scroll').clientWidth,
       }));
       assert.ok(widths.page <= widths.window, `${view}: the page is ${widths.page} px wide`);
-      if (view === '#tab-table') assert.ok(widths.table > widths.box, 'the table scrolls in its box');
+      if (view === '#tab-table')
+        assert.ok(widths.table > widths.box, 'the table scrolls in its box');
     }
     await page.click('#tab-table');
     const shots = process.env.VOVAZED_SCREENSHOTS;
@@ -593,7 +798,10 @@ describe('anywhere', () => {
       [...document.querySelectorAll('input, select, button, [tabindex="0"]')]
         .filter((e) => {
           const labelled = e.labels && [...e.labels].some((l) => l.textContent.trim());
-          const named = e.getAttribute('aria-label') || e.getAttribute('aria-labelledby') || e.textContent.trim();
+          const named =
+            e.getAttribute('aria-label') ||
+            e.getAttribute('aria-labelledby') ||
+            e.textContent.trim();
           return !labelled && !named;
         })
         .map((e) => e.outerHTML.slice(0, 80)),

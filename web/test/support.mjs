@@ -9,8 +9,12 @@ import { fileURLToPath } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const repository = path.resolve(here, '..', '..');
-export const site = path.resolve(process.env.VOVAZED_SITE || path.join(repository, 'build-web', 'site'));
-export const cli = path.resolve(process.env.VOVAZED_CLI || path.join(repository, 'build', 'cli', 'vovazed-ider-cli'));
+export const site = path.resolve(
+  process.env.VOVAZED_SITE || path.join(repository, 'build-web', 'site'),
+);
+export const cli = path.resolve(
+  process.env.VOVAZED_CLI || path.join(repository, 'build', 'cli', 'vovazed-ider-cli'),
+);
 export const testBlocks = path.join(repository, 'tests', 'data', 'test_blocks.csv');
 
 // The shipped core.js, in node.
@@ -26,7 +30,12 @@ export function cliHome() {
   process.on('exit', () => fs.rmSync(home, { recursive: true, force: true }));
   return {
     home,
-    env: { ...process.env, HOME: home, XDG_DATA_HOME: path.join(home, 'data'), XDG_DATA_DIRS: path.join(home, 'none') },
+    env: {
+      ...process.env,
+      HOME: home,
+      XDG_DATA_HOME: path.join(home, 'data'),
+      XDG_DATA_DIRS: path.join(home, 'none'),
+    },
   };
 }
 
@@ -36,16 +45,24 @@ let defaultHome;
 export function runCliStatus(args, { home, cwd } = {}) {
   if (!home) home = defaultHome ??= cliHome();
   return new Promise((resolve) => {
-    execFile(cli, args, { encoding: 'buffer', maxBuffer: 1 << 30, env: home.env, cwd }, (error, stdout, stderr) => {
-      resolve({ stdout, stderr: stderr.toString(), status: error ? (error.code ?? 1) : 0 });
-    });
+    execFile(
+      cli,
+      args,
+      { encoding: 'buffer', maxBuffer: 1 << 30, env: home.env, cwd },
+      (error, stdout, stderr) => {
+        resolve({ stdout, stderr: stderr.toString(), status: error ? (error.code ?? 1) : 0 });
+      },
+    );
   });
 }
 
 // The native command line's standard output as bytes; rejects on a non-zero exit status.
 export async function runCli(args, options) {
   const { stdout, stderr, status } = await runCliStatus(args, options);
-  if (status !== 0) throw new Error(`${path.basename(cli)} ${args.join(' ')}: ${stderr || 'exit status ' + status}`);
+  if (status !== 0)
+    throw new Error(
+      `${path.basename(cli)} ${args.join(' ')}: ${stderr || 'exit status ' + status}`,
+    );
   return stdout;
 }
 
@@ -92,5 +109,5 @@ export function tableText(value, decimals, mark = '.') {
   }
   let digits = q.toString().padStart(decimals + 1, '0');
   if (decimals > 0) digits = digits.slice(0, -decimals) + mark + digits.slice(-decimals);
-  return (negative ? '-' : '') + digits;  // printf keeps the sign of a rounded zero
+  return (negative ? '-' : '') + digits; // printf keeps the sign of a rounded zero
 }

@@ -1,0 +1,139 @@
+#include "request/stand_result.h"
+
+#include <utility>
+#include <vector>
+
+#include "words/labels.h"
+
+namespace vovazed::assessment {
+
+namespace {
+
+// A species given beside a table: the one the table names, or an error saying which it names.
+std::optional<Error> SpeciesAgainstTable(const StandInput& stand, const TabulatedTable& table) {
+    if (stand.species == 0) return std::nullopt;
+    const std::string named = table.Data().Meta("species");
+    const SpeciesInfo* tableSpecies = SpeciesOfText(named);
+    if (tableSpecies != nullptr && tableSpecies->code == stand.species) return std::nullopt;
+    const SpeciesInfo* info = FindSpecies(stand.species);
+    const std::string given = info != nullptr ? std::string(info->name) : "?";
+    const std::string name = QuotedText(table.Name(), Language::kEnglish);
+    const std::string nazov = QuotedText(table.Name(), Language::kSlovak);
+    return named.empty()
+               ? Error{ErrorKind::kWrongArgument,
+                       "the table " + name + " names no species, so not " + given +
+                           "; give the table without the species",
+                       "Tabuľka " + nazov + " neuvádza drevinu, a teda ani " + given +
+                           "; zadajte tabuľku bez dreviny."}
+               : Error{ErrorKind::kWrongArgument,
+                       "the table " + name + " is of " + EscapedText(named) + ", not " + given +
+                           "; give a table of " + given + " or the table without the species",
+                       "Tabuľka " + nazov + " je pre drevinu " + EscapedText(named) + ", nie " +
+                           given + "; zadajte tabuľku dreviny " + given +
+                           " alebo tabuľku bez dreviny."};
+}
+
+}  // namespace
+
+StandResult ResultOf(const StandAssessment& assessment) {
+    StandResult result;
+    result.siteIndex = assessment.siteIndex;
+    result.siteIndexClass = assessment.siteIndexClass;
+    result.stocking = assessment.stocking;
+    result.values = assessment.values;
+    result.plan = assessment.plan;
+    return result;
+}
+
+StandAssessment ModelAssessmentOf(const StandResult& result) {
+    StandAssessment assessment;
+    assessment.siteIndex = result.siteIndex;
+    assessment.siteIndexClass = static_cast<int>(result.siteIndexClass);
+    assessment.stocking = result.stocking;
+    assessment.values = result.values;
+    assessment.plan = result.plan;
+    return assessment;
+}
+
+StandResult ResultOf(const TableAssessment& assessment, TablePtr table) {
+    StandResult result;
+    result.siteIndex = assessment.siteIndex;
+    result.siteIndexClass = assessment.siteIndexClass;
+    result.stocking = assessment.stocking;
+    result.values = assessment.values;
+    result.table = std::move(table);
+    result.extrapolated = assessment.extrapolated;
+    return result;
+}
+
+Outcome<StandResult> AssessStand(const TablePtr& table, const StandInput& stand,
+                                 DecimalMark slovakMark) {
+    const Outcome<TableAssessment> outcome = AssessStand(*table, stand, slovakMark);
+    if (!outcome) return outcome.Failure();
+    StandResult result = ResultOf(outcome.Value(), table);
+    if (stand.stocking) result.stocking = *stand.stocking + 0.0;
+    // A printed table's secondary stand is the removal at the row's age, the five years before
+    // it: the next ten years are the rows five and ten years on.
+    const std::vector<int> ages = table->Ages();
+    result.plan = PlanOf(
+        PlanStandOf(stand), result.stocking,
+        [&](int column, int age) -> std::optional<double> {
+            if (age == stand.age) return result.values[static_cast<std::size_t>(column)];
+            const Outcome<std::optional<double>> v =
+                TableValue(*table, column, result.siteIndex, age, result.extrapolated);
+            return v ? v.Value() : std::nullopt;
+        },
+        {stand.age + 5, stand.age + 10}, ages.empty() ? stand.age : ages.back());
+    return result;
+}
+
+Outcome<StandResult> AssessStand(const ReferenceGrids& grids, const TableCache* tables,
+                                 const StandInput& stand, DecimalMark slovakMark) {
+    if (!stand.table.empty()) {
+        if (tables == nullptr)
+            return Error{ErrorKind::kWrongArgument, "no yield tables are offered here",
+                         "Tabuľky sa tu neponúkajú."};
+        const Outcome<TablePtr> table = tables->Table(stand.table);
+        if (!table) return table.Failure();
+        if (auto e = SpeciesAgainstTable(stand, *table.Value())) return *e;
+        return AssessStand(table.Value(), stand, slovakMark);
+    }
+    const Outcome<StandAssessment> model = AssessStand(grids, stand, slovakMark);
+    if (model) return ResultOf(model.Value());
+    // A level is the model's: a table has none to offer.
+    if (tables == nullptr || model.Failure().kind != ErrorKind::kNotComputable ||
+        stand.variant.level != 0)
+        return model.Failure();
+    const Outcome<std::optional<TablePtr>> table = tables->TableOfSpecies(stand.species);
+    if (!table) return table.Failure();
+    if (!table.Value()) return model.Failure();
+    return AssessStand(*table.Value(), stand, slovakMark);
+}
+
+TablePtr TableOfStand(const ReferenceGrids& grids, const TableCache& tables,
+                      const StandInput& stand) {
+    if (!stand.table.empty()) {
+        const Outcome<TablePtr> table = tables.Table(stand.table);
+        return table ? table.Value() : nullptr;
+    }
+    if (FindSpecies(stand.species) == nullptr || grids.Table().CanCompute(stand.species) ||
+        stand.variant.level != 0)
+        return nullptr;
+    const Outcome<std::optional<TablePtr>> served = tables.TableOfSpecies(stand.species);
+    return served && served.Value() ? *served.Value() : nullptr;
+}
+
+std::string TabulatedNote(const StandResult& result, Language language) {
+    if (!result.Tabulated()) return {};
+    return language == Language::kSlovak ? label::TabulatedText(result.table->Name())
+                                         : "tabulated: " + result.table->Name();
+}
+
+std::string ExtrapolatedNote(const StandResult& result, Language language) {
+    if (!result.extrapolated) return {};
+    return language == Language::kSlovak
+               ? "extrapolované: mimo krajnej bonity tabuľky, najviac o jeden stupeň"
+               : "extrapolated: beyond the table's outermost class, by at most one class step";
+}
+
+}  // namespace vovazed::assessment
