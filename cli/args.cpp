@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -51,6 +52,20 @@ std::optional<std::string> Arguments::Value(std::string_view option) const {
     return std::nullopt;
 }
 
+Language Arguments::Language() const {
+    return language_ ? *language_ : LocaleLanguage();
+}
+
+Language LocaleLanguage() {
+    // The first of these that is set decides, as for every program's messages.
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value == nullptr || *value == '\0') continue;
+        return std::string_view(value).starts_with("sk") ? Language::kSlovak : Language::kEnglish;
+    }
+    return Language::kEnglish;
+}
+
 std::optional<std::size_t> Arguments::Choice(
     std::string_view option, std::initializer_list<std::string_view> choices) const {
     const std::optional<std::string> value = Value(option);
@@ -72,6 +87,16 @@ Arguments ParseArguments(std::span<const OptionInfo> options, const std::vector<
         if (IsHelp(arg)) {
             parsed.help_ = true;
             return parsed;
+        }
+        if (arg == "--language") {
+            // Every subcommand's, so taken before its own options.
+            if (parsed.language_) throw UsageError(arg + ": given more than once; give it once");
+            if (i + 1 >= args.size()) throw UsageError(arg + ": missing value");
+            const std::string& value = args[++i];
+            if (value != "en" && value != "sk")
+                throw UsageError(arg + ": " + ArgumentText(value) + " is not one of en, sk");
+            parsed.language_ = value == "sk" ? Language::kSlovak : Language::kEnglish;
+            continue;
         }
         auto known = std::find_if(options.begin(), options.end(), [&](const OptionInfo& o) {
             return o.name.starts_with("--") && o.name == arg;

@@ -34,6 +34,8 @@
 #include <system_error>
 #include <vector>
 
+#include "model/message_text.h"
+
 namespace vovazed::cli {
 
 // A wrong or missing argument (exit status 2); the message names the argument and what it
@@ -76,6 +78,9 @@ class Arguments {
     const std::vector<NamedFile>& Outputs() const { return outputs_; }
     bool Help() const { return help_; }
     bool Version() const { return version_; }
+    // The language of the call's messages and output: --language en|sk, which every
+    // subcommand takes, else the locale's (LocaleLanguage).
+    vovazed::Language Language() const;
 
   private:
     friend Arguments ParseArguments(std::span<const OptionInfo>, const std::vector<std::string>&,
@@ -84,7 +89,11 @@ class Arguments {
     std::vector<NamedFile> inputs_, outputs_;
     bool help_ = false;
     bool version_ = false;
+    std::optional<vovazed::Language> language_;
 };
+
+// The language of the locale's messages (LC_ALL, LC_MESSAGES, LANG): Slovak for "sk...".
+vovazed::Language LocaleLanguage();
 
 // Parses `args` against `options` (see the top of this file); `helpName` is how the help is
 // asked for in messages ("--help", "book --help"). "--help" and "-h" ask for the help, and

@@ -14,6 +14,7 @@
 #include "model/coefficient_file.h"
 #include "model/message_text.h"
 #include "request/projection_text.h"
+#include "request/request.h"
 #include "request/stand_result.h"
 #include "request/stand_row.h"
 #include "series/number_format.h"
@@ -45,7 +46,6 @@ constexpr OptionInfo kAssessOptions[] = {
     {"--output", ValueKind::kOutputFile},
     {"--totals", ValueKind::kOutputFile},
     {"--format"},
-    {"--language"},
 };
 
 // The options of one stand, by the field of the stand row they fill.
@@ -148,6 +148,14 @@ void PrintTable(std::ostream& out, const StandInput& stand, const StandResult& a
         out << label << ':' << std::string(Width(label) < width ? width - Width(label) : 1, ' ')
             << value << '\n';
     };
+    // The table is Slovak, so every number in it has the Slovak mark.
+    constexpr DecimalMark kMark = DecimalMark::kComma;
+    const auto fixed = [](double value, int decimals) {
+        return WithDecimalMark(FormatFixed(value, decimals), kMark);
+    };
+    const auto shortest = [](double value) {
+        return WithDecimalMark(FormatShortest(value), kMark);
+    };
     const auto withUnit = [](const std::string& number, std::string_view unit) {
         return unit.empty() ? number : number + " " + std::string(unit);
     };
@@ -164,40 +172,33 @@ void PrintTable(std::ostream& out, const StandInput& stand, const StandResult& a
     line(label::kAge, std::to_string(stand.age) + " rokov");
     line(stand.heightKind == HeightKind::kTop ? label::kMeasuredTopHeight
                                               : label::kMeasuredMeanHeight,
-         FormatShortest(stand.height) + " m");
-    if (stand.basalArea)
-        line(label::kMeasuredBasalArea, FormatShortest(*stand.basalArea) + " m²/ha");
+         shortest(stand.height) + " m");
+    if (stand.basalArea) line(label::kMeasuredBasalArea, shortest(*stand.basalArea) + " m²/ha");
     const std::string extrapolated = ExtrapolatedNote(a, Language::kSlovak);
     line(label::kSiteIndex,
-         FormatFixed(a.siteIndex, 2) + (extrapolated.empty() ? "" : " (" + extrapolated + ")"));
-    line(label::kSiteIndexClass, FormatShortest(a.siteIndexClass));
-    const std::optional<Remark> remark = StockingRemark(stand, a.stocking, DecimalMark::kPoint);
-    const std::string stocking = a.stocking ? FormatFixed(*a.stocking, 2) : "–";
+         fixed(a.siteIndex, 2) + (extrapolated.empty() ? "" : " (" + extrapolated + ")"));
+    line(label::kSiteIndexClass, shortest(a.siteIndexClass));
+    const std::optional<Remark> remark = StockingRemark(stand, a.stocking, kMark);
+    const std::string stocking = a.stocking ? fixed(*a.stocking, 2) : "–";
     line(label::kStocking, remark ? stocking + " (" + remark->slovak + ")" : stocking);
-    line(label::kShare, FormatShortest(stand.share) + " %");
-    line(label::kArea, stand.area ? FormatShortest(*stand.area) + " ha" : "–");
+    line(label::kShare, shortest(stand.share) + " %");
+    line(label::kArea, stand.area ? shortest(*stand.area) + " ha" : "–");
     out << "\nPre plán (hodnoty tabuliek × zakmenenie; drevina v poraste × zastúpenie × "
            "výmera):\n";
     for (const PlanFigureInfo& f : kPlanFigures) {
         out << "  ";
-        line(f.label, FigureText(f, a.plan.*f.figure, DecimalMark::kPoint), 42);
+        line(f.label, FigureText(f, a.plan.*f.figure, kMark), 42);
     }
     out << (a.Tabulated() ? "\nHodnoty tabuľky pri veku " : "\nHodnoty tabuliek pri veku ")
-        << stand.age << " rokov a bonite " << FormatFixed(a.siteIndex, 2) << ":\n";
+        << stand.age << " rokov a bonite " << fixed(a.siteIndex, 2) << ":\n";
     for (int c = 1; c < kColumnCount; ++c) {
         // A yield table lists the fields it has.
         if (a.Tabulated() && !a.table->Data().HasColumn(c)) continue;
         const FieldInfo& f = kFields[static_cast<std::size_t>(c)];
         const auto& v = a.values[static_cast<std::size_t>(c)];
         out << "  ";
-        line(f.label, v ? withUnit(FormatFixed(*v, f.decimals), FieldUnit(c)) : "–");
+        line(f.label, v ? withUnit(fixed(*v, f.decimals), FieldUnit(c)) : "–");
     }
-}
-
-Language LanguageOf(const Arguments& a) {
-    if (const auto choice = a.Choice("--language", {"en", "sk"}))
-        return *choice == 1 ? Language::kSlovak : Language::kEnglish;
-    return LocaleLanguage();
 }
 
 int RunBatchCommand(const Call& call, const ReferenceGrids& grids, const TableCache& tables,
@@ -236,7 +237,7 @@ int RunBatchCommand(const Call& call, const ReferenceGrids& grids, const TableCa
 
 int RunAssessBody(const Call& call) {
     const Arguments& a = call.args;
-    const Language language = LanguageOf(a);
+    const Language language = a.Language();
     const std::optional<std::size_t> format = a.Choice("--format", {"table", "json", "csv"});
     if (a.Has("--input")) {
         for (const auto& [field, option] : kStandOptions)
@@ -271,28 +272,24 @@ int RunAssessBody(const Call& call) {
             throw UsageError("--periods: " + ArgumentText(*v) +
                              " is not a whole number from 1 to 35");
     }
-    a.Choice("--level", {"1", "2", "3"});
-
     // Every argument is checked before a file is read.
     std::optional<StandInput> stand;
     if (!a.Has("--input")) {
-        std::array<std::string, kStandFieldCount> texts;
-        StandRow row;
+        std::vector<std::string> texts;
+        texts.reserve(std::size(kStandOptions));
+        std::vector<NamedValue> values;
         for (const auto& [field, option] : kStandOptions)
             if (const auto value = a.Value(option)) {
-                texts[static_cast<std::size_t>(field)] = *value;
-                row[field].text = texts[static_cast<std::size_t>(field)];
+                texts.push_back(*value);
+                values.emplace_back(ColumnOf(field).english, texts.back());
             }
-        StandField failed = StandField::kCount;
-        const Outcome<StandInput> read = ReadStand(row, &failed);
+        const Read<StandInput> read = ReadStandRequest(values);
         if (!read) {
-            std::string message =
-                std::string(OptionOf(failed)) + ": " + read.Failure().Message(language);
-            if (failed == StandField::kSpecies)
-                message += "; give a name as listed or its code: " + SpeciesChoices();
-            throw UsageError(message);
+            const std::optional<StandField> failed = FieldOfColumnName(read.failure->key);
+            throw UsageError(std::string(OptionOf(failed.value_or(StandField::kSpecies))) + ": " +
+                             read.failure->error.Message(language));
         }
-        stand = read.Value();
+        stand = *read.value;
         stand->extrapolate = a.Has("--extrapolate");
     }
 
@@ -358,16 +355,6 @@ int RunAssessBody(const Call& call) {
 }
 
 }  // namespace
-
-Language LocaleLanguage() {
-    // The first of these that is set decides, as for every program's messages.
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (value == nullptr || *value == '\0') continue;
-        return std::string_view(value).starts_with("sk") ? Language::kSlovak : Language::kEnglish;
-    }
-    return Language::kEnglish;
-}
 
 const Subcommand& AssessSubcommand() {
     static const Subcommand assess{"assess", kAssessOptions, AssessHelpText, RunAssessBody};

@@ -19,7 +19,4 @@ std::string AssessHelpText();
 
 const Subcommand& AssessSubcommand();
 
-// The language of the locale's messages (LC_ALL, LC_MESSAGES, LANG): Slovak for "sk...".
-Language LocaleLanguage();
-
 }  // namespace vovazed::cli

@@ -49,7 +49,7 @@ BookOptions BookOptionsOf(const Arguments& a) {
     BookOptions o;
     const std::optional<std::string> species = a.Value("--species");
     if (!species) throw UsageError("--species: missing; give a species name or code");
-    const SpeciesInfo& s = ParseSpecies(*species);
+    const SpeciesInfo& s = ParseSpecies(*species, a.Language());
     o.species = s.code;
     o.speciesName = s.name;
     if (const auto level = a.Choice("--level", {"1", "2", "3"}))
@@ -61,7 +61,7 @@ BookOptions BookOptionsOf(const Arguments& a) {
     if (a.Has("--decimal-comma")) o.decimalMark = DecimalMark::kComma;
     if (o.csv.has_value() == o.pdf.has_value())
         throw UsageError("--csv or --pdf: give exactly one output file");
-    CheckLevel(s, o.level.has_value());
+    CheckLevel(s, o.level.value_or(0), a.Language());
     return o;
 }
 

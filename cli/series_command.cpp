@@ -10,10 +10,12 @@
 #include "cli/species_option.h"
 #include "model/coefficient_file.h"
 #include "model/message_text.h"
+#include "request/request.h"
 #include "series/atomic_file.h"
 #include "series/csv_export.h"
 #include "series/number_format.h"
 #include "series/result_table.h"
+#include "words/catalogue.h"
 
 namespace vovazed::cli {
 
@@ -99,37 +101,41 @@ constexpr OptionInfo kSeriesOptions[] = {
     {"--version", ValueKind::kFlag},
 };
 
+// The options of a series request and the names the request layer knows them by.
+constexpr std::pair<std::string_view, std::string_view> kRequestOptions[] = {
+    {"--species", "species"},     {"--site-index", "site_index"},
+    {"--level", "level"},         {"--stocking-level", "stocking_level"},
+    {"--start-age", "start_age"}, {"--periods", "periods"},
+};
+
 Options SeriesOptions(const Arguments& a) {
     Options o;
-    if (const auto v = a.Value("--species")) {
-        const SpeciesInfo& s = ParseSpecies(*v);
-        o.species = s.code;
-        o.speciesName = s.name;
-    } else {
-        throw UsageError("--species: missing; give a species name or code");
+    std::vector<std::string> texts;
+    texts.reserve(std::size(kRequestOptions));
+    std::vector<assessment::NamedValue> values;
+    for (const auto& [option, key] : kRequestOptions)
+        if (const auto value = a.Value(option)) {
+            texts.push_back(*value);
+            values.emplace_back(key, texts.back());
+        }
+    if (!a.Has("--species")) values.emplace_back("species", "");
+    if (!a.Has("--site-index")) values.emplace_back("site_index", "");
+    const assessment::Read<assessment::SeriesRequest> read = assessment::ReadSeriesRequest(values);
+    if (!read) {
+        std::string_view option = "--species";
+        for (const auto& [name, key] : kRequestOptions)
+            if (key == read.failure->key) option = name;
+        throw UsageError(std::string(option) + ": " + read.failure->error.Message(a.Language()));
     }
-    if (const auto v = a.Value("--site-index")) {
-        if (!ParseNumber(*v, o.siteIndex))
-            throw UsageError("--site-index: " + ArgumentText(*v) + " is not an integer");
-    } else {
-        throw UsageError("--site-index: missing; give an integer site index");
-    }
-    if (const auto level = a.Choice("--level", {"1", "2", "3"}))
-        o.level = static_cast<int>(*level) + 1;
-    if (const auto v = a.Value("--stocking-level")) {
-        double level = 0;
-        if (!ParseNumber(*v, level) || !std::isfinite(level) || level < 0)
-            throw UsageError("--stocking-level: " + ArgumentText(*v) +
-                             " is not a real number >= 0");
-        o.stockingLevel = level;
-    }
-    if (const auto v = a.Value("--start-age"))
-        if (!ParseNumber(*v, o.startAge) || o.startAge < kMinStartAge ||
-            o.startAge > kMaxStartAge || o.startAge % 5 != 0)
-            throw UsageError("--start-age: " + ArgumentText(*v) + " is not one of 5, 10, ..., 100");
-    if (const auto v = a.Value("--periods"))
-        if (!ParseNumber(*v, o.periods) || o.periods < 1 || o.periods > kMaxPeriods)
-            throw UsageError("--periods: " + ArgumentText(*v) + " is not an integer from 1 to 35");
+    const assessment::SeriesRequest& r = *read.value;
+    o.species = r.species->code;
+    o.speciesName = std::string(r.species->name);
+    o.siteIndex = r.siteIndex;
+    if (r.level > 0) o.level = r.level;
+    o.stockingLevel = r.stockingLevel;
+    o.startAge = r.startAge;
+    o.periods = r.periods;
+    o.language = a.Language();
     o.coefficients = a.Value("--coefficients");
     o.dbf = a.Value("--dbf");
     if (const auto format = a.Choice("--format", {"table", "csv", "json"}))
@@ -138,16 +144,8 @@ Options SeriesOptions(const Arguments& a) {
     o.pdf = a.Value("--pdf");
     if (o.pdf && !CanWritePdf()) throw UsageError("--pdf: this build has no PDF output");
 
-    const SpeciesInfo& info = *FindSpecies(o.species);
-    if (o.siteIndex < info.minSiteIndex || o.siteIndex > info.maxSiteIndex)
-        throw UsageError("--site-index: " + std::to_string(o.siteIndex) + " is outside the range " +
-                         std::to_string(info.minSiteIndex) + " to " +
-                         std::to_string(info.maxSiteIndex) + " of " + o.speciesName);
     if (o.decimalMark == DecimalMark::kComma && !o.pdf && o.format != Format::kCsv)
         throw UsageError("--decimal-comma: only for --format csv and --pdf");
-    if (o.level && o.stockingLevel)
-        throw UsageError("--level: cannot be combined with --stocking-level");
-    CheckLevel(info, o.level.has_value());
     return o;
 }
 
@@ -182,8 +180,10 @@ RunRequest MakeRequest(const Options& o) {
 void PrintSeries(std::ostream& out, const RunRequest& request, const SeriesGrid& grid,
                  Format format, DecimalMark mark) {
     const int periods = ComputedRows(request);
+    // A table for a person in the mark of its language; csv as asked; json always ".".
     const auto cell = [&](int r, int c) {
-        return FormatFixed(grid(r, c), kFields[static_cast<std::size_t>(c)].decimals);
+        return WithDecimalMark(
+            FormatFixed(grid(r, c), kFields[static_cast<std::size_t>(c)].decimals), mark);
     };
     switch (format) {
         case Format::kTable: {
@@ -239,9 +239,15 @@ int RunSeries(const Call& call) {
             return 1;
         }
     }
-    if (!table.CanCompute(options.species)) {
-        call.Error("the coefficients of " + options.speciesName +
-                   " are not installed; give them with --coefficients FILE");
+    const assessment::StandInput probe{options.species,
+                                       {options.level.value_or(0)},
+                                       assessment::kMinAge,
+                                       assessment::HeightKind::kMean,
+                                       0,
+                                       std::nullopt};
+    if (const auto e = assessment::CheckStand(table, probe)) {
+        call.Error(e->Message(options.language) + words::Say(words::Word::kGiveCoefficients,
+                                                             options.language, {"--coefficients"}));
         return 3;
     }
     const GrowthModel model(table);
@@ -289,7 +295,11 @@ int RunSeries(const Call& call) {
         call.Error(e.what());
         return 1;
     }
-    PrintSeries(call.out, request, grid, options.format, options.decimalMark);
+    const DecimalMark mark =
+        options.format == Format::kTable && options.language == Language::kSlovak
+            ? DecimalMark::kComma
+            : options.decimalMark;
+    PrintSeries(call.out, request, grid, options.format, mark);
     return FinishOutput(call);
 }
 

@@ -29,6 +29,7 @@ struct Options {
     Format format = Format::kTable;
     DecimalMark decimalMark = DecimalMark::kPoint;  // --decimal-comma: csv and pdf
     std::optional<std::string> pdf;                 // --pdf FILE: also write the printable table
+    Language language = Language::kEnglish;         // of the messages and the table's numbers
 };
 
 // The series command's options; throws UsageError.

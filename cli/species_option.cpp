@@ -1,6 +1,8 @@
 #include "cli/species_option.h"
 
+#include "assessment/assessment.h"
 #include "cli/args.h"
+#include "request/stand_row.h"
 
 namespace vovazed::cli {
 
@@ -13,20 +15,15 @@ std::string SpeciesChoices() {
     return list;
 }
 
-const SpeciesInfo& ParseSpecies(const std::string& text) {
-    if (const SpeciesInfo* s = FindSpecies(text)) return *s;
-    int code = 0;
-    if (ParseNumber(text, code) && code >= 0 && code <= 255)
-        if (const SpeciesInfo* s = FindSpecies(static_cast<SpeciesCode>(code))) return *s;
-    throw UsageError("--species: unknown species " + ArgumentText(text) +
-                     "; give a name exactly as listed or its code: " + SpeciesChoices());
+const SpeciesInfo& ParseSpecies(const std::string& text, Language language) {
+    const assessment::Outcome<SpeciesCode> code = assessment::ReadSpecies(text);
+    if (!code) throw UsageError("--species: " + code.Failure().Message(language));
+    return *FindSpecies(code.Value());
 }
 
-void CheckLevel(const SpeciesInfo& species, bool differentiated) {
-    if (differentiated && !species.differentiatedTables)
-        throw UsageError("--level: " + std::string(species.name) +
-                         " has no differentiated tables; only Smrek, Jedľa, Borovica, Dub and "
-                         "Buk accept --level");
+void CheckLevel(const SpeciesInfo& species, int level, Language language) {
+    if (const auto e = assessment::CheckVariant(species.code, {level}))
+        throw UsageError("--level: " + e->Message(language));
 }
 
 }  // namespace vovazed::cli

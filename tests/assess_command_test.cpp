@@ -77,7 +77,7 @@ TEST(AssessCommand, TableSpeaksSlovakWithUnits) {
                              "Zakmenenie:",
                              "bez nameranej kruhovej základne",
                              "horná výška ZP:",
-                             "18.5 m",
+                             "18,5 m",
                              "počet stromov ZP:",
                              "ks/ha",
                              "kruhová základňa ZP:",
@@ -271,8 +271,8 @@ TEST(AssessOnTable, OneStandOnATableFileGivesItsRowAndSaysItIsTabulated) {
     const Outputs table = Assess({"--table", file, "--age", "25", "--mean-height", "8.5"});
     ASSERT_EQ(table.status, 0) << table.err;
     for (const char* text : {"Drevina:", "Jedľa", "tabuľková: a-made-up-fir (Made-up fir)",
-                             "Bonitný systém:", "made-up classes [m]", "Bonitný stupeň:", "7.8\n",
-                             "Hodnoty tabuľky pri veku 25 rokov a bonite 7.80:"})
+                             "Bonitný systém:", "made-up classes [m]", "Bonitný stupeň:", "7,8\n",
+                             "Hodnoty tabuľky pri veku 25 rokov a bonite 7,80:"})
         EXPECT_THAT(table.out, HasSubstr(text));
     // The table's own fields only.
     EXPECT_THAT(table.out, HasSubstr(std::string(kFields[kG_ZP].label)));
@@ -435,7 +435,7 @@ TEST(AssessOnTable, ExtrapolateIsAskedForAndMarkedInEveryOutput) {
     EXPECT_THAT(j.out, HasSubstr("\"G_ZP\": 16.5,"));
     const Outputs t = Assess(asked);
     ASSERT_EQ(t.status, 0) << t.err;
-    EXPECT_THAT(t.out, HasSubstr("Bonita:                        12.45 (extrapolované: mimo "
+    EXPECT_THAT(t.out, HasSubstr("Bonita:                        12,45 (extrapolované: mimo "
                                  "krajnej bonity tabuľky, najviac o jeden stupeň)\n"));
     // Inside the table: marked false in the json, nothing in the table.
     const Outputs inside = Assess(

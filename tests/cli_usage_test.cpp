@@ -41,12 +41,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Usage,
     ::testing::Values(
         // ---- the series command ----
-        UsageCase{{}, "--species: missing"},
-        UsageCase{{"--species", "Smrek"}, "--site-index: missing"},
-        UsageCase{{"--species", "smrek", "--site-index", "30"}, "--species: unknown species"},
+        UsageCase{{}, "--species: no species"},
+        UsageCase{{"--species", "Smrek"}, "--site-index: site index is missing"},
+        UsageCase{{"--species", "smrk", "--site-index", "30"}, "--species: unknown species"},
         UsageCase{{"--species", "2", "--site-index", "30"}, "--species: unknown species"},
         UsageCase{{"--species", "Smrek", "--site-index", "44"}, "outside the range 12 to 42"},
-        UsageCase{{"--species", "Smrek", "--site-index", "3x"}, "--site-index: \"3x\""},
+        UsageCase{{"--species", "Smrek", "--site-index", "3x"},
+                  "--site-index: site index \"3x\" is not a number"},
         UsageCase{{"--species", "Agát", "--site-index", "20", "--level", "2"},
                   "--level: Agát has no differentiated tables"},
         UsageCase{{"--species", "Smrek", "--site-index", "30", "--level", "4"},
@@ -83,9 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "--coefficients: missing file name"},
         // Quoted arguments reach the terminal cut and escaped.
         UsageCase{{"--species", "Smrek", "--site-index", "3\x1B]0;X\x07"},
-                  "--site-index: \"3\\x1B]0;X\\x07\" is not an integer"},
+                  "--site-index: site index \"3\\x1B]0;X\\x07\" is not a number"},
         UsageCase{{"--species", "Smrek", "--site-index", std::string(100000, '9')},
-                  "--site-index: \"" + std::string(60, '9') + "…\" is not an integer"},
+                  "--site-index: site index \"" + std::string(60, '9') +
+                      "…\" is out of the range of numbers"},
         UsageCase{{"--species", "Smrek", "--site-index", "30", "--coefficients", "c.csv", "--dbf",
                    "./c.csv"},
                   "--dbf: \"./c.csv\" is the same file as --coefficients"},
@@ -105,8 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"book", "--species", "Smrek", "--csv", ""}, "--csv: missing file name"},
         UsageCase{{"book", "--species", "Smrek", "--csv"}, "--csv: missing value"},
         UsageCase{{"book", "--species", "Agát", "--level", "1", "--csv", "a.csv"},
-                  "--level: Agát has no differentiated tables; only Smrek, Jedľa, Borovica, "
-                  "Dub and Buk accept --level"},
+                  "--level: Agát has no differentiated tables (stocking level 1, 2 or 3)"},
         UsageCase{{"book", "--species", "Smrek", "--level", "4", "--csv", "a.csv"},
                   "--level: \"4\" is not one of 1, 2, 3"},
         UsageCase{{"book", "--species", "Smrek", "--site-index", "30", "--csv", "a.csv"},
@@ -159,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
             "--age: given more than once"},
         UsageCase{
             {"assess", "--species", "Smrek", "--age", "40", "--mean-height", "20", "--level", "4"},
-            "--level: \"4\" is not one of 1, 2, 3"},
+            "--level: level \"4\" is not one of 1, 2, 3"},
         UsageCase{{"assess", "--species", "Smrek", "--age", "40", "--mean-height", "20", "--format",
                    "xml"},
                   "--format: \"xml\" is not one of table, json, csv"},
@@ -202,9 +203,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{
             {"assess", "--species", "Smrek", "--age", "40", "--mean-height", "20", "--area", "-1"},
             "--area: area -1 is not a number above 0"},
-        UsageCase{
-            {"assess", "--species", "Smrek", "--age", "40", "--mean-height", "20", "--area", "4,5"},
-            "--area: area \"4,5\" is not a number"},
+        UsageCase{{"assess", "--species", "Smrek", "--age", "40", "--mean-height", "20", "--area",
+                   "4.500,5"},
+                  "--area: area \"4.500,5\" has a thousands separator"},
         UsageCase{{"assess", "--species", "Smrek", "--age", "40", "--mean-height", "20",
                    "--periods", "3"},
                   "--periods: only with --projection"},
