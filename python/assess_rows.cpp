@@ -435,7 +435,7 @@ py::dict TotalsDict(std::string_view totalsText) {
 // ---- the call -------------------------------------------------------------------------------
 
 Language LanguageArg(py::handle value) {
-    if (value.is_none()) return Language::kEnglish;
+    if (value.is_none()) return ModuleLanguage();
     if (py::isinstance<py::str>(value)) {
         const std::string text = py::str(value);
         if (text == "en") return Language::kEnglish;
@@ -654,6 +654,11 @@ English first, then Slovak without diacritics: ["mean_height", "stredna_vyska"])
 The inventory column that a column named `name` gives the batch (assess_rows(), assess
 --input): its English name ("species" for "Drevina", "mean_height" for "stredna_vyska"),
 or None when the batch does not read such a column. Any case, with or without diacritics.)");
+}
+
+Language& ModuleLanguage() {
+    static Language language = Language::kEnglish;
+    return language;
 }
 
 }  // namespace vovazed::python

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "assessment/reference_grids.h"
+#include "model/message_text.h"
 
 namespace vovazed::python {
 
@@ -23,5 +24,9 @@ struct ModuleData {
 // Adds assess_rows(), inventory_columns(), inventory_column() and the exception Cancelled to
 // the module.
 void RegisterAssessRows(pybind11::module_& m, ModuleData data);
+
+// The language of the module's messages where a call names none: English until
+// set_language("sk").
+Language& ModuleLanguage();
 
 }  // namespace vovazed::python

@@ -28,12 +28,14 @@
 #include "model/message_text.h"
 #include "python/assess_rows.h"
 #include "request/projection.h"
+#include "request/request.h"
 #include "request/stand_result.h"
 #include "request/stand_row.h"
 #include "series/fields.h"
 #include "series/number_format.h"
 #include "series/series.h"
 #include "tables/table_registry.h"
+#include "words/catalogue.h"
 
 namespace py = pybind11;
 
@@ -103,22 +105,15 @@ bool BoolArg(py::handle value, const char* name) {
                          " " + Repr(value));
 }
 
-std::string SpeciesChoices() {
-    std::string list;
-    for (const SpeciesInfo& s : kSpeciesCatalogue) {
-        if (!list.empty()) list += ", ";
-        list += std::string(s.name) + " (" + std::to_string(s.code) + ")";
-    }
-    return list;
-}
-
 // A species by its catalogue name (exactly as listed) or its code; nullptr with the reason
 // in `error` when the value names no species, a TypeError when it is neither str nor int.
 const SpeciesInfo* FindSpeciesArg(py::handle value, std::string& error) {
     if (py::isinstance<py::str>(value)) {
-        const std::string name = TextArg(value, "species");
-        if (const SpeciesInfo* s = FindSpecies(name)) return s;
-        error = "unknown species " + QuotedText(name);
+        // The one lookup of every front end: any case, with or without diacritics, or a code.
+        const assessment::Outcome<SpeciesCode> code =
+            assessment::ReadSpecies(TextArg(value, "species"));
+        if (code) return FindSpecies(code.Value());
+        error = code.Failure().Message(python::ModuleLanguage());
         return nullptr;
     }
     if (!PyBool_Check(value.ptr()) && PyIndex_Check(value.ptr())) {
@@ -139,8 +134,7 @@ const SpeciesInfo* FindSpeciesArg(py::handle value, std::string& error) {
 const SpeciesInfo& SpeciesArg(py::handle value) {
     std::string error;
     if (const SpeciesInfo* s = FindSpeciesArg(value, error)) return *s;
-    throw py::value_error("species: " + error +
-                          "; give a name exactly as listed or its code: " + SpeciesChoices());
+    throw py::value_error("species: " + error);
 }
 
 // The stocking level of the tables: None for the species' undifferentiated tables, 1 to 3
@@ -150,10 +144,8 @@ StockingLevel LevelArg(const SpeciesInfo& species, py::handle value) {
     const long long level = IntegerArg(value, "level");
     if (level < 1 || level > 3)
         throw py::value_error("level: " + std::to_string(level) + " is not one of 1, 2, 3");
-    if (!species.differentiatedTables)
-        throw py::value_error("level: " + std::string(species.name) +
-                              " has no differentiated tables; only Smrek, Jedľa, Borovica, Dub "
-                              "and Buk take a level");
+    if (const auto e = assessment::CheckVariant(species.code, {static_cast<int>(level)}))
+        throw py::value_error("level: " + e->Message(python::ModuleLanguage()));
     return RunStockingLevel(species.code, true, static_cast<int>(level) - 1);
 }
 
@@ -417,36 +409,48 @@ assessment::TablePtr TableArg(py::handle value, const assessment::TableCache& so
     return table.Value();
 }
 
+// A keyword's value as the request layer reads it: a str as given, an int (a species code, a
+// site index) in digits; None is not given. Anything else is a TypeError naming the keyword.
+std::string RequestText(py::handle value, const char* name, bool number) {
+    if (value.is_none() && number) return {};
+    if (!number && py::isinstance<py::str>(value)) return TextArg(value, name);
+    if (!number) {
+        // A code: an int, checked here for its range so that 10**40 is a species' error.
+        std::string error;
+        if (const SpeciesInfo* s = FindSpeciesArg(value, error)) return std::to_string(s->code);
+        throw py::value_error(std::string(name) + ": " + error);
+    }
+    return std::to_string(IntegerArg(value, name));
+}
+
 py::object Series(py::handle speciesArg, py::handle siteIndexArg, py::handle levelArg,
                   py::handle startAgeArg, py::handle periodsArg, py::handle asFrameArg) {
-    const SpeciesInfo& species = SpeciesArg(speciesArg);
-    const long long siteIndex = IntegerArg(siteIndexArg, "site_index");
-    if (siteIndex < species.minSiteIndex || siteIndex > species.maxSiteIndex)
-        throw py::value_error("site_index: " + std::to_string(siteIndex) +
-                              " is outside the range " + std::to_string(species.minSiteIndex) +
-                              " to " + std::to_string(species.maxSiteIndex) + " of " +
-                              std::string(species.name));
-    const StockingLevel level = LevelArg(species, levelArg);
-    const long long startAge = IntegerArg(startAgeArg, "start_age");
-    if (startAge < kMinStartAge || startAge > kMaxStartAge || startAge % 5 != 0)
-        throw py::value_error("start_age: " + std::to_string(startAge) +
-                              " is not one of 5, 10, ..., 100");
-    const long long periods = IntegerArg(periodsArg, "periods");
-    if (periods < 1 || periods > kMaxPeriods)
-        throw py::value_error("periods: " + std::to_string(periods) +
-                              " is not an integer from 1 to 35");
+    const std::string texts[] = {
+        RequestText(speciesArg, "species", false), RequestText(siteIndexArg, "site_index", true),
+        RequestText(levelArg, "level", true), RequestText(startAgeArg, "start_age", true),
+        RequestText(periodsArg, "periods", true)};
+    const assessment::NamedValue values[] = {{"species", texts[0]},
+                                             {"site_index", texts[1]},
+                                             {"level", texts[2]},
+                                             {"start_age", texts[3]},
+                                             {"periods", texts[4]}};
+    const auto read = assessment::ReadSeriesRequest(values);
+    if (!read)
+        throw py::value_error(read.failure->key + ": " +
+                              read.failure->error.Message(python::ModuleLanguage()));
+    const SpeciesInfo& species = *read.value->species;
+    const int periods = read.value->periods;
     const bool asFrame = BoolArg(asFrameArg, "as_frame");
     const auto grids = ComputableGrids(species);
 
-    const RunRequest request = MakeRequest(species, static_cast<SiteIndex>(siteIndex), level,
-                                           static_cast<int>(startAge), static_cast<int>(periods));
+    const RunRequest request = assessment::RunRequestOf(*read.value);
     std::vector<SeriesGrid> series(1);
     {
         const py::gil_scoped_release release;
         const GrowthModel model(grids->Table());
         series[0] = ComputeSeries(model, request);
     }
-    return Frame(Columns(series, static_cast<int>(periods), nullptr), asFrame);
+    return Frame(Columns(series, periods, nullptr), asFrame);
 }
 
 py::object Book(py::handle speciesArg, py::handle levelArg, py::handle asFrameArg) {
@@ -740,7 +744,9 @@ py::object Assess(const AssessArgs& args, bool asFrame) {
     if (!levelArray.is_none() && levelArray.attr("ndim").cast<int>() == 0) {
         const double level = levelArray.attr("item")().cast<double>();
         if (!(level == 1 || level == 2 || level == 3))
-            throw py::value_error("level: " + Shown(level) + " is not one of 1, 2, 3");
+            throw py::value_error("level: " + words::Say(words::Word::kLevelNotOneToThree,
+                                                         python::ModuleLanguage(),
+                                                         {QuotedText(Shown(level))}));
         if (oneSpecies && !FindSpecies(commonSpecies)->differentiatedTables)
             LevelArg(*FindSpecies(commonSpecies), py::int_(static_cast<int>(level)));  // raises
     }
@@ -818,13 +824,13 @@ py::object Assess(const AssessArgs& args, bool asFrame) {
         put(assessment::StandField::kShare, share);
         put(assessment::StandField::kArea, area);
         const assessment::Outcome<assessment::StandInput> read = assessment::ReadStand(row);
-        if (!read) return read.Failure().english;
+        if (!read) return read.Failure().Message(python::ModuleLanguage());
         assessment::StandInput stand = read.Value();
         stand.extrapolate = args.extrapolate;
         const assessment::Outcome<assessment::StandResult> outcome =
             table ? assessment::AssessStand(table, stand)
                   : assessment::AssessStand(*grids, &source, stand);
-        if (!outcome) return outcome.Failure().english;
+        if (!outcome) return outcome.Failure().Message(python::ModuleLanguage());
         const assessment::StandResult& r = outcome.Value();
         usedTable[i] = r.table.get();
         extrapolated[i] = r.extrapolated;
@@ -1034,6 +1040,27 @@ numbers per ha, basal areas in m²/ha, volumes in m³/ha, increments in m³/ha a
 Where the model gives no value the result holds NaN, never 0.)";
 
     python::RegisterAssessRows(m, {Installed, ModuleTableFolders});
+    m.def(
+        "set_language",
+        [](py::handle value) {
+            if (py::isinstance<py::str>(value)) {
+                const std::string text = py::str(value);
+                if (text == "en" || text == "sk") {
+                    python::ModuleLanguage() =
+                        text == "sk" ? Language::kSlovak : Language::kEnglish;
+                    return;
+                }
+            }
+            throw py::value_error("language: expected \"en\" or \"sk\", got " + Repr(value));
+        },
+        py::arg("language"),
+        R"(set_language(language)
+
+The language of the module's messages from now on: "en" (the default) or "sk". A call that
+takes language= still decides for itself.)");
+    m.def(
+        "language", [] { return python::ModuleLanguage() == Language::kSlovak ? "sk" : "en"; },
+        "language() -> str: the language of the module's messages, \"en\" or \"sk\".");
 
     m.def("species", &Species, R"(species() -> list[dict]
 

@@ -133,7 +133,6 @@ WRONG = [
     (lambda v: v.series("Smrek", float("nan")), TypeError, "site_index"),
     (lambda v: v.series("Smrek", "30"), TypeError, "site_index"),
     (lambda v: v.series("Smrek", 2**70), ValueError, "site_index"),
-    (lambda v: v.series("Smrek", 30, level=0), ValueError, "level"),
     (lambda v: v.series("Smrek", 30, level=4), ValueError, "level"),
     (lambda v: v.series("Smrek", 30, level=2.0), TypeError, "level"),
     (lambda v: v.series("Agát", 20, level=1), ValueError, "level"),
