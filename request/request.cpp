@@ -117,13 +117,8 @@ Read<SeriesRequest> ReadSeriesRequest(NamedValues values) {
             SeriesKey::kSiteIndex,
             Wrong(Word::kSiteIndexOutside, {siteText, std::to_string(r.species->minSiteIndex),
                                             std::to_string(r.species->maxSiteIndex), speciesName}));
-    const std::vector<int> offered = OfferedSiteIndices(*r.species);
-    if (std::find(offered.begin(), offered.end(), site) == offered.end()) {
-        std::string list;
-        for (const int s : offered) list += (list.empty() ? "" : ", ") + std::to_string(s);
-        return fail(SeriesKey::kSiteIndex,
-                    Wrong(Word::kSiteIndexNotOffered, {siteText, speciesName, list}));
-    }
+    // Any whole site index of the range: the model computes every one. The forms offer the
+    // even ones (OfferedSiteIndices).
     r.siteIndex = static_cast<int>(site);
 
     if (!IsBlank(text(SeriesKey::kLevel))) {

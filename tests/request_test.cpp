@@ -62,10 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "site_index",
                    "outside the range",
                    "mimo rozsahu"},
-        SeriesCase{{{"species", "Smrek"}, {"site_index", "31"}},
-                   "site_index",
-                   "not offered for Smrek",
-                   "Bonitu 31 drevina Smrek neponúka"},
+        // Any whole site index of the range; the forms offer the even ones.
+        SeriesCase{{{"species", "Smrek"}, {"site_index", "31"}}, "", "", ""},
         SeriesCase{{{"species", "Smrek"}, {"site_index", "30,5"}},
                    "site_index",
                    "is not a whole number",
@@ -165,7 +163,7 @@ TEST(StandRequest, NamesTheFailingValue) {
                         {"vek", "80"},
                         {"stredna_vyska", "24"},
                         {"zasobova_uroven", "2"},
-                        {"Zakmenenie", "1,3"}};
+                        {"Zakmenenie", "0"}};
     const Read<StandInput> read = ReadStandRequest(values);
     ASSERT_FALSE(read);
     EXPECT_EQ(read.failure->key, "stocking");
