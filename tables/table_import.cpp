@@ -287,7 +287,7 @@ CollectionImport ImportCollection(std::string_view data, std::string_view dataNa
                 return;
             }
             if (!metaRows.emplace(id, row).second)
-                result.notes.push_back(Where(metaName, number) + "id " + EscapedText(id) +
+                result.notes.push_back(Where(metaName, number) + "id " + QuotedText(id) +
                                        " again; the first row counts");
         });
         if (at.empty()) Refuse(metaName, 0, "is empty: no header");
@@ -578,7 +578,7 @@ std::string CollectionImport::Report() const {
 
     std::vector<std::pair<std::string, std::string>> entries;  // id, text
     for (const ConvertedTable& c : converted) {
-        std::string entry = "table " + EscapedText(c.id) + " " + QuotedText(c.table.Meta("title")) +
+        std::string entry = "table " + QuotedText(c.id) + " " + QuotedText(c.table.Meta("title")) +
                             ": converted into " + c.table.name + ".csv (";
         for (std::size_t i = 0; i < c.table.columns.size(); ++i)
             entry += (i ? " " : "") +
@@ -588,7 +588,7 @@ std::string CollectionImport::Report() const {
         entries.emplace_back(c.id, std::move(entry));
     }
     for (const RefusedTable& r : refused) {
-        std::string entry = "table " + EscapedText(r.id) +
+        std::string entry = "table " + QuotedText(r.id) +
                             (r.title.empty() ? std::string() : " " + QuotedText(r.title)) +
                             ": refused: " + r.reason + "\n";
         for (const std::string& note : r.notes) entry += "  " + note + "\n";
