@@ -29,7 +29,9 @@ r = vi.assess(["Smrek"] * 999 + ["X" * 2**20], 60, mean_height=22.0)
 assert len(r["site_index"]) == 1000
 assert 0 < len(r["error"][-1]) < 1000, len(r["error"][-1])
 assert r["error"][0] == ""
-print(resource.getrusage(resource.RUSAGE_SELF).ru_maxrss)
+# The peak of this program's own memory (ru_maxrss would count the parent's at the fork).
+print(next(int(line.split()[1]) for line in open("/proc/self/status")
+           if line.startswith("VmHWM:")))
 """
     done = run_child(code, OPENBLAS_NUM_THREADS="1", OMP_NUM_THREADS="1")
     assert done.returncode == 0, done.stderr[-2000:]
