@@ -86,6 +86,13 @@ class BatchError : public std::runtime_error {
     std::string slovak_;
 };
 
+// An output that is one of the run's inputs (the input file, a yield table a row named) or the
+// other output: refused before anything is written.
+class OutputIsInputError : public BatchError {
+  public:
+    using BatchError::BatchError;
+};
+
 class TableCache;
 
 // The output's column before error: the yield table a row was assessed on.
@@ -101,6 +108,10 @@ struct BatchOptions {
     const TableCache* tables = nullptr;
     // A table (name or file) for every row that names none: then no row may give a species.
     std::string table;
+    // The folder whose files a row's table cell may name (relative ones are taken from it);
+    // RunBatch sets it to the input file's folder. Empty: a row names installed tables only. A file
+    // elsewhere is refused unread, so that a received inventory cannot read the local disk.
+    std::filesystem::path tableFolder;
     int threads = 0;                         // 0: every core; 1: none started (inline)
     std::size_t maxLineBytes = 64 * 1024;    // a longer record refuses the file
     std::size_t maxColumns = 1000;           // a header with more refuses the file

@@ -10,6 +10,7 @@
 #include "request/stand_row.h"
 #include "series/atomic_file.h"
 #include "series/file_io.h"
+#include "tables/table_cache.h"
 #include "words/csv_cells.h"
 #include "words/text.h"
 
@@ -89,6 +90,13 @@ BatchSummary RunEngine(const ReferenceGrids& grids, const InputFile& file,
     }
 }
 
+// The folder of the input file: the files its rows may name as tables lie there.
+std::filesystem::path InputFolder(const std::filesystem::path& input) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(input, error);
+    return error ? std::filesystem::path() : absolute.parent_path();
+}
+
 // A stream that failed.
 struct StreamFailed {};
 
@@ -101,17 +109,29 @@ BatchError WriteFailed(const io::FileWriteError& e) {
 
 void RefuseSame(const std::filesystem::path& input, const std::filesystem::path& output,
                 const std::filesystem::path& totals) {
-    std::error_code ec;
     for (const std::filesystem::path* out : {&output, &totals})
-        if (!out->empty() && std::filesystem::equivalent(input, *out, ec))
-            throw BatchError(out->string() + ": the output file is the input file",
-                             out->string() + ": výstupný súbor je vstupný súbor");
-    if (!output.empty() && !totals.empty() &&
-        (std::filesystem::equivalent(output, totals, ec) ||
-         std::filesystem::absolute(output, ec).lexically_normal() ==
-             std::filesystem::absolute(totals, ec).lexically_normal()))
-        throw BatchError(totals.string() + ": the totals file is the output file",
-                         totals.string() + ": súbor súčtov je výstupný súbor");
+        if (!out->empty() && io::SameFile(input, *out))
+            throw OutputIsInputError(out->string() + ": the output file is the input file",
+                                     out->string() + ": výstupný súbor je vstupný súbor");
+    if (!output.empty() && !totals.empty() && io::SameFile(output, totals))
+        throw OutputIsInputError(totals.string() + ": the totals file is the output file",
+                                 totals.string() + ": súbor súčtov je výstupný súbor");
+}
+
+// A yield table the rows named may not be replaced by an output: checked once the run knows
+// every table it read, before anything is written.
+void RefuseReadTables(const BatchOptions& options,
+                      std::initializer_list<const std::filesystem::path*> outputs) {
+    if (options.tables == nullptr) return;
+    for (const std::filesystem::path* out : outputs)
+        if (!out->empty() && options.tables->HasRead(*out))
+            throw OutputIsInputError(
+                PathText(out->string()) +
+                    ": is a yield table this run read; an output never replaces an input, "
+                    "nothing was written",
+                PathText(out->string()) +
+                    ": je tabuľka, ktorú tento beh čítal; výstup nikdy nenahrádza vstup, nič sa "
+                    "nezapísalo");
 }
 
 // The totals, written whole or not at all.
@@ -131,6 +151,7 @@ BatchSummary RunBatch(const ReferenceGrids& grids, const std::filesystem::path& 
     const InputFile file(input);
     BatchOptions run = options;
     run.totals = options.totals || !totals.empty();
+    run.tableFolder = InputFolder(input);
     try {
         io::AtomicFile out(output);
         std::string totalsText;
@@ -138,6 +159,7 @@ BatchSummary RunBatch(const ReferenceGrids& grids, const std::filesystem::path& 
             grids, file, run, [&](std::string_view bytes) { out.Write(bytes); }, progress, cancel,
             &totalsText);
         if (summary.cancelled) return summary;
+        RefuseReadTables(run, {&output, &totals});
         if (!totals.empty()) {
             io::AtomicFile sums(totals);
             sums.Write(totalsText);
@@ -162,6 +184,7 @@ BatchSummary RunBatch(const ReferenceGrids& grids, const std::filesystem::path& 
     const InputFile file(input);
     BatchOptions run = options;
     run.totals = options.totals || !totals.empty();
+    run.tableFolder = InputFolder(input);
     try {
         std::string totalsText;
         BatchSummary summary = RunEngine(
@@ -173,7 +196,10 @@ BatchSummary RunBatch(const ReferenceGrids& grids, const std::filesystem::path& 
             progress, cancel, &totalsText);
         output.flush();
         if (!output) throw StreamFailed{};
-        if (!totals.empty() && !summary.cancelled) WriteTotals(totals, totalsText);
+        if (!totals.empty() && !summary.cancelled) {
+            RefuseReadTables(run, {&totals});
+            WriteTotals(totals, totalsText);
+        }
         return summary;
     } catch (const StreamFailed&) {
         throw BatchError("the output could not be written", "výstup sa nepodarilo zapísať");

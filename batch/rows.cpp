@@ -1,10 +1,14 @@
 #include "batch/rows.h"
 
+#include <filesystem>
+#include <optional>
 #include <string_view>
+#include <system_error>
 
 #include "batch/cells.h"
 #include "model/message_text.h"
 #include "request/stand_row.h"
+#include "tables/table_registry.h"
 #include "words/text.h"
 
 namespace vovazed::assessment::batch {
@@ -21,6 +25,31 @@ Error AreaConflict(std::string_view stand, double area, double standArea, std::u
                  "Výmera " + WithDecimalMark(FormatShortest(area), mark) + " sa líši od výmery " +
                      WithDecimalMark(FormatShortest(standArea), mark) + " porastu " +
                      QuotedText(stand) + " z riadku " + l + "."};
+}
+
+// A file a row's table cell names: taken only from `folder` (a relative name from it too);
+// elsewhere it is refused unread, saying nothing of the file.
+std::optional<Error> RowTableFile(std::string& table, const std::filesystem::path& folder) {
+    const auto refused = [&] {
+        return Error{ErrorKind::kWrongArgument,
+                     "the table " + QuotedText(table) +
+                         " is a file that is not beside the input file; a row names an "
+                         "installed table, or a table file in the input file's folder",
+                     "Tabuľka " + QuotedText(table, Language::kSlovak) +
+                         " je súbor, ktorý neleží pri vstupnom súbore; riadok uvádza "
+                         "nainštalovanú tabuľku alebo súbor tabuľky v priečinku vstupného "
+                         "súboru."};
+    };
+    if (folder.empty()) return refused();
+    std::filesystem::path file(table);
+    if (file.is_relative()) file = folder / file;
+    // Links resolved: a link beside the input to a file elsewhere is elsewhere.
+    std::error_code e1, e2;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(file, e1);
+    const std::filesystem::path place = std::filesystem::weakly_canonical(folder, e2);
+    if (e1 || e2 || real.parent_path() != place) return refused();
+    table = real.string();
+    return std::nullopt;
 }
 
 }  // namespace
@@ -75,8 +104,17 @@ void RowProcessor::Process(const Record& record, const RowContext& context, std:
         }
         // The run's table for every row that names none itself.
         FieldValue& table = row[StandField::kTable];
-        if (!options_.table.empty() && !table.Given()) table.text = options_.table;
+        const bool ownTable = table.Given();
+        if (!options_.table.empty() && !ownTable) table.text = options_.table;
         Outcome<StandInput> stand = ReadStand(row);
+        if (stand && ownTable && NamesTableFile(stand.Value().table)) {
+            StandInput named = stand.Value();
+            if (const std::optional<Error> refused =
+                    RowTableFile(named.table, options_.tableFolder))
+                stand = *refused;
+            else
+                stand = named;
+        }
         if (stand && context.area) {
             if (!stand.Value().area) {
                 StandInput taken = stand.Value();

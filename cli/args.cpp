@@ -10,26 +10,11 @@
 
 #include "model/message_text.h"
 #include "series/atomic_file.h"
+#include "series/file_io.h"
 
 namespace vovazed::cli {
 
 namespace {
-
-bool SameFile(const std::string& a, const std::string& b) {
-    struct stat sa {};
-    struct stat sb {};
-    if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
-        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-    // Not both there yet: the same place once made absolute, with links and "." resolved.
-    std::error_code ec1, ec2, ec3, ec4;
-    const auto absoluteA = std::filesystem::absolute(a, ec1);
-    const auto absoluteB = std::filesystem::absolute(b, ec2);
-    if (ec1 || ec2) return false;
-    const auto pa = std::filesystem::weakly_canonical(absoluteA, ec3);
-    const auto pb = std::filesystem::weakly_canonical(absoluteB, ec4);
-    if (ec3 || ec4) return absoluteA.lexically_normal() == absoluteB.lexically_normal();
-    return pa == pb;
-}
 
 bool IsHelp(std::string_view arg) {
     return arg == "--help" || arg == "-h";
@@ -151,12 +136,12 @@ Arguments ParseArguments(std::span<const OptionInfo> options, const std::vector<
 void RefuseSameFile(const std::vector<NamedFile>& inputs, const std::vector<NamedFile>& outputs) {
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         for (const NamedFile& input : inputs)
-            if (SameFile(outputs[i].path, input.path))
+            if (io::SameFile(outputs[i].path, input.path))
                 throw UsageError(outputs[i].option + ": " + ArgumentText(outputs[i].path) +
                                  " is the same file as " + input.option +
                                  "; an output never replaces an input");
         for (std::size_t j = 0; j < i; ++j)
-            if (SameFile(outputs[i].path, outputs[j].path))
+            if (io::SameFile(outputs[i].path, outputs[j].path))
                 throw UsageError(outputs[i].option + ": " + ArgumentText(outputs[i].path) +
                                  " is the same file as " + outputs[j].option +
                                  "; give each output its own file");

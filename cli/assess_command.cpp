@@ -161,10 +161,11 @@ void PrintTable(std::ostream& out, const StandInput& stand, const StandResult& a
     };
     if (a.Tabulated()) {
         const YieldTable& table = a.table->Data();
-        const std::string species = table.Meta("species");
+        const std::string species = table.ShownMeta("species");
         line(label::kSpecies, species.empty() ? "–" : species);
-        line(label::kTables, label::TabulatedText(table.name) + " (" + table.Meta("title") + ")");
-        line(label::kClassSystem, table.Meta("class"));
+        line(label::kTables,
+             label::TabulatedText(table.name) + " (" + table.ShownMeta("title") + ")");
+        line(label::kClassSystem, table.ShownMeta("class"));
     } else {
         line(label::kSpecies, std::string(FindSpecies(stand.species)->name));
         line(label::kTables, label::TablesText(stand.variant.level));
@@ -219,6 +220,9 @@ int RunBatchCommand(const Call& call, const ReferenceGrids& grids, const TableCa
         else
             summary =
                 RunBatch(grids, input, call.out, options, {}, &InterruptGuard::Flag(), totals);
+    } catch (const OutputIsInputError& e) {
+        call.Error(e.Message(language));
+        return 2;
     } catch (const BatchError& e) {
         call.Error(e.Message(language));
         return 1;
@@ -272,6 +276,14 @@ int RunAssessBody(const Call& call) {
             throw UsageError("--periods: " + ArgumentText(*v) +
                              " is not a whole number from 1 to 35");
     }
+    // The table given is an input as much as --input: no output may be its file.
+    if (const auto name = a.Value("--table")) {
+        const std::optional<std::filesystem::path> file =
+            NamesTableFile(*name) ? std::optional(std::filesystem::path(*name))
+                                  : InstalledTableFile(*name, TableFolders(RunningProgramFolder()));
+        if (file) RefuseSameFile({{"--table", file->string()}}, a.Outputs());
+    }
+
     // Every argument is checked before a file is read.
     std::optional<StandInput> stand;
     if (!a.Has("--input")) {
@@ -434,8 +446,11 @@ A whole inventory:
                          row's species belongs to: a row without an area takes the one
                          an earlier row of its stand gave; a different one is an
                          error); a row may name a yield
-                         table in a table (tabulka) column instead of a species, or
-                         --table gives one for every row; at most 1000 columns. Separator
+                         table in a table (tabulka) column instead of a species: an
+                         installed table's name, or a table file in the input file's
+                         folder (a relative name is taken from there; a file elsewhere is
+                         refused unread); or --table gives one for every row; at most
+                         1000 columns. Separator
                          "," or ";" (then also a decimal comma); lines end with LF,
                          CR LF or CR; a quoted cell may span lines. Each line UTF-8,
                          or Windows-1250 where it is not valid UTF-8.
@@ -457,8 +472,10 @@ A whole inventory:
   --help                 this text
 
 Heights above 100 m and basal areas above 200 m²/ha are refused as slips. Each option
-may be given once; a file name never starts with "--"; an output that is an input is
-refused.
+may be given once; a file name never starts with "--"; an output that is an input (the
+input file, --coefficients, the --table file or a table file a row names, by any path or
+link) is refused with exit status 2, nothing written. A run keeps at most 64 MiB of
+tables in memory and reads at most 10000 different table files.
 
 Exit status: 0 success, 1 a file not read or written (a table file among them), 2 wrong
 or missing argument (an age outside 5 to 175 included, a table name not installed;

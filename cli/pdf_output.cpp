@@ -41,11 +41,14 @@ std::string LastLine(const std::string& text) {
     return EscapedText(std::string_view(text).substr(from, end + 1 - from), 200);
 }
 
-// A PDF ends with its end-of-file mark, perhaps followed by a line end.
+// A PDF ends with its end-of-file mark, perhaps followed by a line end; anything else after
+// it is not the helper's drawing.
 bool CompletePdf(const std::string& bytes) {
     if (!bytes.starts_with("%PDF-")) return false;
-    const std::size_t tail = bytes.size() > 1024 ? bytes.size() - 1024 : 0;
-    return bytes.find("%%EOF", tail) != std::string::npos;
+    const std::size_t end = bytes.find_last_not_of("\r\n");
+    constexpr std::string_view kEnd = "%%EOF";
+    return end != std::string::npos && end + 1 >= kEnd.size() &&
+           std::string_view(bytes).substr(end + 1 - kEnd.size(), kEnd.size()) == kEnd;
 }
 
 }  // namespace

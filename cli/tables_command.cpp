@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "cli/args.h"
+#include "model/message_text.h"
 #include "series/atomic_file.h"
 #include "series/number_format.h"
 #include "tables/table_import.h"
@@ -73,8 +74,10 @@ int List(const Call& call) {
     std::vector<std::vector<std::string>> rows{
         {"NAME", "SPECIES", "COUNTRY", "COLUMNS", "CLASS SYSTEM"}};
     for (const InstalledTable& t : list.tables)
-        rows.push_back({t.name + (t.user ? " (user)" : ""), t.species.empty() ? "-" : t.species,
-                        t.origin.empty() ? "-" : t.origin, ColumnNames(t.columns), t.classSystem});
+        rows.push_back({EscapedText(t.name, t.name.size()) + (t.user ? " (user)" : ""),
+                        t.species.empty() ? "-" : ShownMetaValue(t.species),
+                        t.origin.empty() ? "-" : ShownMetaValue(t.origin), ColumnNames(t.columns),
+                        ShownMetaValue(t.classSystem)});
     out << Aligned(rows, false);
     return FinishOutput(call);
 }
@@ -97,7 +100,8 @@ int Show(const Call& call) {
         return FinishOutput(call);
     }
     out << "name: " << table.name << '\n';
-    for (const auto& [key, value] : table.metadata) out << key << ": " << value << '\n';
+    for (const auto& [key, value] : table.metadata)
+        out << key << ": " << ShownMetaValue(value) << '\n';
     for (const CellRepair& repair : table.repairs)
         out << repair.Key() << ": " << repair.Text(Language::kEnglish) << '\n';
     out << '\n';
@@ -131,8 +135,7 @@ int Install(const Call& call) {
     const std::string name = asked ? *asked : TableNameOfFile(file);
     if (!ValidTableName(name))
         throw UsageError((asked ? "--name: " : "FILE: ") + ArgumentText(name) +
-                         " is not fit for a table name: give 1 to 100 characters without \"/\" "
-                         "and not starting with \".\"");
+                         " is not fit for a table name: give " + TableNameRule(Language::kEnglish));
     const std::filesystem::path userFolder = UserTableFolder();
     InstalledCopy copy;
     try {
@@ -201,6 +204,14 @@ int Import(const Call& call) {
     } catch (const TableFileError& e) {
         err << call.program << ": " << e.what() << '\n';
         return 1;
+    }
+    // The converted files never replace what the import reads.
+    for (const ConvertedTable& c : imported.converted) {
+        const std::filesystem::path target = folder / (c.table.name + ".csv");
+        RefuseSameFile({{"DATA", dataFile.string()},
+                        {"META", metaFile.string()},
+                        {licence ? "--licence" : "LICENSE", licenceFile.string()}},
+                       {{"--output " + PathText(folder.string()), target.string()}});
     }
     std::error_code error;
     std::filesystem::create_directories(folder, error);

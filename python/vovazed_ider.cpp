@@ -475,8 +475,17 @@ py::object Book(py::handle speciesArg, py::handle levelArg, py::handle asFrameAr
 
 // ---- many stands --------------------------------------------------------------------------
 
+// NumPy, which many stands need; its absence said as such, not as a fault of an argument.
 py::module_ NumPy() {
-    return py::module_::import("numpy");
+    try {
+        return py::module_::import("numpy");
+    } catch (py::error_already_set& e) {
+        if (!e.matches(PyExc_ImportError)) throw;
+        throw py::import_error(
+            "assessing many stands needs NumPy, which cannot be imported (" +
+            py::str(e.value()).cast<std::string>() +
+            "); install it (Debian: python3-numpy) or assess one stand at a time");
+    }
 }
 
 char DtypeKind(const py::object& array) {
@@ -484,9 +493,13 @@ char DtypeKind(const py::object& array) {
 }
 
 // NumPy's conversion of an argument, its errors naming the argument.
-py::object AsArray(py::handle value, const char* name) {
+py::object AsArray(py::handle value, const char* name, bool objects = false) {
+    const py::module_ numpy = NumPy();
     try {
-        return NumPy().attr("asarray")(value);
+        // Text as objects: a fixed-width copy would make every name as long as the longest.
+        if (objects && !py::hasattr(value, "dtype"))
+            return numpy.attr("asarray")(value, py::module_::import("builtins").attr("object"));
+        return numpy.attr("asarray")(value);
     } catch (py::error_already_set& e) {
         throw py::value_error(std::string(name) + ": " + py::str(e.value()).cast<std::string>());
     }
@@ -658,7 +671,7 @@ const SpeciesInfo& StandSpeciesArg(py::handle value) {
 
 // The species argument's array: names (str) or codes (integers).
 py::object SpeciesArray(py::handle value) {
-    py::object array = AsArray(value, "species");
+    py::object array = AsArray(value, "species", true);
     const char kind = DtypeKind(array);
     if (kind == 'U') return array.attr("astype")(py::module_::import("builtins").attr("object"));
     if (kind == 'i' || kind == 'u' || kind == 'O') return array;

@@ -24,7 +24,7 @@ JOBS=$jobs scripts/build-web.sh
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVOVAZED_FUZZ=ON -DVOVAZED_BUILD_GUI=OFF -DVOVAZED_BUILD_BENCH=OFF -DVOVAZED_PYTHON=OFF
 cmake --build build-fuzz --parallel "$jobs" --target fuzz
-for harness in coefficient_parser model table yield_table batch; do
+for harness in coefficient_parser model table yield_table batch collection_import; do
     scratch=$(mktemp -d)
     if ! build-fuzz/fuzz/${harness}_fuzz "$scratch" "fuzz/corpus/$harness" -max_total_time=5 \
         -timeout=60 -rss_limit_mb=4096 >"$scratch.log" 2>&1; then

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <system_error>
 #include <utility>
 
 namespace vovazed::io {
@@ -80,6 +81,21 @@ int OpenRegularFile(const std::filesystem::path& path, int flags, int& error) {
         return -1;
     }
     return fd;
+}
+
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    struct stat sa {};
+    struct stat sb {};
+    if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    std::error_code ec1, ec2, ec3, ec4;
+    const auto absoluteA = std::filesystem::absolute(a, ec1);
+    const auto absoluteB = std::filesystem::absolute(b, ec2);
+    if (ec1 || ec2) return false;
+    const auto pa = std::filesystem::weakly_canonical(absoluteA, ec3);
+    const auto pb = std::filesystem::weakly_canonical(absoluteB, ec4);
+    if (ec3 || ec4) return absoluteA.lexically_normal() == absoluteB.lexically_normal();
+    return pa == pb;
 }
 
 }  // namespace vovazed::io

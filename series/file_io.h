@@ -47,4 +47,9 @@ inline constexpr int kNotRegularFile = kErrorNotRegularFile;
 // errno or to kNotRegularFile (the descriptor is closed then).
 int OpenRegularFile(const std::filesystem::path& path, int flags, int& error);
 
+// Whether two paths name the same file: the same device and inode when both exist (any
+// spelling, symbolic and hard links alike), else the same place once made absolute with links
+// and "." resolved (a file not yet written).
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
 }  // namespace vovazed::io

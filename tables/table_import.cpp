@@ -287,7 +287,7 @@ CollectionImport ImportCollection(std::string_view data, std::string_view dataNa
                 return;
             }
             if (!metaRows.emplace(id, row).second)
-                result.notes.push_back(Where(metaName, number) + "id " + id +
+                result.notes.push_back(Where(metaName, number) + "id " + QuotedText(id) +
                                        " again; the first row counts");
         });
         if (at.empty()) Refuse(metaName, 0, "is empty: no header");
@@ -400,7 +400,8 @@ CollectionImport ImportCollection(std::string_view data, std::string_view dataNa
     }
 
     const std::string licenceLine = OneLine(licence);
-    const std::string collectionFile = std::filesystem::path(dataName).filename().string();
+    const std::string collectionFile =
+        EscapedText(std::filesystem::path(dataName).filename().string(), 255);
     std::vector<std::string> ids;
     for (const auto& [id, building] : tables) ids.push_back(id);
     std::sort(ids.begin(), ids.end(), IdBefore);
@@ -532,21 +533,30 @@ CollectionImport ImportCollection(std::string_view data, std::string_view dataNa
             table.metadata.emplace_back(
                 "source", m.source + (!m.source.empty() && !m.link.empty() ? "; " : "") + m.link);
         if (!licenceLine.empty()) table.metadata.emplace_back("licence", licenceLine);
-        table.metadata.emplace_back("collection", collectionFile + ", id " + id);
+        table.metadata.emplace_back("collection", collectionFile + ", id " + EscapedText(id));
         table.name = Slug(m.title);
         if (table.name.empty()) table.name = "table";
         result.converted.push_back({id, std::move(table), std::move(b.notes)});
     }
 
-    // Names: the title's, then with the class system where two titles agree, then the id.
-    for (int pass = 0; pass < 2; ++pass) {
+    // Names, made of letters, digits and dashes only, so that a file never lands outside the
+    // folder: the title's, then with the class system where two titles agree, then the id's,
+    // then a number.
+    for (int pass = 0; pass < 3; ++pass) {
         std::map<std::string, int> count;
         for (const ConvertedTable& c : result.converted) ++count[c.table.name];
+        std::map<std::string, int> seen;
         for (ConvertedTable& c : result.converted) {
             if (count[c.table.name] < 2) continue;
             const std::string type =
                 Slug(c.table.Meta("class").substr(0, c.table.Meta("class").find(':')));
-            c.table.name += "-" + (pass == 0 && !type.empty() ? type : c.id);
+            const std::string id = Slug(c.id);
+            if (pass == 0 && !type.empty())
+                c.table.name += "-" + type;
+            else if (pass == 1 && !id.empty())
+                c.table.name += "-" + id;
+            else if (pass == 2 && seen[c.table.name]++ > 0)
+                c.table.name += "-" + std::to_string(seen[c.table.name]);
         }
     }
     return result;
@@ -568,7 +578,7 @@ std::string CollectionImport::Report() const {
 
     std::vector<std::pair<std::string, std::string>> entries;  // id, text
     for (const ConvertedTable& c : converted) {
-        std::string entry = "table " + c.id + " " + QuotedText(c.table.Meta("title")) +
+        std::string entry = "table " + QuotedText(c.id) + " " + QuotedText(c.table.Meta("title")) +
                             ": converted into " + c.table.name + ".csv (";
         for (std::size_t i = 0; i < c.table.columns.size(); ++i)
             entry += (i ? " " : "") +
@@ -578,7 +588,7 @@ std::string CollectionImport::Report() const {
         entries.emplace_back(c.id, std::move(entry));
     }
     for (const RefusedTable& r : refused) {
-        std::string entry = "table " + r.id +
+        std::string entry = "table " + QuotedText(r.id) +
                             (r.title.empty() ? std::string() : " " + QuotedText(r.title)) +
                             ": refused: " + r.reason + "\n";
         for (const std::string& note : r.notes) entry += "  " + note + "\n";

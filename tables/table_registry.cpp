@@ -1,6 +1,10 @@
 #include "tables/table_registry.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -8,6 +12,8 @@
 
 #include "model/message_text.h"
 #include "series/atomic_file.h"
+#include "series/file_io.h"
+#include "words/csv_cells.h"
 
 #ifndef VOVAZED_TABLES_FROM_BINDIR
 #define VOVAZED_TABLES_FROM_BINDIR "../share/vovazed-ider/tables"
@@ -18,6 +24,8 @@ namespace vovazed::assessment {
 namespace {
 
 constexpr std::size_t kMaxFilesPerFolder = 1000;
+// In the user's folder; a hidden name, so no list takes it for a table.
+constexpr const char* kLockFile = ".lock";
 // Names an unknown name's error shows.
 constexpr std::size_t kNamesShown = 12;
 const std::filesystem::path kSubfolder = std::filesystem::path("vovazed-ider") / "tables";
@@ -33,6 +41,32 @@ bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b) 
     if (std::filesystem::equivalent(a, b, e1)) return true;
     return std::filesystem::weakly_canonical(a, e1) == std::filesystem::weakly_canonical(b, e2);
 }
+
+// An exclusive lock on a folder, through the lock file in it, held while it lives.
+class FolderLock {
+  public:
+    explicit FolderLock(const std::filesystem::path& folder) {
+        const std::filesystem::path file = folder / kLockFile;
+        int error = 0;
+        handle_ = io::FileHandle(io::OpenRegularFile(file, O_RDWR | O_CREAT | O_NOFOLLOW, error));
+        if (!handle_.IsOpen()) Fail(file, error);
+        while (::flock(handle_.Get(), LOCK_EX) != 0) {
+            if (errno == EINTR) continue;
+            if (errno == ENOSYS || errno == EOPNOTSUPP) break;  // no locks here: none to take
+            Fail(file, errno);
+        }
+    }
+
+  private:
+    [[noreturn]] static void Fail(const std::filesystem::path& file, int error) {
+        throw TableInstallError(PathText(file.string()) + ": the folder cannot be locked: " +
+                                    SystemErrorText(error, Language::kEnglish, FileRole::kWritten),
+                                PathText(file.string()) + ": priečinok sa nedá zamknúť: " +
+                                    SystemErrorText(error, Language::kSlovak, FileRole::kWritten));
+    }
+
+    io::FileHandle handle_;  // closing it lets the lock go
+};
 
 }  // namespace
 
@@ -168,33 +202,41 @@ bool NamesTableFile(std::string_view nameOrFile) {
     return nameOrFile.find('/') != std::string_view::npos || nameOrFile.ends_with(".csv");
 }
 
-YieldTable LoadTable(std::string_view nameOrFile,
-                     const std::vector<std::filesystem::path>& folders) {
-    if (NamesTableFile(nameOrFile)) return ReadYieldTableFile(std::filesystem::path(nameOrFile));
-    if (ValidTableName(nameOrFile)) {
-        for (const std::filesystem::path& folder : folders) {
-            const std::filesystem::path file = folder / (std::string(nameOrFile) + ".csv");
-            std::error_code error;
-            if (std::filesystem::exists(file, error)) return ReadYieldTableFile(file);
-        }
+std::optional<std::filesystem::path> InstalledTableFile(
+    std::string_view name, const std::vector<std::filesystem::path>& folders) {
+    if (!ValidTableName(name)) return std::nullopt;
+    for (const std::filesystem::path& folder : folders) {
+        std::filesystem::path file = folder / (std::string(name) + ".csv");
+        std::error_code error;
+        if (std::filesystem::exists(file, error)) return file;
     }
+    return std::nullopt;
+}
+
+TableFileError UnknownTableError(std::string_view name, const std::vector<std::string>& names) {
     // The installed names, cut: a typo is seen at a glance.
-    const std::vector<std::string> names = InstalledTableNames(folders);
     std::string shown;
     for (std::size_t i = 0; i < names.size() && i < kNamesShown; ++i)
         shown += (i ? ", " : "") + names[i];
     if (names.size() > kNamesShown) shown += ", …";
     const std::string count = std::to_string(names.size());
     if (names.empty())
-        throw TableFileError(EscapedText(nameOrFile), 0,
-                             {"no installed table has this name; no table is installed",
-                              "žiadna nainštalovaná tabuľka nemá tento názov; nie je "
-                              "nainštalovaná žiadna tabuľka"});
-    throw TableFileError(EscapedText(nameOrFile), 0,
-                         {"no installed table has this name; installed (" + count + "): " + shown +
-                              "; see \"tables list\"",
-                          "žiadna nainštalovaná tabuľka nemá tento názov; nainštalované (" + count +
-                              "): " + shown + "; pozri „tables list“"});
+        return TableFileError(EscapedText(name), 0,
+                              {"no installed table has this name; no table is installed",
+                               "žiadna nainštalovaná tabuľka nemá tento názov; nie je "
+                               "nainštalovaná žiadna tabuľka"});
+    return TableFileError(EscapedText(name), 0,
+                          {"no installed table has this name; installed (" + count + "): " + shown +
+                               "; see \"tables list\"",
+                           "žiadna nainštalovaná tabuľka nemá tento názov; nainštalované (" +
+                               count + "): " + shown + "; pozri „tables list“"});
+}
+
+YieldTable LoadTable(std::string_view nameOrFile,
+                     const std::vector<std::filesystem::path>& folders) {
+    if (NamesTableFile(nameOrFile)) return ReadYieldTableFile(std::filesystem::path(nameOrFile));
+    if (const auto file = InstalledTableFile(nameOrFile, folders)) return ReadYieldTableFile(*file);
+    throw UnknownTableError(nameOrFile, InstalledTableNames(folders));
 }
 
 std::vector<std::string> InstalledTableNames(const std::vector<std::filesystem::path>& folders) {
@@ -215,12 +257,27 @@ std::vector<std::string> InstalledTableNames(const std::vector<std::filesystem::
 }
 
 bool ValidTableName(std::string_view name) {
-    if (name.empty() || name.size() > 100 || name.front() == '.') return false;
+    if (name.empty() || name.front() == '.' || NamesTableFile(name)) return false;
+    if (TrimmedCell(name) != name) return false;  // a row's cell is read without its blanks
     for (const char ch : name) {
         const auto b = static_cast<unsigned char>(ch);
-        if (ch == '/' || b < 0x20 || b == 0x7F) return false;
+        if (b < 0x20 || b == 0x7F) return false;
     }
+    std::size_t characters = 0;
+    for (const char ch : name) characters += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+    if (characters > kMaxTableNameCharacters) return false;
     return EscapedText(name, name.size()) == name;  // valid UTF-8 without C1 controls
+}
+
+std::string TableNameRule(Language language) {
+    const std::string n = std::to_string(kMaxTableNameCharacters);
+    return language == Language::kSlovak
+               ? "1 až " + n +
+                     " znakov bez „/“, riadiacich a neviditeľných znakov, nezačínajúcich „.“, "
+                     "nekončiacich „.csv“, bez medzier na začiatku a na konci"
+               : "1 to " + n +
+                     " characters without \"/\", control or invisible characters, not starting "
+                     "with \".\", not ending in \".csv\", without blanks at either end";
 }
 
 std::string RepairWarning(const std::string& file, const CellRepair& repair, Language language) {
@@ -234,12 +291,11 @@ std::string RepairWarning(const std::string& file, const CellRepair& repair, Lan
 InstalledCopy InstallTable(const std::filesystem::path& file, const std::string& name,
                            const std::filesystem::path& userFolder, bool replace, bool strict) {
     if (!ValidTableName(name))
-        throw TableInstallError("the table name " + QuotedText(name) +
-                                    " is not fit for a file: give 1 to 100 characters without "
-                                    "\"/\" and not starting with \".\"",
-                                "názov tabuľky " + QuotedText(name, Language::kSlovak) +
-                                    " sa nehodí pre súbor: 1 až 100 znakov bez „/“, "
-                                    "nezačínajúcich „.“");
+        throw TableInstallError(
+            "the table name " + QuotedText(name) + " could not be named again: give " +
+                TableNameRule(Language::kEnglish),
+            "názov tabuľky " + QuotedText(name, Language::kSlovak) +
+                " by sa nedal znova uviesť: zadajte " + TableNameRule(Language::kSlovak));
     if (userFolder.empty())
         throw TableInstallError(
             "there is no folder for the user's tables: neither XDG_DATA_HOME nor HOME is set",
@@ -270,6 +326,8 @@ InstalledCopy InstallTable(const std::filesystem::path& file, const std::string&
         throw TableInstallError(
             userFolder.string() + ": the folder cannot be created: " + error.message(),
             userFolder.string() + ": priečinok sa nedá vytvoriť: " + error.message());
+    // One install at a time in the folder: a second one of the name waits, then finds it taken.
+    const FolderLock lock(userFolder);
     if (std::filesystem::exists(copy.path, error)) {
         std::string old;
         try {

@@ -80,12 +80,28 @@ bool NamesTableFile(std::string_view nameOrFile);
 YieldTable LoadTable(std::string_view nameOrFile,
                      const std::vector<std::filesystem::path>& folders);
 
+// The file of an installed table: the first folder's NAME.csv; nothing for a name no folder
+// holds or that is no table name (ValidTableName).
+std::optional<std::filesystem::path> InstalledTableFile(
+    std::string_view name, const std::vector<std::filesystem::path>& folders);
+
+// The error for a name no folder holds, listing some of the installed `names`.
+TableFileError UnknownTableError(std::string_view name, const std::vector<std::string>& names);
+
 // The names of the installed tables (their files' names, not read), sorted.
 std::vector<std::string> InstalledTableNames(const std::vector<std::filesystem::path>& folders);
 
-// A name fit for an installed table: 1 to 100 bytes of UTF-8 without "/", control characters
-// or a leading ".".
+// The longest name of a table, in characters.
+inline constexpr std::size_t kMaxTableNameCharacters = 100;
+
+// A name fit for an installed table, that a row or an argument can name again: 1 to
+// kMaxTableNameCharacters characters of UTF-8 without "/", control or invisible characters,
+// not starting with ".", not ending in ".csv" (that is a file) and without blanks at either
+// end (a cell is read without them).
 bool ValidTableName(std::string_view name);
+
+// The rule above in words: "1 to 100 characters without ...".
+std::string TableNameRule(Language language);
 
 // The table name of a file: its name without ".csv".
 std::string TableNameOfFile(const std::filesystem::path& file);

@@ -161,6 +161,14 @@ std::string YieldTable::Meta(std::string_view key) const {
     return {};
 }
 
+std::string ShownMetaValue(std::string_view value) {
+    return EscapedText(value, value.size());
+}
+
+std::string YieldTable::ShownMeta(std::string_view key) const {
+    return ShownMetaValue(Meta(key));
+}
+
 bool YieldTable::HasColumn(int column) const {
     return std::find(columns.begin(), columns.end(), column) != columns.end();
 }

@@ -106,8 +106,14 @@ struct YieldTable {
 
     // The value of a metadata key, empty when the table has none.
     std::string Meta(std::string_view key) const;
+    // The same as shown to a person: invisible characters and direction overrides, which
+    // would make a title read otherwise than it is, escaped (EscapedText), not cut.
+    std::string ShownMeta(std::string_view key) const;
     bool HasColumn(int column) const;
 };
+
+// A metadata value as shown to a person (YieldTable::ShownMeta).
+std::string ShownMetaValue(std::string_view value);
 
 // A table file that cannot be read or is refused. what() is "<file>:<line>: <reason>" in
 // English ("<file>: <reason>" for the file as a whole).

@@ -225,6 +225,8 @@ TEST(CliPdfHelper, OnlyAWholePdfIsTakenAndItsWordsAreEscaped) {
     for (const Case& c :
          {Case{Script(dir, "cut", "cat >/dev/null; printf '%%PDF-1.4 and then nothing'\n"),
                "its output is no complete PDF"},
+          Case{Script(dir, "tail", "cat >/dev/null; printf '%%PDF-1.4\\n%%%%EOF\\n<html>'\n"),
+               "its output is no complete PDF"},
           Case{Script(dir, "rude", "cat >/dev/null; printf 'bad \\033[2J\\007 day' >&2; exit 1\n"),
                "failed: bad \\x1B[2J\\x07 day"},
           Case{(dir / "plain").string(), "may not be run"}}) {

@@ -52,7 +52,9 @@ TEST(TablesInstall, ChecksAndCopiesWholeIntoTheUsersFolder) {
     EXPECT_THAT(r.out, HasSubstr("Installed the table jedla-a as " +
                                  (home.User() / "jedla-a.csv").string()));
     EXPECT_EQ(test::ReadFile(home.User() / "jedla-a.csv"), kTable);
-    EXPECT_EQ(test::DirectoryEntries(home.User()), std::vector<std::string>{"jedla-a.csv"});
+    // Beside the table only the lock file that installs take turns by.
+    EXPECT_EQ(test::DirectoryEntries(home.User()),
+              (std::vector<std::string>{".lock", "jedla-a.csv"}));
 
     const Result again = Tables({"install", (home.dir / "jedla-a.csv").string()});
     EXPECT_EQ(again.status, 0);

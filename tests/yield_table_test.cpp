@@ -291,8 +291,6 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"NotUtf8", WithMetadata("BONITA,VEK,HH_ZP\n1,20,10\n# \xE8\x9A\n"), 5, "not UTF-8"},
         Refusal{"ControlCharacterInATitle", "# title: a\x1B[2Jb\n# class: c\nBONITA,VEK,HH_ZP\n", 1,
                 "the line holds a control character"},
-        Refusal{"CarriageReturnInsideALine", WithMetadata("# note: a\rb\nBONITA,VEK,HH_ZP\n"), 3,
-                "the line holds a control character"},
         Refusal{"C1Control", WithMetadata("BONITA,VEK,HH_ZP\n1,20,10\xC2\x9B\n"), 4,
                 "the line holds a control character"},
         Refusal{"LineTooLong", kHead + "# " + std::string(kMaxTableLineLength, 'x') + "\n", 4,

@@ -15,7 +15,7 @@ namespace vovazed::assessment {
 // quotes, else ",".
 char HeaderSeparator(std::string_view header);
 
-// The next line of `text` without its line end (LF or CR LF), taken off `text`.
+// The next line of `text` without its line end (LF, CR LF or CR alone), taken off `text`.
 std::string_view TakeLine(std::string_view& text);
 
 // The text without blanks, tabs and byte-order marks around it.
