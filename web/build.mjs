@@ -4,9 +4,11 @@
 //
 //   node build.mjs --core <emscripten core.js> --out <site folder>
 import * as esbuild from 'esbuild';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { iconPng } from './icons.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
@@ -63,7 +65,53 @@ try {
       '\nreturn VovazedCore;\n}\n' +
       "if (typeof module === 'object' && module.exports) module.exports = vovazedCoreSource();\n",
   );
-  fs.copyFileSync(path.join(here, 'src', 'index.html'), path.join(staging, 'index.html'));
+  const index = fs.readFileSync(path.join(here, 'src', 'index.html'), 'utf8');
+  fs.writeFileSync(path.join(staging, 'index.html'), index);
+
+  // Installable: the manifest names the page as its title does, in the page's colour.
+  const title = /<title>([^<]*)<\/title>/.exec(index)[1];
+  const theme = /<meta name="theme-color" content="([^"]*)">/.exec(index)[1];
+  const icons = [192, 512].map((size) => {
+    const name = `icon-${size}.png`;
+    fs.writeFileSync(path.join(staging, name), iconPng(size));
+    return { src: name, sizes: `${size}x${size}`, type: 'image/png', purpose: 'any' };
+  });
+  const manifest = {
+    name: title,
+    short_name: title.split(' – ')[0],
+    lang: 'sk',
+    start_url: './',
+    scope: './',
+    display: 'standalone',
+    background_color: '#ffffff',
+    theme_color: theme,
+    icons,
+  };
+  fs.writeFileSync(
+    path.join(staging, 'manifest.webmanifest'),
+    JSON.stringify(manifest, null, 2) + '\n',
+  );
+
+  // The service worker keeps exactly these files, in a cache named by their content: a site
+  // published with any change is a new cache, and the old one goes.
+  const files = fs.readdirSync(staging).sort();
+  const hash = crypto.createHash('sha256');
+  for (const name of files)
+    hash.update(name + '\0').update(fs.readFileSync(path.join(staging, name)));
+  await esbuild.build({
+    entryPoints: [path.join(here, 'src', 'sw.js')],
+    bundle: true,
+    format: 'iife',
+    minify: true,
+    target,
+    outfile: path.join(staging, 'sw.js'),
+    define: {
+      SITE_VERSION: JSON.stringify(hash.digest('hex').slice(0, 16)),
+      SITE_FILES: JSON.stringify(['./', ...files]),
+    },
+    legalComments: 'none',
+    logLevel: 'warning',
+  });
 
   fs.chmodSync(staging, 0o755);
   fs.rmSync(out, { recursive: true, force: true });

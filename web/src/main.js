@@ -8,6 +8,7 @@ import './style.css';
 import { parseAddress, standAddress, tableAddress } from './address.js';
 import { setDecimalMark, showFan, showSeriesCharts } from './charts.js';
 import { BatchPanel } from './batch.js';
+import { keepOffline } from './offline.js';
 import * as storage from './storage.js';
 
 const $ = (id) => document.getElementById(id);
@@ -945,6 +946,7 @@ async function start() {
   remember();
   document.documentElement.dataset.ready = 'true';
   performance.mark('vovazed-ready'); // the first view shown (web/bench/figures.mjs reads it)
+  keepOffline();
 }
 
 start().catch((error) => {
