@@ -41,6 +41,12 @@ inline std::string ProjectionAssumption(const std::string& stocking) {
            stocking + "; výšky, hrúbky a výtvarnica podľa tabuliek";
 }
 
+// A count of stands as Slovak says it: "1 porast", "3 porasty", "5 porastov".
+inline std::string StandCountText(long long count) {
+    const char* noun = count == 1 ? "porast" : count >= 2 && count <= 4 ? "porasty" : "porastov";
+    return std::to_string(count) + " " + noun;
+}
+
 // What a yield table's class means (its class metadata).
 inline constexpr std::string_view kClassSystem = "Bonitný systém";
 
