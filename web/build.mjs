@@ -8,6 +8,7 @@ import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import zlib from 'node:zlib';
 import { iconPng } from './icons.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -113,6 +114,23 @@ try {
     logLevel: 'warning',
   });
 
+  // Beside each text file its compressed forms, for a server that sends them as they are
+  // (gzip_static, brotli_static, MultiViews); the service worker keeps only the originals.
+  for (const name of fs.readdirSync(staging)) {
+    if (!/\.(html|js|css|webmanifest)$/.test(name)) continue;
+    const bytes = fs.readFileSync(path.join(staging, name));
+    fs.writeFileSync(path.join(staging, name + '.gz'), zlib.gzipSync(bytes, { level: 9 }));
+    fs.writeFileSync(
+      path.join(staging, name + '.br'),
+      zlib.brotliCompressSync(bytes, {
+        params: {
+          [zlib.constants.BROTLI_PARAM_QUALITY]: 11,
+          [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length,
+        },
+      }),
+    );
+  }
+
   fs.chmodSync(staging, 0o755);
   fs.rmSync(out, { recursive: true, force: true });
   fs.renameSync(staging, out);
@@ -121,8 +139,18 @@ try {
   throw error;
 }
 
-let total = 0;
-for (const name of fs.readdirSync(out)) total += fs.statSync(path.join(out, name)).size;
+// The site's size as sent: every file plain, and with the compressed form where there is one.
+const sizes = { plain: 0, br: 0, gz: 0 };
+const names = fs.readdirSync(out).filter((name) => !/\.(gz|br)$/.test(name));
+for (const name of names) {
+  const size = (file) => (fs.existsSync(file) ? fs.statSync(file).size : null);
+  const plain = size(path.join(out, name));
+  sizes.plain += plain;
+  sizes.br += size(path.join(out, name + '.br')) ?? plain;
+  sizes.gz += size(path.join(out, name + '.gz')) ?? plain;
+}
+const kib = (bytes) => (bytes / 1024).toFixed(0) + ' KiB';
 console.log(
-  `site: ${out} (${fs.readdirSync(out).sort().join(', ')}; ${(total / 1024).toFixed(0)} KiB)`,
+  `site: ${out} (${names.sort().join(', ')}; ${kib(sizes.plain)}, ` +
+    `brotli ${kib(sizes.br)}, gzip ${kib(sizes.gz)})`,
 );

@@ -34,7 +34,28 @@ try {
       await context.close();
     }
     console.log(
-      `page load to the first table (${where}): median ${median(times).toFixed(0)} ms of ${times.map((t) => t.toFixed(0)).join(', ')}`,
+      `page load to the first table (${where}${where === 'server' ? ', cold' : ''}): median ${median(times).toFixed(0)} ms of ${times.map((t) => t.toFixed(0)).join(', ')}`,
+    );
+  }
+  {
+    // Warm: the same browser profile again, the site kept by the service worker.
+    const context = await browser.newContext();
+    const page = await open(context, server.url, kLink);
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      while (!navigator.serviceWorker.controller) await new Promise((r) => setTimeout(r, 50));
+    });
+    const times = [];
+    for (let i = 0; i < 5; ++i) {
+      await page.reload();
+      await page.waitForSelector('html[data-ready]');
+      times.push(
+        await page.evaluate(() => performance.getEntriesByName('vovazed-ready')[0].startTime),
+      );
+    }
+    await context.close();
+    console.log(
+      `page load to the first table (server, warm, from the service worker's cache): median ${median(times).toFixed(0)} ms of ${times.map((t) => t.toFixed(0)).join(', ')}`,
     );
   }
 
@@ -108,10 +129,19 @@ try {
   );
   console.log(`status line: ${await page.textContent('#b-status')}`);
 
-  let bytes = 0;
-  for (const name of fs.readdirSync(site)) bytes += fs.statSync(path.join(site, name)).size;
+  // The site as sent: plain, and with each text file's precompressed form.
+  const sizes = { plain: 0, br: 0, gz: 0 };
+  const names = fs.readdirSync(site).filter((name) => !/\.(gz|br)$/.test(name));
+  for (const name of names) {
+    const size = (file) => (fs.existsSync(file) ? fs.statSync(file).size : null);
+    const plain = size(path.join(site, name));
+    sizes.plain += plain;
+    sizes.br += size(path.join(site, name + '.br')) ?? plain;
+    sizes.gz += size(path.join(site, name + '.gz')) ?? plain;
+  }
+  const kib = (bytes) => (bytes / 1024).toFixed(0) + ' KiB';
   console.log(
-    `site folder: ${(bytes / 1024).toFixed(0)} KiB (${fs.readdirSync(site).sort().join(', ')})`,
+    `site: ${kib(sizes.plain)} plain, ${kib(sizes.br)} brotli, ${kib(sizes.gz)} gzip (${names.sort().join(', ')})`,
   );
 } finally {
   await browser.close();

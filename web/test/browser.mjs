@@ -28,10 +28,18 @@ export async function startServer(folder = site) {
       response.writeHead(404).end();
       return;
     }
+    // A precompressed form beside the file, where the browser takes it (as gzip_static does).
+    const accepted = String(request.headers['accept-encoding'] || '');
+    const encoding = ['br', 'gzip'].find(
+      (e) => accepted.includes(e) && fs.existsSync(file + (e === 'br' ? '.br' : '.gz')),
+    );
     response.writeHead(200, {
       'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
+      ...(encoding ? { 'Content-Encoding': encoding, Vary: 'Accept-Encoding' } : {}),
     });
-    fs.createReadStream(file).pipe(response);
+    fs.createReadStream(encoding ? file + (encoding === 'br' ? '.br' : '.gz') : file).pipe(
+      response,
+    );
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {

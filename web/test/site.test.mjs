@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import { after, afterEach, before, describe, test } from 'node:test';
 import { fileUrl, launch, open, startServer } from './browser.mjs';
 import { site } from './support.mjs';
@@ -96,7 +97,9 @@ describe('offline', () => {
 
   test('a newly published site replaces the kept one whole, and the old cache goes', async () => {
     const folder = path.join(scratch, 'published');
-    fs.cpSync(site, folder, { recursive: true });
+    // The originals only: the files changed below would otherwise be sent in their older,
+    // compressed form.
+    fs.cpSync(site, folder, { recursive: true, filter: (name) => !/\.(br|gz)$/.test(name) });
     const server = await serve(folder);
     const page = await open(await fresh(), server.url, kTableLink);
     await kept(page);
@@ -185,5 +188,41 @@ describe('installable', () => {
       [],
     );
     assert.deepEqual(page.problems, []);
+  });
+});
+
+describe('compressed', () => {
+  test('each text file has brotli and gzip forms beside it that unpack to its bytes', () => {
+    const texts = fs.readdirSync(site).filter((name) => /\.(html|js|css|webmanifest)$/.test(name));
+    assert.ok(texts.includes('core.js') && texts.includes('index.html'), texts.join(' '));
+    for (const name of texts) {
+      const plain = fs.readFileSync(path.join(site, name));
+      const br = fs.readFileSync(path.join(site, name + '.br'));
+      const gz = fs.readFileSync(path.join(site, name + '.gz'));
+      assert.deepEqual(zlib.brotliDecompressSync(br), plain, name + '.br');
+      assert.deepEqual(zlib.gunzipSync(gz), plain, name + '.gz');
+      if (plain.length > 10000) assert.ok(br.length < plain.length / 2, name);
+    }
+  });
+
+  test('served compressed, the page works as served plain', async () => {
+    const server = await serve(site);
+    for (const encoding of ['br', 'gzip']) {
+      const response = await fetch(server.url + 'core.js', {
+        headers: { 'Accept-Encoding': encoding },
+      });
+      assert.equal(response.headers.get('content-encoding'), encoding);
+      assert.deepEqual(
+        Buffer.from(await response.arrayBuffer()),
+        fs.readFileSync(path.join(site, 'core.js')),
+      );
+    }
+    const context = await fresh();
+    const page = await context.newPage();
+    const core = page.waitForResponse((r) => r.url().endsWith('/core.js'));
+    await page.goto(server.url + kTableLink);
+    assert.match(String((await (await core).allHeaders())['content-encoding']), /^(br|gzip)$/);
+    await page.waitForSelector('html[data-ready]', { timeout: 30000 });
+    assert.equal(await page.locator('#t-table tbody tr').count(), 35);
   });
 });
