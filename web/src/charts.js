@@ -99,12 +99,28 @@ function axes(xLabel, yLabel) {
   ];
 }
 
+let seriesText = () => ''; // the shown table's text of a column at a row
+
 // The growth chart: a figure per panel under `host`; ages are those of the table's rows.
 // Pointed at (mouse or tap), the legend shows the values at that age as the table writes
 // them: cellText(column, row).
 export function showSeriesCharts(host, panels, ages, ageCaption, cellText) {
+  seriesText = cellText;
+  // The same panels and lines as shown: their data updated in place, nothing rebuilt.
+  const shape = JSON.stringify([
+    ageCaption,
+    panels.map((p) => [p.title, p.axis, p.lines.map((l) => [l.column, l.label])]),
+  ]);
+  const shown = [...host.querySelectorAll('.chart')].map((c) => observed.get(c));
+  if (host.dataset.shape === shape && shown.length === panels.length && shown.every(Boolean)) {
+    panels.forEach((panel, i) =>
+      shown[i].setData([ages, ...panel.lines.map((line) => aligned(ages, line.segments))]),
+    );
+    return;
+  }
   for (const container of host.querySelectorAll('.chart')) untrack(container);
   host.replaceChildren();
+  host.dataset.shape = shape;
   for (const panel of panels) {
     const figure = document.createElement('figure');
     figure.className = 'panel';
@@ -121,10 +137,10 @@ export function showSeriesCharts(host, panels, ages, ageCaption, cellText) {
     host.append(figure);
     const data = [ages, ...panel.lines.map((line) => aligned(ages, line.segments))];
     const series = [
-      { label: ageCaption, value: (u, v, s, row) => (row === null ? '' : cellText(0, row)) },
+      { label: ageCaption, value: (u, v, s, row) => (row === null ? '' : seriesText(0, row)) },
       ...panel.lines.map((line, i) => ({
         label: line.label,
-        value: (u, v, s, row) => (row === null ? '' : cellText(line.column, row)),
+        value: (u, v, s, row) => (row === null ? '' : seriesText(line.column, row)),
         stroke: kColours[i % kColours.length],
         width: 2,
         spanGaps: false,

@@ -211,6 +211,33 @@ describe('chart values', () => {
     }
   });
 
+  test('a change updates the charts in place, their values those of the new table', async () => {
+    const page = await open(await fresh(), server.url, kTableLink);
+    await page.locator('#t-charts .chart canvas').first().waitFor();
+    await page.evaluate(() => (document.querySelector('#t-charts canvas').dataset.first = 'yes'));
+    await page.selectOption('#t-site-index', '20');
+    await page.waitForFunction(() =>
+      /Bonita: 20/.test(document.querySelector('#t-heading').textContent),
+    );
+    const chart = page.locator('#t-charts .chart').first();
+    await chart.locator('.u-over').hover();
+    // The legend, pointed at, gives the new table's cell of its first line at that age.
+    await page.waitForFunction(() => {
+      const chart = document.querySelector('#t-charts .chart');
+      const [label, age, value] = [
+        chart.querySelectorAll('.u-legend .u-label')[1].textContent,
+        ...[...chart.querySelectorAll('.u-legend .u-value')].slice(0, 2).map((v) => v.textContent),
+      ];
+      const heads = [...document.querySelectorAll('#t-table thead th')];
+      const column = heads.findIndex((th) => th.title.startsWith(label));
+      const row = [...document.querySelectorAll('#t-table tbody tr')].find(
+        (tr) => tr.cells[0].textContent === age,
+      );
+      return row && column > 0 && row.cells[column].textContent === value;
+    });
+    assert.equal(await chart.locator('canvas').getAttribute('data-first'), 'yes');
+  });
+
   test('tapped on a touch screen, the fan says the age and the nearest curve', async () => {
     const page = await open(
       await fresh({ viewport: { width: 360, height: 740 }, hasTouch: true, isMobile: true }),
