@@ -16,6 +16,30 @@ const run = promisify(execFile);
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const kLink = '#species=Smrek&site_index=30&level=2&start_age=5&periods=35';
 
+// The resident memory of every process this one started (the browser and its renderers,
+// GPU and worker processes), in bytes.
+function browserMemory() {
+  const parents = new Map();
+  const rss = new Map();
+  for (const pid of fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parents.set(Number(pid), Number(fields[1]));
+      rss.set(Number(pid), Number(fields[21]) * 4096);
+    } catch {
+      // Gone meanwhile.
+    }
+  }
+  let total = 0;
+  for (const [pid, bytes] of rss) {
+    let up = parents.get(pid);
+    while (up && up !== process.pid) up = parents.get(up);
+    if (up === process.pid) total += bytes;
+  }
+  return total;
+}
+
 const browser = await launch();
 const server = await startServer();
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'vovazed-figures-'));
@@ -109,6 +133,9 @@ try {
   let t = performance.now();
   await run(cli, ['assess', '--input', input, '--output', output]).catch(() => null);
   const native = (performance.now() - t) / 1000;
+  const before = browserMemory();
+  let peak = before;
+  const sampler = setInterval(() => (peak = Math.max(peak, browserMemory())), 250);
   t = performance.now();
   const [download] = await Promise.all([
     page.waitForEvent('download', { timeout: 3600000 }),
@@ -117,6 +144,10 @@ try {
   const downloaded = path.join(scratch, 'web.csv');
   await download.saveAs(downloaded);
   const web = (performance.now() - t) / 1000;
+  clearInterval(sampler);
+  console.log(
+    `browser's resident memory (all its processes) during the inventory: ${(before / 2 ** 20).toFixed(0)} MiB before, peak ${(peak / 2 ** 20).toFixed(0)} MiB`,
+  );
   const same = await run('cmp', [downloaded, output]).then(
     () => true,
     () => false,
