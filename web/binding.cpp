@@ -659,6 +659,10 @@ val AssessmentLabels() {
     return v;
 }
 
+std::string StandCount(double count) {
+    return as::label::StandCountText(static_cast<long long>(count));
+}
+
 // Top height where the stand's table, or else the model, gives one.
 bool TopHeightOffered(const val& standValue) {
     const std::optional<as::StandInput> stand = StandKindOf(standValue);
@@ -739,6 +743,55 @@ val Assess(const val& standValue, const val& markValue) {
         Push(values, item);
     }
     result.set("values", values);
+    return result;
+}
+
+// The assessment for a spreadsheet, written as SeriesCsv writes a table (UTF-8 with a
+// byte-order mark, CR LF, the page's decimal convention): one row per figure, its name with
+// its unit and its value, the stand's inputs first, then what Assess shows. A figure without
+// a value is an empty cell. For the clipboard the same rows, tab-separated, without the mark.
+val AssessCsv(const val& standValue, const val& markValue, bool forClipboard) {
+    const val shown = Assess(standValue, markValue);
+    if (shown.hasOwnProperty("error")) return Failure(shown["error"].as<std::string>());
+    const as::StandInput stand = std::get<as::StandInput>(StandOf(standValue));
+    const DecimalMark mark = MarkOf(markValue);
+    const char separator = forClipboard ? '\t' : CsvSeparator(mark);
+    std::string out = forClipboard ? "" : "\xEF\xBB\xBF";
+    const auto row = [&](const std::string& name, const std::string& value) {
+        out += CsvField(name, separator);
+        out += separator;
+        out += value == "–" ? std::string() : CsvField(value, separator);
+        out += "\r\n";
+    };
+    namespace label = as::label;
+    if (shown["table"].isString()) {
+        row(std::string(label::kTables), label::TabulatedText(shown["table"].as<std::string>()));
+        row(std::string(label::kClassSystem), shown["classSystem"].as<std::string>());
+    } else {
+        const SpeciesInfo* species = FindSpecies(stand.species);
+        row(std::string(label::kSpecies), species ? std::string(species->name) : std::string());
+        row(std::string(label::kTables), label::TablesText(stand.variant.level));
+    }
+    row(WithUnit(std::string(label::kAge), kVEK), std::to_string(stand.age));
+    row(WithUnit(std::string(stand.heightKind == as::HeightKind::kTop ? label::kMeasuredTopHeight
+                                                                      : label::kMeasuredMeanHeight),
+                 kHS_ZP),
+        WithDecimalMark(FormatShortest(stand.height), mark));
+    if (stand.basalArea)
+        row(WithUnit(std::string(label::kMeasuredBasalArea), kG_ZP),
+            WithDecimalMark(FormatShortest(*stand.basalArea), mark));
+    row(std::string(label::kSiteIndex), shown["siteIndex"].as<std::string>());
+    row(std::string(label::kSiteIndexClass), shown["siteIndexClass"].as<std::string>());
+    row(std::string(label::kStocking), shown["stocking"].as<std::string>());
+    const val values = shown["values"];
+    const int count = values["length"].as<int>();
+    for (int i = 0; i < count; ++i)
+        row(values[i]["caption"].as<std::string>(), values[i]["text"].as<std::string>());
+    val result = val::object();
+    if (forClipboard)
+        result.set("text", out);
+    else
+        result.set("bytes", Bytes(out));
     return result;
 }
 
@@ -1016,8 +1069,10 @@ EMSCRIPTEN_BINDINGS(vovazed) {
     emscripten::function("bookCsv", &BookCsvBytes);
     emscripten::function("standFromAddress", &StandFromAddress);
     emscripten::function("assessmentLabels", &AssessmentLabels);
+    emscripten::function("standCount", &StandCount);
     emscripten::function("topHeightOffered", &TopHeightOffered);
     emscripten::function("assess", &Assess);
+    emscripten::function("assessCsv", &AssessCsv);
     emscripten::function("installCoefficients", &InstallCoefficients);
     emscripten::function("useStoredCoefficients", &UseStoredCoefficients);
     emscripten::function("resetCoefficients", &ResetCoefficients);

@@ -4,9 +4,12 @@
 //
 //   node build.mjs --core <emscripten core.js> --out <site folder>
 import * as esbuild from 'esbuild';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import zlib from 'node:zlib';
+import { iconPng } from './icons.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
@@ -63,7 +66,70 @@ try {
       '\nreturn VovazedCore;\n}\n' +
       "if (typeof module === 'object' && module.exports) module.exports = vovazedCoreSource();\n",
   );
-  fs.copyFileSync(path.join(here, 'src', 'index.html'), path.join(staging, 'index.html'));
+  const index = fs.readFileSync(path.join(here, 'src', 'index.html'), 'utf8');
+  fs.writeFileSync(path.join(staging, 'index.html'), index);
+
+  // Installable: the manifest names the page as its title does, in the page's colour.
+  const title = /<title>([^<]*)<\/title>/.exec(index)[1];
+  const theme = /<meta name="theme-color" content="([^"]*)">/.exec(index)[1];
+  const icons = [192, 512].map((size) => {
+    const name = `icon-${size}.png`;
+    fs.writeFileSync(path.join(staging, name), iconPng(size));
+    return { src: name, sizes: `${size}x${size}`, type: 'image/png', purpose: 'any' };
+  });
+  const manifest = {
+    name: title,
+    short_name: title.split(' – ')[0],
+    lang: 'sk',
+    start_url: './',
+    scope: './',
+    display: 'standalone',
+    background_color: '#ffffff',
+    theme_color: theme,
+    icons,
+  };
+  fs.writeFileSync(
+    path.join(staging, 'manifest.webmanifest'),
+    JSON.stringify(manifest, null, 2) + '\n',
+  );
+
+  // The service worker keeps exactly these files, in a cache named by their content: a site
+  // published with any change is a new cache, and the old one goes.
+  const files = fs.readdirSync(staging).sort();
+  const hash = crypto.createHash('sha256');
+  for (const name of files)
+    hash.update(name + '\0').update(fs.readFileSync(path.join(staging, name)));
+  await esbuild.build({
+    entryPoints: [path.join(here, 'src', 'sw.js')],
+    bundle: true,
+    format: 'iife',
+    minify: true,
+    target,
+    outfile: path.join(staging, 'sw.js'),
+    define: {
+      SITE_VERSION: JSON.stringify(hash.digest('hex').slice(0, 16)),
+      SITE_FILES: JSON.stringify(['./', ...files]),
+    },
+    legalComments: 'none',
+    logLevel: 'warning',
+  });
+
+  // Beside each text file its compressed forms, for a server that sends them as they are
+  // (gzip_static, brotli_static, MultiViews); the service worker keeps only the originals.
+  for (const name of fs.readdirSync(staging)) {
+    if (!/\.(html|js|css|webmanifest)$/.test(name)) continue;
+    const bytes = fs.readFileSync(path.join(staging, name));
+    fs.writeFileSync(path.join(staging, name + '.gz'), zlib.gzipSync(bytes, { level: 9 }));
+    fs.writeFileSync(
+      path.join(staging, name + '.br'),
+      zlib.brotliCompressSync(bytes, {
+        params: {
+          [zlib.constants.BROTLI_PARAM_QUALITY]: 11,
+          [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length,
+        },
+      }),
+    );
+  }
 
   fs.chmodSync(staging, 0o755);
   fs.rmSync(out, { recursive: true, force: true });
@@ -73,8 +139,18 @@ try {
   throw error;
 }
 
-let total = 0;
-for (const name of fs.readdirSync(out)) total += fs.statSync(path.join(out, name)).size;
+// The site's size as sent: every file plain, and with the compressed form where there is one.
+const sizes = { plain: 0, br: 0, gz: 0 };
+const names = fs.readdirSync(out).filter((name) => !/\.(gz|br)$/.test(name));
+for (const name of names) {
+  const size = (file) => (fs.existsSync(file) ? fs.statSync(file).size : null);
+  const plain = size(path.join(out, name));
+  sizes.plain += plain;
+  sizes.br += size(path.join(out, name + '.br')) ?? plain;
+  sizes.gz += size(path.join(out, name + '.gz')) ?? plain;
+}
+const kib = (bytes) => (bytes / 1024).toFixed(0) + ' KiB';
 console.log(
-  `site: ${out} (${fs.readdirSync(out).sort().join(', ')}; ${(total / 1024).toFixed(0)} KiB)`,
+  `site: ${out} (${names.sort().join(', ')}; ${kib(sizes.plain)}, ` +
+    `brotli ${kib(sizes.br)}, gzip ${kib(sizes.gz)})`,
 );

@@ -41,6 +41,12 @@ inline std::string ProjectionAssumption(const std::string& stocking) {
     return words::Say(Word::kProjectionAssumption, Language::kSlovak, {stocking});
 }
 
+// A count of stands as Slovak says it: "1 porast", "3 porasty", "5 porastov".
+inline std::string StandCountText(long long count) {
+    const char* noun = count == 1 ? "porast" : count >= 2 && count <= 4 ? "porasty" : "porastov";
+    return std::to_string(count) + " " + noun;
+}
+
 // A yield table read from a file in place of the model's tables: "tabuľková: fichte-bw".
 inline std::string TabulatedText(std::string_view tableName) {
     return words::Say(Word::kTabulated, Language::kSlovak, {tableName});

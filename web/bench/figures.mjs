@@ -16,6 +16,30 @@ const run = promisify(execFile);
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const kLink = '#species=Smrek&site_index=30&level=2&start_age=5&periods=35';
 
+// The resident memory of every process this one started (the browser and its renderers,
+// GPU and worker processes), in bytes.
+function browserMemory() {
+  const parents = new Map();
+  const rss = new Map();
+  for (const pid of fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parents.set(Number(pid), Number(fields[1]));
+      rss.set(Number(pid), Number(fields[21]) * 4096);
+    } catch {
+      // Gone meanwhile.
+    }
+  }
+  let total = 0;
+  for (const [pid, bytes] of rss) {
+    let up = parents.get(pid);
+    while (up && up !== process.pid) up = parents.get(up);
+    if (up === process.pid) total += bytes;
+  }
+  return total;
+}
+
 const browser = await launch();
 const server = await startServer();
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'vovazed-figures-'));
@@ -34,7 +58,28 @@ try {
       await context.close();
     }
     console.log(
-      `page load to the first table (${where}): median ${median(times).toFixed(0)} ms of ${times.map((t) => t.toFixed(0)).join(', ')}`,
+      `page load to the first table (${where}${where === 'server' ? ', cold' : ''}): median ${median(times).toFixed(0)} ms of ${times.map((t) => t.toFixed(0)).join(', ')}`,
+    );
+  }
+  {
+    // Warm: the same browser profile again, the site kept by the service worker.
+    const context = await browser.newContext();
+    const page = await open(context, server.url, kLink);
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      while (!navigator.serviceWorker.controller) await new Promise((r) => setTimeout(r, 50));
+    });
+    const times = [];
+    for (let i = 0; i < 5; ++i) {
+      await page.reload();
+      await page.waitForSelector('html[data-ready]');
+      times.push(
+        await page.evaluate(() => performance.getEntriesByName('vovazed-ready')[0].startTime),
+      );
+    }
+    await context.close();
+    console.log(
+      `page load to the first table (server, warm, from the service worker's cache): median ${median(times).toFixed(0)} ms of ${times.map((t) => t.toFixed(0)).join(', ')}`,
     );
   }
 
@@ -88,6 +133,9 @@ try {
   let t = performance.now();
   await run(cli, ['assess', '--input', input, '--output', output]).catch(() => null);
   const native = (performance.now() - t) / 1000;
+  const before = browserMemory();
+  let peak = before;
+  const sampler = setInterval(() => (peak = Math.max(peak, browserMemory())), 250);
   t = performance.now();
   const [download] = await Promise.all([
     page.waitForEvent('download', { timeout: 3600000 }),
@@ -96,6 +144,10 @@ try {
   const downloaded = path.join(scratch, 'web.csv');
   await download.saveAs(downloaded);
   const web = (performance.now() - t) / 1000;
+  clearInterval(sampler);
+  console.log(
+    `browser's resident memory (all its processes) during the inventory: ${(before / 2 ** 20).toFixed(0)} MiB before, peak ${(peak / 2 ** 20).toFixed(0)} MiB`,
+  );
   const same = await run('cmp', [downloaded, output]).then(
     () => true,
     () => false,
@@ -108,10 +160,19 @@ try {
   );
   console.log(`status line: ${await page.textContent('#b-status')}`);
 
-  let bytes = 0;
-  for (const name of fs.readdirSync(site)) bytes += fs.statSync(path.join(site, name)).size;
+  // The site as sent: plain, and with each text file's precompressed form.
+  const sizes = { plain: 0, br: 0, gz: 0 };
+  const names = fs.readdirSync(site).filter((name) => !/\.(gz|br)$/.test(name));
+  for (const name of names) {
+    const size = (file) => (fs.existsSync(file) ? fs.statSync(file).size : null);
+    const plain = size(path.join(site, name));
+    sizes.plain += plain;
+    sizes.br += size(path.join(site, name + '.br')) ?? plain;
+    sizes.gz += size(path.join(site, name + '.gz')) ?? plain;
+  }
+  const kib = (bytes) => (bytes / 1024).toFixed(0) + ' KiB';
   console.log(
-    `site folder: ${(bytes / 1024).toFixed(0)} KiB (${fs.readdirSync(site).sort().join(', ')})`,
+    `site: ${kib(sizes.plain)} plain, ${kib(sizes.br)} brotli, ${kib(sizes.gz)} gzip (${names.sort().join(', ')})`,
   );
 } finally {
   await browser.close();

@@ -81,8 +81,8 @@ export class BatchPanel {
     $('b-progress').value = 1000;
     $('b-status').textContent =
       'Hotovo: ' +
-      message.rowsRead +
-      ' porastov za ' +
+      this.core.standCount(message.rowsRead) +
+      ' za ' +
       message.seconds.toFixed(1).replace('.', ',') +
       ' s (' +
       rate +

@@ -2,6 +2,7 @@
 // and the site-index fan of the assessment. The core gives the curves as segments of
 // [age, value] points; a gap between segments stays a gap.
 import uPlot from 'uplot';
+import { addSaveButtons } from './chart-export.js';
 
 const kColours = [
   '#1b6ca8',
@@ -37,6 +38,28 @@ const resizer =
         }
       });
 
+// Printed, a chart takes the paper's width (A4 less its margins) and a lower height, so that
+// an assessment fits one page; back on screen, its own size again.
+const kPrint = { width: 680, height: 250 };
+const screenHeights = new WeakMap();
+
+function fitForPrint(printing) {
+  for (const [container, plot] of observed) {
+    if (!screenHeights.has(plot)) screenHeights.set(plot, plot.height);
+    plot.setSize(
+      printing
+        ? { width: Math.min(kPrint.width, chartWidth(container)), height: kPrint.height }
+        : { width: chartWidth(container), height: screenHeights.get(plot) },
+    );
+  }
+}
+
+if (typeof window === 'object' && window.matchMedia) {
+  window.matchMedia('print').addEventListener('change', (event) => fitForPrint(event.matches));
+  window.addEventListener('beforeprint', () => fitForPrint(true));
+  window.addEventListener('afterprint', () => fitForPrint(false));
+}
+
 function track(container, plot) {
   observed.set(container, plot);
   if (resizer) resizer.observe(container);
@@ -61,18 +84,43 @@ function ticks(u, values) {
   );
 }
 
+// A colour of the page's style sheet (light or dark), for what the canvas draws.
+function colour(name, fallback) {
+  const value = getComputedStyle(document.documentElement).getPropertyValue(name).trim();
+  return value || fallback;
+}
+
 function axes(xLabel, yLabel) {
-  const grid = { stroke: '#ddd', width: 1 };
+  const grid = { stroke: colour('--chart-grid', '#ddd'), width: 1 };
+  const stroke = colour('--chart-axis', '#333');
   return [
-    { label: xLabel, grid, stroke: '#333', values: ticks },
-    { label: yLabel, grid, stroke: '#333', size: 60, values: ticks },
+    { label: xLabel, grid, stroke, values: ticks },
+    { label: yLabel, grid, stroke, size: 60, values: ticks },
   ];
 }
 
+let seriesText = () => ''; // the shown table's text of a column at a row
+
 // The growth chart: a figure per panel under `host`; ages are those of the table's rows.
-export function showSeriesCharts(host, panels, ages, ageCaption) {
+// Pointed at (mouse or tap), the legend shows the values at that age as the table writes
+// them: cellText(column, row).
+export function showSeriesCharts(host, panels, ages, ageCaption, cellText) {
+  seriesText = cellText;
+  // The same panels and lines as shown: their data updated in place, nothing rebuilt.
+  const shape = JSON.stringify([
+    ageCaption,
+    panels.map((p) => [p.title, p.axis, p.lines.map((l) => [l.column, l.label])]),
+  ]);
+  const shown = [...host.querySelectorAll('.chart')].map((c) => observed.get(c));
+  if (host.dataset.shape === shape && shown.length === panels.length && shown.every(Boolean)) {
+    panels.forEach((panel, i) =>
+      shown[i].setData([ages, ...panel.lines.map((line) => aligned(ages, line.segments))]),
+    );
+    return;
+  }
   for (const container of host.querySelectorAll('.chart')) untrack(container);
   host.replaceChildren();
+  host.dataset.shape = shape;
   for (const panel of panels) {
     const figure = document.createElement('figure');
     figure.className = 'panel';
@@ -89,9 +137,10 @@ export function showSeriesCharts(host, panels, ages, ageCaption) {
     host.append(figure);
     const data = [ages, ...panel.lines.map((line) => aligned(ages, line.segments))];
     const series = [
-      { label: ageCaption },
+      { label: ageCaption, value: (u, v, s, row) => (row === null ? '' : seriesText(0, row)) },
       ...panel.lines.map((line, i) => ({
         label: line.label,
+        value: (u, v, s, row) => (row === null ? '' : seriesText(line.column, row)),
         stroke: kColours[i % kColours.length],
         width: 2,
         spanGaps: false,
@@ -105,13 +154,14 @@ export function showSeriesCharts(host, panels, ages, ageCaption) {
         series,
         axes: axes(ageCaption, panel.axis),
         scales: { x: { time: false } },
-        legend: { show: true, live: false },
+        legend: { show: true, live: true },
         cursor: { drag: { x: false, y: false } },
       },
       data,
       container,
     );
     track(container, plot);
+    addSaveButtons(figure, () => observed.get(container), { title: panel.title, legend: true });
   }
 }
 
@@ -134,7 +184,7 @@ export function showFan(container, fan, stand, standLabel, ageCaption) {
     data.push(aligned(ages, c.segments));
     series.push({
       label: 'Bonita ' + c.siteIndex,
-      stroke: '#8a9bb0',
+      stroke: colour('--chart-class', '#7a8ca1'),
       width: 1,
       spanGaps: true,
       points: { show: false },
@@ -167,7 +217,7 @@ export function showFan(container, fan, stand, standLabel, ageCaption) {
     const ctx = u.ctx;
     ctx.save();
     ctx.font = `${Math.round(11 * devicePixelRatio)}px sans-serif`;
-    ctx.fillStyle = '#51606f';
+    ctx.fillStyle = colour('--chart-label', '#51606f');
     ctx.textBaseline = 'middle';
     const height = 12 * devicePixelRatio;
     let lastY = Infinity;
@@ -194,10 +244,56 @@ export function showFan(container, fan, stand, standLabel, ageCaption) {
       scales: { x: { time: false, range: (u, min, max) => [min, max + 12] } },
       legend: { show: false },
       cursor: { drag: { x: false, y: false } },
-      hooks: { draw: [labelClasses] },
+      hooks: { draw: [labelClasses], setCursor: [(u) => showReading(u, container, ageCaption)] },
     },
     data,
     container,
   );
   track(container, plot);
+  const figure = container.closest('figure');
+  if (figure && !figure.querySelector('.chart-save')) {
+    // The fan's save buttons are made once; they save whichever fan is shown.
+    addSaveButtons(figure, () => observed.get(container), {
+      get title() {
+        return figure.querySelector('figcaption').textContent;
+      },
+      legend: false,
+      get endLabels() {
+        return fanLabels;
+      },
+    });
+  }
+  fanLabels = fan.classes.map((c, i) => ({ series: i + 1, text: String(c.siteIndex) })).reverse();
+}
+
+let fanLabels = [];
+
+// The fan pointed at (mouse or tap): the age and the curve nearest the pointer, with its
+// height, under the chart.
+function showReading(u, container, ageCaption) {
+  let reading = container.parentElement.querySelector('.reading');
+  if (!reading) {
+    reading = document.createElement('p');
+    reading.className = 'reading';
+    container.after(reading);
+  }
+  const row = u.cursor.idx;
+  if (row === null || row === undefined || u.cursor.top < 0) {
+    reading.textContent = '\u00a0';
+    return;
+  }
+  const pointer = u.posToVal(u.cursor.top, 'y');
+  let nearest = null;
+  for (let i = 1; i < u.series.length; ++i) {
+    const value = u.data[i][row];
+    if (value === null || value === undefined) continue;
+    if (nearest === null || Math.abs(value - pointer) < Math.abs(u.data[nearest][row] - pointer))
+      nearest = i;
+  }
+  const text = (v) => String(+v.toFixed(1)).replace('.', decimalMark);
+  reading.textContent =
+    ageCaption +
+    ': ' +
+    text(u.data[0][row]) +
+    (nearest === null ? '' : ' · ' + u.series[nearest].label + ': ' + text(u.data[nearest][row]));
 }

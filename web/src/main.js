@@ -8,6 +8,9 @@ import './style.css';
 import { parseAddress, standAddress, tableAddress } from './address.js';
 import { setDecimalMark, showFan, showSeriesCharts } from './charts.js';
 import { BatchPanel } from './batch.js';
+import { keepOffline } from './offline.js';
+import { download, fileSafe } from './download.js';
+import { enableAssessmentOutputs, setUpAssessmentOutputs } from './assessment-output.js';
 import * as storage from './storage.js';
 
 const $ = (id) => document.getElementById(id);
@@ -51,22 +54,6 @@ function setMessage(text) {
   const message = $('message');
   message.textContent = text || '';
   show(message, Boolean(text));
-}
-
-export function download(bytes, name, type) {
-  const url = URL.createObjectURL(new Blob([bytes], { type }));
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = name;
-  link.hidden = true;
-  document.body.append(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 60000);
-}
-
-function fileSafe(text) {
-  return text.replace(/[\\/:*?"<>|]/g, '_');
 }
 
 function remember() {
@@ -279,9 +266,9 @@ function stateToTableForm() {
   updateCharacteristicsSummary();
 }
 
+// Counts the boxes ticked: "Žiadne" says 0 (the table then shows every one, as with all).
 function updateCharacteristicsSummary() {
-  const chosen =
-    state.table.columns.length === 0 ? state.fields.length - 1 : state.table.columns.length;
+  const chosen = $('t-characteristics').querySelectorAll('input:checked').length;
   $('t-characteristics-summary').textContent =
     'Charakteristiky pre výpis (' + chosen + ' z ' + (state.fields.length - 1) + ')';
 }
@@ -323,15 +310,11 @@ function renderTable() {
     th.scope = 'col';
     th.title = f.caption;
     th.dataset.field = f.name;
-    const name = document.createElement('span');
-    name.textContent = f.name;
-    const caption = document.createElement('span');
-    caption.className = 'print-caption';
-    caption.textContent = f.title;
-    th.append(name, caption);
+    th.append(...headerCell(f));
     headRow.append(th);
   }
   head.append(headRow);
+  showLegend(result.columns);
   const body = document.createElement('tbody');
   for (const row of result.rows) {
     const tr = document.createElement('tr');
@@ -350,11 +333,50 @@ function renderTable() {
   const drawn = ++chartRequest;
   setTimeout(() => {
     if (drawn === chartRequest)
-      showSeriesCharts($('t-charts'), result.panels, result.ages, state.fields[0].caption);
+      showSeriesCharts(
+        $('t-charts'),
+        result.panels,
+        result.ages,
+        state.fields[0].caption,
+        (column, row) => result.rows[row][result.columns.indexOf(column)],
+      );
   }, 0);
 }
 
 let chartRequest = 0;
+
+// A column's head: its code, and below it, in view without hovering, its name and unit (on a
+// phone the unit only, the names in the legend under the table); the printout titles it as
+// the CSV does.
+function headerCell(f) {
+  const part = (className, text) => {
+    const span = document.createElement('span');
+    span.className = className;
+    span.textContent = text;
+    return span;
+  };
+  return [
+    part('th-name', f.name),
+    part('th-label', f.label),
+    part('th-unit', f.unit ? '[' + f.unit + ']' : ''),
+    part('print-caption', f.title),
+  ];
+}
+
+function showLegend(columns) {
+  $('t-legend').replaceChildren(
+    ...columns.slice(1).map((column) => {
+      const f = state.fields[column];
+      const item = document.createElement('div');
+      const code = document.createElement('dt');
+      code.textContent = f.name;
+      const caption = document.createElement('dd');
+      caption.textContent = f.caption;
+      item.append(code, caption);
+      return item;
+    }),
+  );
+}
 
 function dateLine(date) {
   return 'Dátum: ' + date.getDate() + '. ' + (date.getMonth() + 1) + '. ' + date.getFullYear();
@@ -503,6 +525,8 @@ function stateToStandForm() {
   $('a-basal-check').checked = state.stand.basalOn;
   $('a-basal').value = state.stand.basal;
   $('a-basal').disabled = !state.stand.basalOn;
+  // A stand the address could not give leaves no other stand's figures in the form.
+  if (state.standAddressError) for (const id of ['a-age', 'a-height', 'a-basal']) $(id).value = '';
 }
 
 function numberOrNull(text) {
@@ -550,6 +574,11 @@ function renderStand() {
 
   const reason = $('a-reason');
   const values = $('a-values').tBodies[0];
+  shownStand = result.error
+    ? null
+    : { input, name: result.table || speciesByCode(s.species)?.name || '' };
+  enableAssessmentOutputs(!result.error);
+  $('a-print-date').textContent = dateLine(new Date());
   if (result.error) {
     // No figure of an earlier stand may stay on screen.
     for (const id of [
@@ -563,8 +592,9 @@ function renderStand() {
       $(id).textContent = '';
     values.replaceChildren();
     show($('a-result'), false);
-    reason.textContent = result.error;
-    show(reason, true);
+    // The address's error is said once, above.
+    reason.textContent = state.standAddressError ? '' : result.error;
+    show(reason, !state.standAddressError);
   } else {
     show(reason, false);
     show($('a-result'), true);
@@ -606,6 +636,8 @@ function renderStand() {
     state.fields[0].caption,
   );
 }
+
+let shownStand = null; // the stand whose result is shown, for its outputs
 
 function onStandInput() {
   state.standAddressError = null;
@@ -926,6 +958,12 @@ async function start() {
   setUpCoefficients();
   setUpTables();
   new BatchPanel(state.core, download);
+  setUpAssessmentOutputs(
+    state.core,
+    () => shownStand,
+    () => state.mark,
+    setMessage,
+  );
   stateToTableForm();
   stateToStandForm();
   $('decimal-comma').addEventListener('change', () => {
@@ -945,6 +983,7 @@ async function start() {
   remember();
   document.documentElement.dataset.ready = 'true';
   performance.mark('vovazed-ready'); // the first view shown (web/bench/figures.mjs reads it)
+  keepOffline();
 }
 
 start().catch((error) => {

@@ -11,26 +11,45 @@ const kTypes = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
   '.css': 'text/css; charset=utf-8',
+  '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png',
 };
 
-// Serves the site folder on a free port of 127.0.0.1.
-export async function startServer() {
+// Serves the site folder (or another) on a free port of 127.0.0.1.
+export async function startServer(folder = site) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    const file = path.join(site, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(site + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    const file = path.join(folder, name === '/' ? 'index.html' : name);
+    if (
+      !file.startsWith(folder + path.sep) ||
+      !fs.existsSync(file) ||
+      !fs.statSync(file).isFile()
+    ) {
       response.writeHead(404).end();
       return;
     }
+    // A precompressed form beside the file, where the browser takes it (as gzip_static does).
+    const accepted = String(request.headers['accept-encoding'] || '');
+    const encoding = ['br', 'gzip'].find(
+      (e) => accepted.includes(e) && fs.existsSync(file + (e === 'br' ? '.br' : '.gz')),
+    );
     response.writeHead(200, {
       'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
+      ...(encoding ? { 'Content-Encoding': encoding, Vary: 'Accept-Encoding' } : {}),
     });
-    fs.createReadStream(file).pipe(response);
+    fs.createReadStream(encoding ? file + (encoding === 'br' ? '.br' : '.gz') : file).pipe(
+      response,
+    );
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
-    close: () => new Promise((r) => server.close(r)),
+    // Gone at once, kept-alive connections too (a browser must find no server after it).
+    close: () =>
+      new Promise((r) => {
+        server.close(r);
+        server.closeAllConnections();
+      }),
   };
 }
 
@@ -54,11 +73,12 @@ export async function launch() {
     ],
   });
   return {
-    newContext: () =>
+    newContext: (options = {}) =>
       browser.newContext({
         acceptDownloads: true,
         viewport: { width: 1280, height: 900 },
         locale: 'en-US',
+        ...options,
       }),
     async close() {
       await browser.close();
