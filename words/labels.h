@@ -24,6 +24,8 @@ inline constexpr std::string_view kSiteIndexClasses = "bonitné stupne";
 // (StandInput::extrapolate); a result so found says so (ExtrapolatedNote).
 inline constexpr std::string_view kExtrapolate = "Extrapolovať o jeden stupeň za krajnú bonitu";
 inline constexpr std::string_view kStocking = "Zakmenenie";
+// A stocking estimated in the field, in place of one from a measured basal area.
+inline constexpr std::string_view kEstimatedStocking = "Odhadnuté zakmenenie";
 inline constexpr std::string_view kShare = "Zastúpenie";
 inline constexpr std::string_view kArea = "Výmera";
 inline constexpr std::string_view kStand = "Porast";
@@ -34,8 +36,16 @@ inline constexpr std::string_view kIncrementHa = "Bežný prírastok na 1 ha";
 inline constexpr std::string_view kIncrement = "Bežný prírastok dreviny v poraste";
 inline constexpr std::string_view kThinningHa = "Prebierka na 10 rokov na 1 ha";
 inline constexpr std::string_view kThinning = "Prebierka na 10 rokov dreviny v poraste";
+// What the plan's figures are made of, above them.
+inline constexpr std::string_view kPlanTitle =
+    "Pre plán (hodnoty tabuliek × zakmenenie; drevina v poraste × zastúpenie × výmera)";
 // The stand's own growth table, and what its figures assume.
 inline constexpr std::string_view kStandGrowthTable = "Rastová tabuľka porastu";
+// When the browser refuses the clipboard.
+inline constexpr std::string_view kNotCopied = "Do schránky sa nedá kopírovať:";
+// Why a stand assessed on a yield table has no growth table of its own.
+inline constexpr std::string_view kProjectionOnModelOnly =
+    "Rastová tabuľka porastu sa robí len z tabuliek modelu.";
 inline std::string ProjectionAssumption(const std::string& stocking) {
     return "počty stromov, kruhové základne, zásoby a prírastky sú vynásobené zakmenením " +
            stocking + "; výšky, hrúbky a výtvarnica podľa tabuliek";
@@ -49,6 +59,11 @@ inline constexpr std::string_view kClassSystem = "Bonitný systém";
 inline std::string TabulatedText(std::string_view tableName) {
     return "tabuľková: " + std::string(tableName);
 }
+
+// A list of yield tables grouped by species: the group of the tables that name none, and the
+// mark of the user's own tables.
+inline constexpr std::string_view kNoSpeciesTables = "bez uvedenej dreviny";
+inline constexpr std::string_view kOwnTable = "vlastná";
 
 // The tables of a stocking variant: "nediferencované RT" for level 0, "diferencované RT,
 // zásobová úroveň 2" for 2.
