@@ -36,6 +36,7 @@ inline constexpr std::pair<std::string_view, std::string_view> kPageWords[] = {
     // The inventory file.
     {"resultFile", "{} bonitácia.csv"},
     {"totalsFile", "{} súčty.csv"},
+    {"totalsButton", "Súčty po porastoch (CSV)"},
     {"inventoryFile", "porasty"},
     {"batchFailed", "Posudzovanie zlyhalo: {}"},
     {"batchRunning", "Posudzuje sa súbor „{}“ …"},

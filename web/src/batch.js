@@ -32,10 +32,15 @@ export class BatchPanel {
       if (file) this.start(file);
     });
     $('b-cancel').addEventListener('click', () => this.cancel());
+    $('b-totals').addEventListener('click', () => {
+      if (this.totals) this.download(this.totals.blob, this.totals.name, 'text/csv');
+    });
   }
 
   start(file) {
     this.stop();
+    this.totals = null;
+    $('b-totals').hidden = true;
     this.file = file;
     this.parts = [];
     this.url = workerUrl();
@@ -88,13 +93,15 @@ export class BatchPanel {
     );
     this.showSummary(message.summary);
     this.download(result, outputName(this.file, 'resultFile'), 'text/csv');
-    // The sums by stand, a second file, when the file names its stands.
-    if (message.totals)
-      this.download(
-        new Blob([message.totals], { type: 'text/csv' }),
-        outputName(this.file, 'totalsFile'),
-        'text/csv',
-      );
+    // The sums by stand, when the file names its stands: a second file, downloaded by its
+    // own button (a browser asks before a page downloads two files at once).
+    if (message.totals) {
+      this.totals = {
+        blob: new Blob([message.totals], { type: 'text/csv' }),
+        name: outputName(this.file, 'totalsFile'),
+      };
+      $('b-totals').hidden = false;
+    }
   }
 
   failed(worker, text) {

@@ -41,6 +41,7 @@ const state = {
     extrapolate: false,
   },
   tableAddressError: null,
+  tableFormError: null, // a wrong value typed in the growth table's form
   standAddressError: null,
 };
 
@@ -258,19 +259,25 @@ function fillCharacteristics() {
   );
 }
 
+// The form's choice as typed, read by the core as it reads the address; a wrong value is kept
+// in tableFormError and no table is shown.
 function tableFormToState() {
-  state.table = {
-    species: Number($('t-species').value),
-    siteIndex: Number($('t-site-index').value),
-    level: Number($('t-level').value),
-    startAge: Number($('t-start-age').value),
-    periods: Number($('t-periods').value),
-    columns: [...$('t-characteristics').querySelectorAll('input:checked')].map((box) =>
-      Number(box.value),
-    ),
-  };
+  const columns = [...$('t-characteristics').querySelectorAll('input:checked')].map(
+    (box) => box.dataset.field,
+  );
+  const pairs = [
+    ['species', $('t-species').value],
+    ['site_index', $('t-site-index').value],
+    ['level', $('t-level').value],
+    ['start_age', $('t-start-age').value],
+    ['periods', $('t-periods').value],
+  ];
   // Every characteristic chosen is the same as none chosen: all of them.
-  if (state.table.columns.length === state.fields.length - 1) state.table.columns = [];
+  if (columns.length > 0 && columns.length < state.fields.length - 1)
+    pairs.push(['fields', columns.join(',')]);
+  const result = state.core.tableChoiceFromAddress(pairs);
+  state.tableFormError = result.error || null;
+  if (!result.error) state.table = result.choice;
 }
 
 function stateToTableForm() {
@@ -281,6 +288,7 @@ function stateToTableForm() {
   state.table.level = Number($('t-level').value);
   $('t-start-age').value = String(state.table.startAge);
   $('t-periods').value = String(state.table.periods);
+  state.tableFormError = null;
   const all = state.table.columns.length === 0;
   for (const box of $('t-characteristics').querySelectorAll('input'))
     box.checked = all || state.table.columns.includes(Number(box.value));
@@ -316,6 +324,7 @@ function renderTable() {
   if (state.tableAddressError) return tableReason('');
   if (!species || !species.computable)
     return tableReason(species ? say('installCoefficients', species.missing) : '');
+  if (state.tableFormError) return tableReason(state.tableFormError);
   const result = state.core.seriesTable(state.table, state.mark);
   if (result.error) return tableReason(result.error);
 
@@ -388,9 +397,6 @@ function onTableInput(event) {
 
 function setUpTable() {
   fillCharacteristics();
-  $('t-start-age').min = String(state.limits.minStartAge);
-  $('t-start-age').max = String(state.limits.maxStartAge);
-  $('t-periods').max = String(state.limits.maxPeriods);
   const form = $('table-form');
   form.addEventListener('change', onTableInput);
   form.addEventListener('submit', (event) => event.preventDefault());
@@ -1041,6 +1047,8 @@ async function start() {
   const VovazedCore = vovazedCoreSource();
   state.core = await VovazedCore();
   setWords(state.core.pageWords());
+  for (const element of document.querySelectorAll('[data-word]'))
+    element.textContent = say(element.dataset.word);
   state.fields = state.core.fields();
   state.limits = state.core.limits();
   await useStoredCoefficients();

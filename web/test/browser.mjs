@@ -98,31 +98,3 @@ export async function downloadOf(page, action) {
   ]);
   return { name: download.suggestedFilename(), bytes: fs.readFileSync(await download.path()) };
 }
-
-// The bytes of the `count` downloads the action starts, in the order they start.
-export async function downloadsOf(page, action, count) {
-  const downloads = [];
-  const all = new Promise((resolve) => {
-    const seen = (download) => {
-      downloads.push(download);
-      if (downloads.length === count) {
-        page.off('download', seen);
-        resolve();
-      }
-    };
-    page.on('download', seen);
-  });
-  await action();
-  await Promise.race([
-    all,
-    new Promise((_, reject) =>
-      setTimeout(() => reject(new Error(`${downloads.length} of ${count} downloads`)), 120000),
-    ),
-  ]);
-  return Promise.all(
-    downloads.map(async (d) => ({
-      name: d.suggestedFilename(),
-      bytes: fs.readFileSync(await d.path()),
-    })),
-  );
-}

@@ -10,7 +10,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, afterEach, before, describe, test } from 'node:test';
 import { promisify } from 'node:util';
-import { downloadOf, downloadsOf, fileUrl, launch, open, startServer } from './browser.mjs';
+import { downloadOf, fileUrl, launch, open, startServer } from './browser.mjs';
 import {
   cli,
   cliHome,
@@ -522,12 +522,22 @@ describe("the planner's view", () => {
     const totals = path.join(scratch, 'expected-sucty.csv');
     const expected = await cliAssessInput(input, ['--totals', totals]);
     const page = await open(await fresh(), server.url, kStandLink);
-    const [result, sums] = await downloadsOf(page, () => page.setInputFiles('#b-file', input), 2);
+    const result = await downloadOf(page, () => page.setInputFiles('#b-file', input));
     assert.equal(result.name, 'porasty-sucty bonitácia.csv');
+    const sums = await downloadOf(page, () => page.click('#b-totals'));
     assert.ok(result.bytes.equals(expected), 'the result as the command line writes it');
     assert.equal(sums.name, 'porasty-sucty súčty.csv');
     assert.ok(sums.bytes.equals(fs.readFileSync(totals)), 'the sums as --totals writes them');
     assert.match(await page.textContent('#b-summary'), /Spolu: zásoba \d+,\d m³/);
+    // A file without a stand column has no sums.
+    await downloadOf(page, () =>
+      page.setInputFiles(
+        '#b-file',
+        scratchFile('bez-porastov.csv', 'drevina,vek,stredna_vyska\nSmrek,60,24\n'),
+      ),
+    );
+    assert.ok(await page.isHidden('#b-totals'));
+    assert.doesNotMatch(await page.textContent('#b-summary'), /Spolu/);
     assert.deepEqual(page.problems, []);
     await page.close();
   });
@@ -609,6 +619,37 @@ describe('numbers as typed', () => {
     await page.close();
   });
 
+  test("the growth table's start age and periods are text read by the core; a wrong one shows no table", async () => {
+    const page = await open(await fresh(), server.url, kTableLink);
+    const inputs = await page.evaluate(() =>
+      ['t-start-age', 't-periods'].map((id) => [
+        document.getElementById(id).type,
+        document.getElementById(id).inputMode,
+      ]),
+    );
+    assert.deepEqual(inputs, [
+      ['text', 'numeric'],
+      ['text', 'numeric'],
+    ]);
+    for (const [id, text, message] of [
+      ['#t-periods', 'abc', /^Počet 5 r\. periód „abc“ nie je celé číslo\.$/],
+      ['#t-periods', '36', /^Počet 5 r\. periód 36 nie je od 1 do 35\.$/],
+      ['#t-start-age', '7', /^Počiatočný vek 7 nie je 5, 10, …, 100 rokov\.$/],
+      ['#t-start-age', '1,5', /^Počiatočný vek „1,5“ nie je celé číslo\.$/],
+    ]) {
+      await page.fill(id, text);
+      await page.dispatchEvent(id, 'change');
+      assert.match(await page.textContent('#t-reason'), message, text);
+      assert.ok(await page.isHidden('#t-result'), text);
+      await page.fill(id, id === '#t-periods' ? '35' : '5');
+      await page.dispatchEvent(id, 'change');
+      assert.ok(await page.isVisible('#t-result'), text);
+    }
+    assert.equal(await page.locator('#t-table tbody tr').count(), 35);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
   // Anything else is refused with the words of the core, as the command line says them.
   const refused = [
     ['#a-height', 'abc', '--mean-height'],
@@ -651,11 +692,15 @@ describe('inventory file', () => {
 
   test('10,000 stands through the Worker download the bytes of assess --input', async () => {
     const input = await inventory(10000);
-    const expected = await cliAssessInput(input);
+    const totals = path.join(scratch, 'expected-10000-totals.csv');
+    const expected = await cliAssessInput(input, ['--totals', totals]);
     const page = await open(await fresh(), server.url, kStandLink);
     const result = await downloadOf(page, () => page.setInputFiles('#b-file', input));
     assert.equal(result.name, 'porasty-10000 bonitácia.csv');
     assert.ok(result.bytes.equals(expected), 'the same bytes as the command line');
+    // The generated file names its stands: their sums as --totals writes them.
+    const sums = await downloadOf(page, () => page.click('#b-totals'));
+    assert.ok(sums.bytes.equals(fs.readFileSync(totals)), 'the sums of --totals');
     assert.match(await page.textContent('#b-summary'), /Načítané porasty: 10000/);
     assert.match(await page.textContent('#b-summary'), /riadok \d+: /);
     // Slovak numbers, as in the summary.
