@@ -216,7 +216,10 @@ describe('growth table', () => {
       ['#species=Smrek&site_idex=30', /neznámy údaj „site_idex“/],
       ['#species=Smrek&site_index=3%ZZ', /nie je platne zakódovaná/],
       ['#assess&species=Smrek&age=abc&mean_height=24', /Vek .abc. nie je číslo/],
-      ['#assess&species=Smrek&age=60&mean_height=24,5,1', /Stredná výška .24,5,1. nie je číslo/],
+      [
+        '#assess&species=Smrek&age=60&mean_height=24,5,1',
+        /Stredná výška .24,5,1. má oddeľovač tisícov alebo viac desatinných znamienok/,
+      ],
       ['#assess&species=Smrek&age=60&mean_height=24&share=0', /Zastúpenie/],
       ['#assess&species=Smrek&age=60&mean_height=24&top_height=27', /stredná aj horná výška/],
       [
