@@ -184,8 +184,7 @@ void PrintTable(std::ostream& out, const StandInput& stand, const StandResult& a
     line(label::kStocking, remark ? stocking + " (" + remark->slovak + ")" : stocking);
     line(label::kShare, shortest(stand.share) + " %");
     line(label::kArea, stand.area ? shortest(*stand.area) + " ha" : "–");
-    out << "\nPre plán (hodnoty tabuliek × zakmenenie; drevina v poraste × zastúpenie × "
-           "výmera):\n";
+    out << '\n' << label::kPlanTitle << ":\n";
     for (const PlanFigureInfo& f : kPlanFigures) {
         out << "  ";
         line(f.label, FigureText(f, a.plan.*f.figure, kMark), 42);

@@ -7,6 +7,8 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string_view>
+#include <utility>
 
 #include "model/message_text.h"
 #include "model/species.h"
@@ -138,9 +140,19 @@ std::string ClassText(const std::string& type, bool heightsRise) {
             return type + ": celkový priemerný prírastok objemu vo veku " + age +
                    " rokov [m³/ha/rok]";
     }
-    if (type.find("relative") != std::string::npos)
-        return type +
-               (heightsRise ? ": relatívna bonita" : ": relatívna bonita, trieda 1 je najlepšia");
+    if (type.find("relative") != std::string::npos) {
+        // The source names the system in English; the known ones are said in Slovak, any
+        // other keeps the source's name in front.
+        static constexpr std::pair<std::string_view, std::string_view> kSystems[] = {
+            {"Czech relative site index system", "český"},
+            {"German relative site index system", "nemecký"},
+            {"Hungarian relative site index system", "maďarský"},
+        };
+        std::string text = type + ": relatívna bonita";
+        for (const auto& [name, adjective] : kSystems)
+            if (type == name) text = "relatívna bonita (" + std::string(adjective) + " systém)";
+        return heightsRise ? text : text + ", trieda 1 je najlepšia";
+    }
     return type;
 }
 

@@ -271,7 +271,7 @@ TEST(CollectionImport, EachKindOfFaultInAMadeUpCollection) {
     EXPECT_EQ(crossing.table.Meta("species"), "Buk");
     EXPECT_EQ(crossing.table.Meta("source"), "Book; 2nd");
     EXPECT_EQ(crossing.table.Meta("class"),
-              "Czech relative site index system: relatívna bonita, trieda 1 je najlepšia");
+              "relatívna bonita (český systém), trieda 1 je najlepšia");
     // Heights fall with the class here: class 2's mean height is the one against the rest.
     EXPECT_EQ(crossing.notes, std::vector<std::string>{"d.csv:14: dropped: class 2, age 50, HS_HP "
                                                        "21: the height curves cross: class 1 has "

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -29,7 +30,10 @@
 #include "model/compat.h"
 #include "model/message_text.h"
 #include "request/fan.h"
+#include "request/projection.h"
+#include "request/projection_text.h"
 #include "request/stand_result.h"
+#include "request/stand_row.h"
 #include "series/atomic_file.h"
 #include "series/book.h"
 #include "series/chart_data.h"
@@ -38,6 +42,7 @@
 #include "series/series_report.h"
 #include "tables/table_registry.h"
 #include "words/labels.h"
+#include "words/page_words.h"
 
 namespace vovazed::web {
 
@@ -111,11 +116,6 @@ std::optional<int> IntegerOf(const val& v) {
     return static_cast<int>(d);
 }
 
-std::optional<double> NumberOf(const val& v) {
-    if (v.typeOf().as<std::string>() != "number") return std::nullopt;
-    return v.as<double>();
-}
-
 DecimalMark MarkOf(const val& v) {
     return v.typeOf().as<std::string>() == "string" && v.as<std::string>() == "comma"
                ? DecimalMark::kComma
@@ -142,13 +142,6 @@ std::vector<int> OfferedSiteIndices(const SpeciesInfo& info) {
 // A whole integer text, or nothing.
 std::optional<int> ParseInteger(std::string_view text) {
     int value = 0;
-    const auto [end, ec] = FromChars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-std::optional<double> ParseReal(std::string_view text) {
-    double value = 0;
     const auto [end, ec] = FromChars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
@@ -514,59 +507,56 @@ val BookCsvBytes(const val& speciesValue, const val& levelValue, const val& mark
 
 // ---- The stand assessment ----
 
-// A stand from the page's inputs: numbers, or null where an input is empty; basalArea is
-// undefined when no basal area is given. A text says what is missing.
-// What a stand is assessed on: a yield table by its name (table), or species and level.
-std::optional<as::StandInput> StandKindOf(const val& v) {
-    as::StandInput stand;
-    if (v["table"].typeOf().as<std::string>() == "string" &&
-        !v["table"].as<std::string>().empty()) {
-        stand.table = v["table"].as<std::string>();
+// A stand as the page gives it, from its form or its address: texts named as the inventory
+// file's columns (species, table, level, age, mean_height or top_height, basal_area,
+// stocking, share, area), each read by the core's row reader with a decimal comma or point;
+// extrapolate as a flag. The texts outlive the row that points into them.
+struct PageStand {
+    std::array<std::string, as::kStandFieldCount> texts;
+    as::StandRow row;
+    bool extrapolate = false;
+
+    PageStand() { row.mark = DecimalMark::kComma; }  // "." is read too
+    PageStand(const PageStand&) = delete;
+    PageStand& operator=(const PageStand&) = delete;
+
+    void Set(as::StandField field, std::string text) {
+        auto& kept = texts[static_cast<std::size_t>(field)];
+        kept = std::move(text);
+        row[field].text = kept;
+    }
+
+    // The stand, or the error in Slovak naming the field.
+    std::variant<as::StandInput, std::string> Read() const {
+        const as::Outcome<as::StandInput> read = as::ReadStand(row);
+        if (!read) return read.Failure().slovak;
+        as::StandInput stand = read.Value();
+        // The page names installed tables; a file is for the command line and the batch.
+        if (as::NamesTableFile(stand.table))
+            return "Tabuľka " + Quoted(stand.table) + " nie je názov tabuľky zo zoznamu tabuliek.";
+        stand.extrapolate = extrapolate;
         return stand;
     }
-    const auto species = IntegerOf(v["species"]), level = IntegerOf(v["level"]);
-    if (!species || !level || *species < 0 || *species > 255) return std::nullopt;
-    stand.species = static_cast<SpeciesCode>(*species);
-    stand.variant.level = *level;
-    return stand;
-}
+};
 
-std::variant<as::StandInput, std::string> StandOf(const val& v) {
-    const std::optional<as::StandInput> kind = StandKindOf(v);
-    if (!kind) return std::string("Vyberte drevinu a tabuľky.");
-    as::StandInput stand = *kind;
-    // The page names installed tables; a file is for the command line and the batch.
-    if (as::NamesTableFile(stand.table))
-        return "Tabuľka " + Quoted(stand.table) + " nie je názov tabuľky zo zoznamu tabuliek.";
-    const auto age = NumberOf(v["age"]);
-    if (!age) return std::string("Chýba vek.");
-    if (*age != std::floor(*age) || !(std::abs(*age) < 1e9))
-        return "Vek " + FormatShortest(*age) + " nie je celý počet rokov.";
-    stand.age = static_cast<int>(*age);
-    stand.heightKind = v["heightKind"].typeOf().as<std::string>() == "string" &&
-                               v["heightKind"].as<std::string>() == "top"
-                           ? as::HeightKind::kTop
-                           : as::HeightKind::kMean;
-    const auto height = NumberOf(v["height"]);
-    if (!height) return std::string("Chýba výška.");
-    stand.height = *height;
-    if (!v["basalArea"].isUndefined()) {
-        const auto basal = NumberOf(v["basalArea"]);
-        if (!basal) return std::string("Chýba kruhová základňa.");
-        stand.basalArea = *basal;
+// The form's texts: an object with a string under each column's name that is filled.
+void ReadForm(const val& v, PageStand& stand) {
+    for (const as::StandColumn& column : as::kStandColumns) {
+        if (column.field == as::StandField::kStand) continue;
+        const val text = v[std::string(column.english)];
+        if (text.typeOf().as<std::string>() == "string")
+            stand.Set(column.field, text.as<std::string>());
     }
-    return stand;
+    stand.extrapolate = v["extrapolate"].isTrue();
 }
 
-val StandVal(const as::StandInput& s) {
+// The texts of a stand for the form, as given (what the core read them as is in the result).
+val StandTextsVal(const PageStand& stand) {
     val v = val::object();
-    v.set("table", s.table.empty() ? val::null() : val(s.table));
-    v.set("species", static_cast<int>(s.species));
-    v.set("level", s.variant.level);
-    v.set("age", s.age);
-    v.set("heightKind", std::string(s.heightKind == as::HeightKind::kTop ? "top" : "mean"));
-    v.set("height", s.height);
-    v.set("basalArea", s.basalArea ? val(*s.basalArea) : val::null());
+    for (const as::StandColumn& column : as::kStandColumns)
+        if (column.field != as::StandField::kStand && stand.row[column.field].Given())
+            v.set(std::string(column.english), stand.texts[static_cast<std::size_t>(column.field)]);
+    v.set("extrapolate", stand.extrapolate);
     return v;
 }
 
@@ -579,60 +569,37 @@ std::optional<std::string> TableNameProblem(const std::string& name) {
     return std::nullopt;
 }
 
-// assess (no value), species or table, level, age, mean_height or top_height, basal_area.
+// assess (no value), then the stand's fields by the names the form uses, and extrapolate
+// (no value). The same reader as the form's: { stand: the texts for the form } or { error }.
 val StandFromAddress(const val& pairs) {
-    const AddressPairs address(pairs, {"assess", "species", "table", "level", "age", "mean_height",
-                                       "top_height", "basal_area"});
+    std::vector<std::string_view> known{"assess", "extrapolate"};
+    for (const as::StandColumn& column : as::kStandColumns)
+        if (column.field != as::StandField::kStand) known.push_back(column.english);
+    const AddressPairs address(pairs, known);
     if (address.Error()) return Failure(*address.Error());
-    as::StandInput stand;
-    const std::string* species = address.Find("species");
-    const std::string* table = address.Find("table");
-    if (species != nullptr && table != nullptr)
-        return Failure("V adrese je drevina aj tabuľka; zadajte len jednu z nich.");
-    if (species == nullptr && table == nullptr)
+    if (address.Find("species") == nullptr && address.Find("table") == nullptr)
         return Failure("V adrese chýba drevina (species=…) alebo tabuľka (table=…).");
-    if (table != nullptr) {
+    // The form chooses one of them.
+    if (address.Find("species") != nullptr && address.Find("table") != nullptr)
+        return Failure("V adrese je drevina aj tabuľka; zadajte len jednu z nich.");
+    if (const std::string* table = address.Find("table"))
         if (const auto problem = TableNameProblem(*table)) return Failure(*problem);
-        if (address.Find("level") != nullptr)
-            return Failure("Tabuľka " + Quoted(*table) + " nemá zásobové úrovne (level=…).");
-        stand.table = *table;
-    } else {
-        const SpeciesInfo* info = as::SpeciesOfText(*species);
-        if (info == nullptr)
-            return Failure("Drevina " + Quoted(*species) +
-                           " nie je v zozname; zadajte jej názov alebo kód.");
-        stand.species = info->code;
-    }
-    if (const std::string* level = address.Find("level")) {
-        const auto value = ParseInteger(*level);
-        if (!value) return Failure("Zásobová úroveň " + Quoted(*level) + " nie je celé číslo.");
-        stand.variant.level = *value;
-    }
-    const std::string* age = address.Find("age");
-    if (age == nullptr) return Failure("V adrese chýba vek porastu (age=…).");
-    const auto ageValue = ParseInteger(*age);
-    if (!ageValue) return Failure("Vek " + Quoted(*age) + " nie je celý počet rokov.");
-    stand.age = *ageValue;
-    const std::string* mean = address.Find("mean_height");
-    const std::string* top = address.Find("top_height");
-    if (mean != nullptr && top != nullptr)
-        return Failure("V adrese je stredná aj horná výška; zadajte len jednu z nich.");
-    if (mean == nullptr && top == nullptr)
-        return Failure("V adrese chýba výška porastu (mean_height=… alebo top_height=…).");
-    stand.heightKind = top != nullptr ? as::HeightKind::kTop : as::HeightKind::kMean;
-    const std::string& heightText = top != nullptr ? *top : *mean;
-    const auto height = ParseReal(heightText);
-    if (!height)
-        return Failure(std::string(top != nullptr ? "Horná" : "Stredná") + " výška " +
-                       Quoted(heightText) + " nie je číslo.");
-    stand.height = *height;
-    if (const std::string* basal = address.Find("basal_area")) {
-        const auto value = ParseReal(*basal);
-        if (!value) return Failure("Kruhová základňa " + Quoted(*basal) + " nie je číslo.");
-        stand.basalArea = *value;
-    }
+    PageStand stand;
+    for (const as::StandColumn& column : as::kStandColumns)
+        if (const std::string* text = address.Find(column.english);
+            text != nullptr && column.field != as::StandField::kStand)
+            // Earlier addresses wrote the undifferentiated tables as level=0.
+            if (column.field != as::StandField::kLevel || *text != "0")
+                stand.Set(column.field, *text);
+    stand.extrapolate = address.Find("extrapolate") != nullptr;
+    const auto read = stand.Read();
+    if (const auto* error = std::get_if<std::string>(&read)) return Failure(*error);
+    const as::StandInput& s = std::get<as::StandInput>(read);
     val result = val::object();
-    result.set("stand", StandVal(stand));
+    val texts = StandTextsVal(stand);
+    // The form chooses a species by its code.
+    if (s.table.empty()) texts.set("species", std::to_string(s.species));
+    result.set("stand", texts);
     return result;
 }
 
@@ -651,6 +618,10 @@ val AssessmentLabels() {
                                     {"siteIndexClass", label::kSiteIndexClass},
                                     {"siteIndexClasses", label::kSiteIndexClasses},
                                     {"stocking", label::kStocking},
+                                    {"estimatedStocking", label::kEstimatedStocking},
+                                    {"share", label::kShare},
+                                    {"area", label::kArea},
+                                    {"extrapolate", label::kExtrapolate},
                                     {"classSystem", label::kClassSystem}})
         v.set(key, std::string(text));
     val tables = Array();
@@ -659,19 +630,44 @@ val AssessmentLabels() {
     return v;
 }
 
-std::string StandCount(double count) {
-    return as::label::StandCountText(static_cast<long long>(count));
+// The page's own words (templates whose "{}" it fills in order).
+val PageWords() {
+    val v = val::object();
+    for (const auto& [key, text] : as::label::kPageWords)
+        v.set(std::string(key), std::string(text));
+    return v;
 }
 
-// Top height where the stand's table, or else the model, gives one.
-bool TopHeightOffered(const val& standValue) {
-    const std::optional<as::StandInput> stand = StandKindOf(standValue);
-    if (!stand) return false;
+// A number as the page's Slovak status lines write it: `decimals` digits, a decimal comma.
+std::string DecimalText(double value, int decimals) {
+    return WithDecimalMark(FormatFixed(value, decimals), DecimalMark::kComma);
+}
+
+std::string StandCountText(double n) {
+    return as::label::StandCount(n > 0 ? static_cast<std::uint64_t>(n) : 0);
+}
+
+// Top height where the stand's table, or else the model, gives one: the form's species (a
+// code) or table and level.
+bool TopHeightOffered(const val& form) {
+    PageStand given;
+    ReadForm(form, given);
+    as::StandInput stand;
+    const auto text = [&](as::StandField f) {
+        return std::string(given.texts[static_cast<std::size_t>(f)]);
+    };
+    if (given.row[as::StandField::kTable].Given()) {
+        stand.table = text(as::StandField::kTable);
+    } else {
+        const as::Outcome<SpeciesCode> species = as::ReadSpecies(text(as::StandField::kSpecies));
+        if (!species) return false;
+        stand.species = species.Value();
+        stand.variant.level = ParseInteger(text(as::StandField::kLevel)).value_or(0);
+    }
     const Core& core = TheCore();
-    if (const as::TablePtr table = as::TableOfStand(*core.grids, *core.tables, *stand))
+    if (const as::TablePtr table = as::TableOfStand(*core.grids, *core.tables, stand))
         return table->HeightColumnOf(as::HeightKind::kTop).has_value();
-    return stand->table.empty() && stand->species != 0 &&
-           as::GivesTopHeight(*core.grids, stand->species, stand->variant);
+    return stand.table.empty() && as::GivesTopHeight(*core.grids, stand.species, stand.variant);
 }
 
 val FanVal(const as::FanCurves& fan, DecimalMark mark) {
@@ -691,10 +687,72 @@ val FanVal(const as::FanCurves& fan, DecimalMark mark) {
     return v;
 }
 
+// The stand's own growth table (the model's tables only, with a stocking), or why none.
+struct Projection {
+    std::vector<as::ProjectionRow> rows;
+    std::optional<as::StandAssessment> model;
+    std::string reason;
+};
+
+Projection ProjectionOf(const as::StandInput& stand, const as::StandResult& a) {
+    Projection p;
+    if (a.Tabulated()) {
+        p.reason = std::string(as::label::kProjectionOnModelOnly);
+        return p;
+    }
+    p.model = as::ModelAssessmentOf(a);
+    const as::Outcome<std::vector<as::ProjectionRow>> rows =
+        as::ProjectStand(*TheCore().grids, stand, *p.model);
+    if (rows)
+        p.rows = rows.Value();
+    else
+        p.reason = rows.Failure().slovak;
+    return p;
+}
+
+val ProjectionVal(const as::StandInput& stand, const Projection& p, DecimalMark mark) {
+    val v = val::object();
+    if (!p.reason.empty()) {
+        v.set("reason", p.reason);
+        return v;
+    }
+    v.set("title", std::string(as::label::kStandGrowthTable));
+    val heading = Array();
+    for (const HeadingItem& item : as::ProjectionHeading(stand, *p.model, mark)) {
+        val pair = val::object();
+        pair.set("label", item.label);
+        pair.set("value", item.value);
+        Push(heading, pair);
+    }
+    v.set("heading", heading);
+    v.set("note", as::ProjectionNote(*p.model, mark));
+    val rows = Array();
+    for (const as::ProjectionRow& r : p.rows) {
+        val row = Array();
+        for (int c = 0; c < kColumnCount; ++c) {
+            const std::string cell = as::ProjectionCell(r, c, mark);
+            Push(row, cell.empty() ? std::string("–") : cell);
+        }
+        Push(rows, row);
+    }
+    v.set("rows", rows);
+    return v;
+}
+
+// A number with its unit, as the command line's table writes a stand's share and area.
+std::string WithUnitText(const std::optional<double>& value, std::string_view unit,
+                         DecimalMark mark) {
+    if (!value) return "–";
+    return WithDecimalMark(FormatShortest(*value), mark) + " " + std::string(unit);
+}
+
 // The stand on the model's tables or on a yield table (the one it names, or the one serving
-// its species), as AssessStand chooses; a result on a table carries its name and mark.
-val Assess(const val& standValue, const val& markValue) {
-    const auto input = StandOf(standValue);
+// its species), as AssessStand chooses; a result on a table carries its name and mark. With
+// the planner's figures (their reasons where missing) and the stand's own growth table.
+val Assess(const val& form, const val& markValue) {
+    PageStand given;
+    ReadForm(form, given);
+    const auto input = given.Read();
     if (const auto* missing = std::get_if<std::string>(&input)) return Failure(*missing);
     const as::StandInput& stand = std::get<as::StandInput>(input);
     const DecimalMark mark = MarkOf(markValue);
@@ -703,6 +761,10 @@ val Assess(const val& standValue, const val& markValue) {
         as::AssessStand(*core.grids, core.tables.get(), stand, mark);
 
     val result = val::object();
+    val point = val::object();
+    point.set("age", stand.age);
+    point.set("height", stand.height);
+    result.set("point", point);
     const as::TablePtr table =
         outcome ? outcome.Value().table : as::TableOfStand(*core.grids, *core.tables, stand);
     if (table) {
@@ -725,11 +787,24 @@ val Assess(const val& standValue, const val& markValue) {
     };
     result.set("table", a.Tabulated() ? val(a.table->Name()) : val::null());
     result.set("tabulated", as::TabulatedNote(a, Language::kSlovak));
+    result.set("extrapolated", as::ExtrapolatedNote(a, Language::kSlovak));
     result.set("siteIndex", number(a.siteIndex, 2));
     result.set("siteIndexClass", WithDecimalMark(FormatShortest(a.siteIndexClass), mark));
     result.set("stocking", a.stocking ? number(*a.stocking, 2) : std::string("–"));
     const std::optional<as::Remark> remark = as::StockingRemark(stand, a.stocking, mark);
     result.set("stockingRemark", remark ? remark->slovak : std::string());
+    result.set("share", WithUnitText(stand.share, "%", mark));
+    result.set("area", WithUnitText(stand.area, "ha", mark));
+    val plan = Array();
+    for (const as::PlanFigureInfo& f : as::kPlanFigures) {
+        val item = val::object();
+        item.set("name", std::string(f.name));
+        item.set("label", std::string(f.label));
+        item.set("text", as::FigureText(f, a.plan.*f.figure, mark));
+        Push(plan, item);
+    }
+    result.set("plan", plan);
+    result.set("planTitle", std::string(as::label::kPlanTitle));
     val values = Array();
     for (int c = 0; c < kColumnCount; ++c) {
         // A yield table lists the fields it has.
@@ -743,6 +818,52 @@ val Assess(const val& standValue, const val& markValue) {
         Push(values, item);
     }
     result.set("values", values);
+    result.set("projection", ProjectionVal(stand, ProjectionOf(stand, a), mark));
+    return result;
+}
+
+// The growth table of the stand the form gives (read into `stand`), or why there is none.
+std::variant<Projection, std::string> ProjectionOfForm(const val& form, DecimalMark mark,
+                                                       as::StandInput& stand) {
+    PageStand given;
+    ReadForm(form, given);
+    auto input = given.Read();
+    if (auto* error = std::get_if<std::string>(&input)) return std::move(*error);
+    stand = std::get<as::StandInput>(input);
+    const Core& core = TheCore();
+    const as::Outcome<as::StandResult> outcome =
+        as::AssessStand(*core.grids, core.tables.get(), stand, mark);
+    if (!outcome) return outcome.Failure().slovak;
+    Projection p = ProjectionOf(stand, outcome.Value());
+    if (!p.reason.empty()) return std::move(p.reason);
+    return p;
+}
+
+// The stand's own growth table as `assess --projection --format csv` writes it (with the
+// page's decimal mark), or { error }.
+val ProjectionCsvBytes(const val& form, const val& markValue) {
+    const DecimalMark mark = MarkOf(markValue);
+    as::StandInput stand;
+    const auto made = ProjectionOfForm(form, mark, stand);
+    if (const auto* error = std::get_if<std::string>(&made)) return Failure(*error);
+    const Projection& p = std::get<Projection>(made);
+    val result = val::object();
+    result.set("bytes", Bytes(as::ProjectionCsv(stand, *p.model, p.rows, mark)));
+    result.set("name", std::string(as::label::kStandGrowthTable) + ".csv");
+    return result;
+}
+
+// The stand's own growth table for a person, as `assess --projection` prints it (with the
+// page's decimal mark), for the clipboard; or { error }.
+val ProjectionText(const val& form, const val& markValue) {
+    const DecimalMark mark = MarkOf(markValue);
+    as::StandInput stand;
+    const auto made = ProjectionOfForm(form, mark, stand);
+    if (const auto* error = std::get_if<std::string>(&made)) return Failure(*error);
+    const Projection& p = std::get<Projection>(made);
+    val result = val::object();
+    result.set("text", as::ProjectionTable(stand, *p.model, p.rows, mark));
+    result.set("notCopied", std::string(as::label::kNotCopied));
     return result;
 }
 
@@ -753,7 +874,11 @@ val Assess(const val& standValue, const val& markValue) {
 val AssessCsv(const val& standValue, const val& markValue, bool forClipboard) {
     const val shown = Assess(standValue, markValue);
     if (shown.hasOwnProperty("error")) return Failure(shown["error"].as<std::string>());
-    const as::StandInput stand = std::get<as::StandInput>(StandOf(standValue));
+    PageStand given;
+    ReadForm(standValue, given);
+    const auto input = given.Read();
+    if (const auto* missing = std::get_if<std::string>(&input)) return Failure(*missing);
+    const as::StandInput& stand = std::get<as::StandInput>(input);
     const DecimalMark mark = MarkOf(markValue);
     const char separator = forClipboard ? '\t' : CsvSeparator(mark);
     std::string out = forClipboard ? "" : "\xEF\xBB\xBF";
@@ -865,11 +990,24 @@ val Tables() {
         item.set("user", t.user);
         Push(tables, item);
     }
+    // The names by the species the tables name, the user's own first in each.
+    val groups = Array();
+    for (const as::SpeciesTables& g : as::TablesBySpecies(list)) {
+        val group = val::object();
+        group.set("species",
+                  g.species.empty() ? std::string(as::label::kNoSpeciesTables) : g.species);
+        val names = Array();
+        for (const as::InstalledTable& t : g.tables) Push(names, t.name);
+        group.set("tables", names);
+        Push(groups, group);
+    }
     val unreadable = Array();
     for (const as::TableFileError& e : list.unreadable)
         Push(unreadable, e.Message(Language::kSlovak));
     val result = val::object();
     result.set("tables", tables);
+    result.set("groups", groups);
+    result.set("own", std::string(as::label::kOwnTable));
     result.set("unreadable", unreadable);
     return result;
 }
@@ -997,10 +1135,23 @@ val UserTableFiles() {
 
 // ---- An inventory file, fed in pieces (in the page's Web Worker) ----
 
+// Whether the start of an inventory file names a stand column, so that its rows are summed by
+// stand (the command line's --totals): the file's first bytes, read as the batch reads them.
+bool NamesStandsIn(const val& start) {
+    const std::filesystem::path file = "/tmp/vovazed-inventory-start.csv";
+    io::WriteFileAtomically(file, BytesOf(start));
+    const bool names = as::NamesStands(file);
+    std::error_code error;
+    std::filesystem::remove(file, error);
+    return names;
+}
+
 class InventoryBatch {
   public:
-    InventoryBatch(double totalBytes)
-        : tables_(TheCore().tables), engine_(*TheCore().grids, Options(*tables_)) {
+    InventoryBatch(double totalBytes, bool totals, bool extrapolate)
+        : tables_(TheCore().tables),
+          engine_(*TheCore().grids, Options(*tables_, totals, extrapolate)),
+          totals_(totals) {
         if (totalBytes > 0) engine_.SetTotalBytes(static_cast<std::uint64_t>(totalBytes));
     }
 
@@ -1016,7 +1167,8 @@ class InventoryBatch {
         }
     }
 
-    // The last output and the summary, in Slovak with the first errors and their lines.
+    // The last output and the summary, in Slovak with the first errors and their lines; the
+    // sums by stand when asked for.
     val Finish() {
         try {
             std::string rest;
@@ -1027,6 +1179,7 @@ class InventoryBatch {
             result.set("assessed", static_cast<double>(summary.assessed));
             result.set("withErrors", static_cast<double>(summary.withErrors));
             result.set("summary", as::SummaryText(summary, as::Language::kSlovak));
+            if (totals_) result.set("totals", Bytes(engine_.TotalsText()));
             return result;
         } catch (const as::BatchError& e) {
             return Failure(e.Message(as::Language::kSlovak));
@@ -1043,17 +1196,21 @@ class InventoryBatch {
     }
 
   private:
-    // As the command line's: the error column in English, rows may name tables; no thread is
-    // started.
-    static as::BatchOptions Options(const as::TableCache& tables) {
+    // As the command line's with --language sk: the page is Slovak, so is the error column;
+    // rows may name tables; no thread is started.
+    static as::BatchOptions Options(const as::TableCache& tables, bool totals, bool extrapolate) {
         as::BatchOptions options;
+        options.language = as::Language::kSlovak;
         options.threads = 1;
         options.tables = &tables;
+        options.totals = totals;
+        options.extrapolate = extrapolate;
         return options;
     }
 
     std::shared_ptr<const as::TableCache> tables_;  // outlives the engine
     as::BatchEngine engine_;
+    bool totals_;
 };
 
 }  // namespace
@@ -1069,10 +1226,14 @@ EMSCRIPTEN_BINDINGS(vovazed) {
     emscripten::function("bookCsv", &BookCsvBytes);
     emscripten::function("standFromAddress", &StandFromAddress);
     emscripten::function("assessmentLabels", &AssessmentLabels);
-    emscripten::function("standCount", &StandCount);
+    emscripten::function("pageWords", &PageWords);
+    emscripten::function("standCount", &StandCountText);
+    emscripten::function("decimal", &DecimalText);
     emscripten::function("topHeightOffered", &TopHeightOffered);
     emscripten::function("assess", &Assess);
     emscripten::function("assessCsv", &AssessCsv);
+    emscripten::function("projectionCsv", &ProjectionCsvBytes);
+    emscripten::function("projectionText", &ProjectionText);
     emscripten::function("installCoefficients", &InstallCoefficients);
     emscripten::function("useStoredCoefficients", &UseStoredCoefficients);
     emscripten::function("resetCoefficients", &ResetCoefficients);
@@ -1082,8 +1243,9 @@ EMSCRIPTEN_BINDINGS(vovazed) {
     emscripten::function("useStoredTable", &UseStoredTable);
     emscripten::function("removeTable", &RemoveTable);
     emscripten::function("userTableFiles", &UserTableFiles);
+    emscripten::function("namesStands", &NamesStandsIn);
     emscripten::class_<InventoryBatch>("InventoryBatch")
-        .constructor<double>()
+        .constructor<double, bool, bool>()
         .function("feed", &InventoryBatch::Feed)
         .function("finish", &InventoryBatch::Finish)
         .function("progress", &InventoryBatch::Progress);

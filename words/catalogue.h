@@ -31,6 +31,7 @@ enum class Word {
     kSiteIndexClasses,
     kExtrapolate,
     kStocking,
+    kEstimatedStocking,
     kShare,
     kArea,
     kStand,
@@ -40,12 +41,17 @@ enum class Word {
     kIncrement,
     kThinningHa,
     kThinning,
+    kPlanTitle,
     kStandGrowthTable,
+    kProjectionOnModelOnly,
+    kNotCopied,
     kProjectionAssumption,  // {1}: the stocking
     kClassSystem,
     kTabulated,  // {1}: the table's name
     kUndifferentiated,
     kDifferentiated,  // {1}: the level
+    kNoSpeciesTables,
+    kOwnTable,
     // The values of a request, named as a message names them.
     kFieldSiteIndex,
     kFieldLevel,
@@ -107,6 +113,8 @@ inline constexpr std::array<Entry, kWordCount> kCatalogue{{
     // so found says so.
     {Word::kExtrapolate, "extrapolate", "Extrapolate one class beyond the outermost site index", "Extrapolovať o jeden stupeň za krajnú bonitu"},
     {Word::kStocking, "stocking", "Stocking", "Zakmenenie"},
+    // A stocking estimated in the field, in place of one from a measured basal area.
+    {Word::kEstimatedStocking, "estimatedStocking", "Estimated stocking", "Odhadnuté zakmenenie"},
     {Word::kShare, "share", "Share", "Zastúpenie"},
     {Word::kArea, "area", "Area", "Výmera"},
     {Word::kStand, "stand", "Stand", "Porast"},
@@ -117,8 +125,14 @@ inline constexpr std::array<Entry, kWordCount> kCatalogue{{
     {Word::kIncrement, "increment", "Current increment of the species in the stand", "Bežný prírastok dreviny v poraste"},
     {Word::kThinningHa, "thinningHa", "Thinning per 10 years per ha", "Prebierka na 10 rokov na 1 ha"},
     {Word::kThinning, "thinning", "Thinning per 10 years of the species in the stand", "Prebierka na 10 rokov dreviny v poraste"},
+    // What the plan's figures are made of, above them.
+    {Word::kPlanTitle, "planTitle", "For the plan (table values × stocking; species in the stand × share × area)", "Pre plán (hodnoty tabuliek × zakmenenie; drevina v poraste × zastúpenie × výmera)"},
     // The stand's own growth table, and what its figures assume.
     {Word::kStandGrowthTable, "standGrowthTable", "Growth table of the stand", "Rastová tabuľka porastu"},
+    // Why a stand assessed on a yield table has no growth table of its own.
+    {Word::kProjectionOnModelOnly, "projectionOnModelOnly", "The stand's growth table is made on the model's tables only.", "Rastová tabuľka porastu sa robí len z tabuliek modelu."},
+    // When the browser refuses the clipboard.
+    {Word::kNotCopied, "notCopied", "Cannot copy to the clipboard:", "Do schránky sa nedá kopírovať:"},
     {Word::kProjectionAssumption, "projectionAssumption", "stem numbers, basal areas, volumes and increments are multiplied by the stocking {1}; heights, diameters and the form factor as the tables give them", "počty stromov, kruhové základne, zásoby a prírastky sú vynásobené zakmenením {1}; výšky, hrúbky a výtvarnica podľa tabuliek"},
     // What a yield table's class means (its class metadata).
     {Word::kClassSystem, "classSystem", "Site index system", "Bonitný systém"},
@@ -127,6 +141,10 @@ inline constexpr std::array<Entry, kWordCount> kCatalogue{{
     // The tables of a stocking variant.
     {Word::kUndifferentiated, "undifferentiated", "undifferentiated tables", "nediferencované RT"},
     {Word::kDifferentiated, "differentiated", "differentiated tables, stocking level {1}", "diferencované RT, zásobová úroveň {1}"},
+    // A list of yield tables grouped by species: the group of the tables that name none, and
+    // the mark of the user's own tables.
+    {Word::kNoSpeciesTables, "noSpeciesTables", "no species given", "bez uvedenej dreviny"},
+    {Word::kOwnTable, "ownTable", "own", "vlastná"},
     {Word::kFieldSiteIndex, "fieldSiteIndex", "site index", "Bonita"},
     {Word::kFieldLevel, "fieldLevel", "level", "Zásobová úroveň"},
     {Word::kFieldStockingLevel, "fieldStockingLevel", "stocking level", "Stupeň zakmenenia"},

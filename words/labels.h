@@ -25,6 +25,7 @@ inline constexpr std::string_view kSiteIndexClass = Slovak(Word::kSiteIndexClass
 inline constexpr std::string_view kSiteIndexClasses = Slovak(Word::kSiteIndexClasses);
 inline constexpr std::string_view kExtrapolate = Slovak(Word::kExtrapolate);
 inline constexpr std::string_view kStocking = Slovak(Word::kStocking);
+inline constexpr std::string_view kEstimatedStocking = Slovak(Word::kEstimatedStocking);
 inline constexpr std::string_view kShare = Slovak(Word::kShare);
 inline constexpr std::string_view kArea = Slovak(Word::kArea);
 inline constexpr std::string_view kStand = Slovak(Word::kStand);
@@ -34,23 +35,23 @@ inline constexpr std::string_view kIncrementHa = Slovak(Word::kIncrementHa);
 inline constexpr std::string_view kIncrement = Slovak(Word::kIncrement);
 inline constexpr std::string_view kThinningHa = Slovak(Word::kThinningHa);
 inline constexpr std::string_view kThinning = Slovak(Word::kThinning);
+inline constexpr std::string_view kPlanTitle = Slovak(Word::kPlanTitle);
 inline constexpr std::string_view kStandGrowthTable = Slovak(Word::kStandGrowthTable);
+inline constexpr std::string_view kProjectionOnModelOnly = Slovak(Word::kProjectionOnModelOnly);
+inline constexpr std::string_view kNotCopied = Slovak(Word::kNotCopied);
 inline constexpr std::string_view kClassSystem = Slovak(Word::kClassSystem);
 
 inline std::string ProjectionAssumption(const std::string& stocking) {
     return words::Say(Word::kProjectionAssumption, Language::kSlovak, {stocking});
 }
 
-// A count of stands as Slovak says it: "1 porast", "3 porasty", "5 porastov".
-inline std::string StandCountText(long long count) {
-    const char* noun = count == 1 ? "porast" : count >= 2 && count <= 4 ? "porasty" : "porastov";
-    return std::to_string(count) + " " + noun;
-}
-
 // A yield table read from a file in place of the model's tables: "tabuľková: fichte-bw".
 inline std::string TabulatedText(std::string_view tableName) {
     return words::Say(Word::kTabulated, Language::kSlovak, {tableName});
 }
+
+inline constexpr std::string_view kNoSpeciesTables = Slovak(Word::kNoSpeciesTables);
+inline constexpr std::string_view kOwnTable = Slovak(Word::kOwnTable);
 
 // The tables of a stocking variant: "nediferencované RT" for level 0, "diferencované RT,
 // zásobová úroveň 2" for 2.

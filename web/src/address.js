@@ -3,6 +3,7 @@
 // "#assess&species=Smrek&age=60&mean_height=24" that stand, and
 // "#assess&table=fichte-bayern&age=60&mean_height=24" a stand on a yield table. The core checks
 // the values; here the address is only split into its pairs and written back.
+import { say } from './words.js';
 
 // { view: "table" | "assess" | "coefficients" | "tables" | null, pairs: [[key, value], ...] }, or
 // { error } for an address that is not validly encoded.
@@ -18,7 +19,7 @@ export function parseAddress(hash) {
     try {
       pairs.push([decodeURIComponent(rawKey), decodeURIComponent(rawValue.replace(/\+/g, ' '))]);
     } catch {
-      return { error: 'Adresa nie je platne zakódovaná (časť „' + part.slice(0, 60) + '“).' };
+      return { error: say('addressNotEncoded', part.slice(0, 60)) };
     }
   }
   if (
@@ -54,13 +55,17 @@ export function tableAddress(choice, speciesName, fieldNames) {
   return '#' + encodePairs(pairs);
 }
 
-// The address of a stand as typed (the texts of the inputs); on a yield table by its name.
+// The address of a stand as typed (the texts of the inputs, named as the core reads them); on a
+// yield table by its name. extrapolate is a flag.
 export function standAddress(stand) {
   const pairs = [['assess', null]];
   if (stand.table) pairs.push(['table', stand.table]);
-  else pairs.push(['species', stand.species], ['level', stand.level]);
-  pairs.push(['age', stand.age]);
-  pairs.push([stand.heightKind === 'top' ? 'top_height' : 'mean_height', stand.height]);
-  if (stand.basalArea !== null) pairs.push(['basal_area', stand.basalArea]);
+  else {
+    pairs.push(['species', stand.species]);
+    if (stand.level !== undefined && stand.level !== '0') pairs.push(['level', stand.level]);
+  }
+  for (const key of ['age', 'mean_height', 'top_height', 'basal_area', 'stocking', 'share', 'area'])
+    if (stand[key] !== undefined) pairs.push([key, stand[key]]);
+  if (stand.extrapolate) pairs.push(['extrapolate', null]);
   return '#' + encodePairs(pairs);
 }

@@ -7,7 +7,7 @@
 const kPiece = 1 << 20;
 
 self.onmessage = async (event) => {
-  const { file, coefficients, tables } = event.data;
+  const { file, coefficients, tables, extrapolate } = event.data;
   let batch = null;
   try {
     const core = await VovazedCore();
@@ -19,7 +19,9 @@ self.onmessage = async (event) => {
       const used = core.useStoredTable(table.name, table.bytes);
       if (used.error) throw new Error(used.error);
     }
-    batch = new core.InventoryBatch(file.size);
+    // Sums by stand where the file's header names the stands (the core reads it).
+    const totals = core.namesStands(new Uint8Array(await file.slice(0, kPiece).arrayBuffer()));
+    batch = new core.InventoryBatch(file.size, totals, Boolean(extrapolate));
     const started = performance.now();
     for (let offset = 0; offset < file.size; offset += kPiece) {
       const piece = new Uint8Array(await file.slice(offset, offset + kPiece).arrayBuffer());
@@ -48,6 +50,7 @@ self.onmessage = async (event) => {
     self.postMessage(
       {
         bytes: end.bytes,
+        totals: end.totals,
         done: true,
         summary: end.summary,
         rowsRead: end.rowsRead,
@@ -55,7 +58,7 @@ self.onmessage = async (event) => {
         withErrors: end.withErrors,
         seconds: (performance.now() - started) / 1000,
       },
-      [end.bytes.buffer],
+      end.totals ? [end.bytes.buffer, end.totals.buffer] : [end.bytes.buffer],
     );
   } catch (error) {
     self.postMessage({ error: error && error.message ? error.message : String(error) });

@@ -3,6 +3,7 @@
 // as `vovazed-ider-cli assess --input`. Cancel stops the worker at once; nothing is
 // downloaded then.
 /* global vovazedCoreSource, WORKER_SOURCE */
+import { say } from './words.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -12,15 +13,17 @@ function workerUrl() {
   return URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
 }
 
-function resultName(file) {
-  const base = file.name.replace(/\.[^.]*$/, '') || 'porasty';
-  return base + ' bonitácia.csv';
+// The name of the result ('resultFile') or of the sums ('totalsFile') for the file's name.
+function outputName(file, key) {
+  return say(key, file.name.replace(/\.[^.]*$/, '') || say('inventoryFile'));
 }
 
 export class BatchPanel {
-  constructor(core, download) {
+  // extrapolate() tells whether stands beyond a table's outermost class are extrapolated.
+  constructor(core, download, extrapolate) {
     this.core = core;
     this.download = download;
+    this.extrapolate = extrapolate;
     this.worker = null;
     this.url = null;
     $('b-file').addEventListener('change', (event) => {
@@ -29,10 +32,15 @@ export class BatchPanel {
       if (file) this.start(file);
     });
     $('b-cancel').addEventListener('click', () => this.cancel());
+    $('b-totals').addEventListener('click', () => {
+      if (this.totals) this.download(this.totals.blob, this.totals.name, 'text/csv');
+    });
   }
 
   start(file) {
     this.stop();
+    this.totals = null;
+    $('b-totals').hidden = true;
     this.file = file;
     this.parts = [];
     this.url = workerUrl();
@@ -41,16 +49,17 @@ export class BatchPanel {
     worker.onmessage = (event) => this.received(worker, event.data);
     worker.onerror = (event) => {
       event.preventDefault();
-      this.failed(worker, 'Posudzovanie zlyhalo: ' + (event.message || 'chyba vo vlákne'));
+      this.failed(worker, say('batchFailed', event.message || 'Worker'));
     };
     // The worker's core sees the coefficients and the user's tables this one has.
     worker.postMessage({
       file,
       coefficients: this.core.coefficientText(),
       tables: this.core.userTableFiles(),
+      extrapolate: this.extrapolate(),
     });
     $('b-progress').value = 0;
-    $('b-status').textContent = 'Posudzuje sa súbor „' + file.name + '“ …';
+    $('b-status').textContent = say('batchRunning', file.name);
     $('b-progress-box').hidden = false;
     $('b-summary').hidden = true;
     $('b-cancel').disabled = false;
@@ -60,10 +69,7 @@ export class BatchPanel {
   received(worker, message) {
     if (worker !== this.worker) return;
     if (message.error)
-      return this.failed(
-        worker,
-        'Súbor „' + this.file.name + '“ sa nedá posúdiť: ' + message.error,
-      );
+      return this.failed(worker, say('batchRefused', this.file.name, message.error));
     if (message.bytes && message.bytes.length > 0) this.parts.push(new Blob([message.bytes]));
     const rate =
       message.seconds > 0
@@ -72,38 +78,43 @@ export class BatchPanel {
     if (!message.done) {
       $('b-progress').value =
         message.totalBytes > 0 ? Math.round((1000 * message.bytesDone) / message.totalBytes) : 0;
-      $('b-status').textContent =
-        'Posúdené porasty: ' + message.rowsDone + ' (' + rate + ' porastov/s)';
+      $('b-status').textContent = say('batchProgress', message.rowsDone, rate);
       return;
     }
     const result = new Blob(this.parts, { type: 'text/csv' });
     this.stop();
     $('b-progress').value = 1000;
-    $('b-status').textContent =
-      'Hotovo: ' +
-      this.core.standCount(message.rowsRead) +
-      ' za ' +
-      message.seconds.toFixed(1).replace('.', ',') +
-      ' s (' +
-      rate +
-      ' porastov/s); výsledok sa stiahne ako „' +
-      resultName(this.file) +
-      '“.';
+    $('b-status').textContent = say(
+      'batchDone',
+      this.core.standCount(message.rowsRead),
+      this.core.decimal(message.seconds, 1),
+      rate,
+      outputName(this.file, 'resultFile'),
+    );
     this.showSummary(message.summary);
-    this.download(result, resultName(this.file), 'text/csv');
+    this.download(result, outputName(this.file, 'resultFile'), 'text/csv');
+    // The sums by stand, when the file names its stands: a second file, downloaded by its
+    // own button (a browser asks before a page downloads two files at once).
+    if (message.totals) {
+      this.totals = {
+        blob: new Blob([message.totals], { type: 'text/csv' }),
+        name: outputName(this.file, 'totalsFile'),
+      };
+      $('b-totals').hidden = false;
+    }
   }
 
   failed(worker, text) {
     if (worker !== this.worker) return;
     this.stop();
-    $('b-status').textContent = 'Nič sa neuložilo.';
+    $('b-status').textContent = say('batchNothingSaved');
     this.showSummary(text);
   }
 
   cancel() {
     if (!this.worker) return;
     this.stop();
-    $('b-status').textContent = 'Prerušené; nič sa neuložilo.';
+    $('b-status').textContent = say('batchCancelled');
   }
 
   stop() {

@@ -11,6 +11,7 @@ import { BatchPanel } from './batch.js';
 import { keepOffline } from './offline.js';
 import { download, fileSafe } from './download.js';
 import { enableAssessmentOutputs, setUpAssessmentOutputs } from './assessment-output.js';
+import { say, setWords } from './words.js';
 import * as storage from './storage.js';
 
 const $ = (id) => document.getElementById(id);
@@ -19,6 +20,8 @@ const state = {
   core: null,
   catalogue: [],
   tables: [], // the installed yield tables, as `tables list` lists them
+  tableGroups: [], // their names by species: { species, tables }
+  ownTable: '', // the mark of the user's own tables
   refusedTables: [], // kept by the browser but refused now: { name, error }
   fields: [],
   limits: null,
@@ -35,8 +38,13 @@ const state = {
     height: '24',
     basalOn: false,
     basal: '',
+    stocking: '',
+    share: '',
+    area: '',
+    extrapolate: false,
   },
   tableAddressError: null,
+  tableFormError: null, // a wrong value typed in the growth table's form
   standAddressError: null,
 };
 
@@ -70,7 +78,7 @@ function fillSpecies(select, selected) {
     ...state.catalogue.map((s) => {
       const option = document.createElement('option');
       option.value = String(s.code);
-      option.textContent = s.computable ? s.name : s.name + ' (bez koeficientov)';
+      option.textContent = s.computable ? s.name : say('withoutCoefficients', s.name);
       option.title = s.missing || '';
       return option;
     }),
@@ -99,13 +107,9 @@ function updateAddress() {
   } else if (state.view === 'assess') {
     const species = speciesByCode(state.stand.species);
     hash = standAddress({
-      table: state.stand.table,
-      species: species ? species.name : '',
-      level: String(state.stand.level),
-      age: state.stand.age,
-      heightKind: state.stand.heightKind,
-      height: state.stand.height,
-      basalArea: state.stand.basalOn ? state.stand.basal : null,
+      ...standForm(state.stand),
+      species: state.stand.table ? undefined : species ? species.name : '',
+      level: state.stand.table ? undefined : String(state.stand.level),
     });
   } else {
     hash = '#' + state.view;
@@ -128,7 +132,7 @@ function applyAddress() {
   if (address.view === 'table' && address.pairs.length > 0) {
     const result = state.core.tableChoiceFromAddress(address.pairs);
     if (result.error) {
-      state.tableAddressError = 'Adresa stránky: ' + result.error;
+      state.tableAddressError = say('addressError', result.error);
       setMessage(state.tableAddressError);
     } else {
       state.table = result.choice;
@@ -136,19 +140,24 @@ function applyAddress() {
   } else if (address.view === 'assess' && address.pairs.length > 1) {
     const result = state.core.standFromAddress(address.pairs);
     if (result.error) {
-      state.standAddressError = 'Adresa stránky: ' + result.error;
+      state.standAddressError = say('addressError', result.error);
       setMessage(state.standAddressError);
     } else {
       const s = result.stand;
+      const top = s.top_height !== undefined;
       state.stand = {
-        species: s.table ? state.stand.species : s.species,
+        species: s.table ? state.stand.species : Number(s.species),
         table: s.table || '',
-        level: s.level,
-        age: String(s.age),
-        heightKind: s.heightKind,
-        height: String(s.height),
-        basalOn: s.basalArea !== null,
-        basal: s.basalArea !== null ? String(s.basalArea) : state.stand.basal,
+        level: Number(s.level || 0),
+        age: s.age,
+        heightKind: top ? 'top' : 'mean',
+        height: top ? s.top_height : s.mean_height,
+        basalOn: s.basal_area !== undefined,
+        basal: s.basal_area ?? state.stand.basal,
+        stocking: s.stocking ?? '',
+        share: s.share ?? '',
+        area: s.area ?? '',
+        extrapolate: s.extrapolate,
       };
     }
   }
@@ -214,7 +223,7 @@ function fillSiteIndices() {
     ...offered.map((s) => {
       const option = document.createElement('option');
       option.value = String(s);
-      option.textContent = 'Bonita ' + s;
+      option.textContent = say('siteIndexOption', s);
       return option;
     }),
   );
@@ -237,19 +246,25 @@ function fillCharacteristics() {
   );
 }
 
+// The form's choice as typed, read by the core as it reads the address; a wrong value is kept
+// in tableFormError and no table is shown.
 function tableFormToState() {
-  state.table = {
-    species: Number($('t-species').value),
-    siteIndex: Number($('t-site-index').value),
-    level: Number($('t-level').value),
-    startAge: Number($('t-start-age').value),
-    periods: Number($('t-periods').value),
-    columns: [...$('t-characteristics').querySelectorAll('input:checked')].map((box) =>
-      Number(box.value),
-    ),
-  };
+  const columns = [...$('t-characteristics').querySelectorAll('input:checked')].map(
+    (box) => box.dataset.field,
+  );
+  const pairs = [
+    ['species', $('t-species').value],
+    ['site_index', $('t-site-index').value],
+    ['level', $('t-level').value],
+    ['start_age', $('t-start-age').value],
+    ['periods', $('t-periods').value],
+  ];
   // Every characteristic chosen is the same as none chosen: all of them.
-  if (state.table.columns.length === state.fields.length - 1) state.table.columns = [];
+  if (columns.length > 0 && columns.length < state.fields.length - 1)
+    pairs.push(['fields', columns.join(',')]);
+  const result = state.core.tableChoiceFromAddress(pairs);
+  state.tableFormError = result.error || null;
+  if (!result.error) state.table = result.choice;
 }
 
 function stateToTableForm() {
@@ -260,6 +275,7 @@ function stateToTableForm() {
   state.table.level = Number($('t-level').value);
   $('t-start-age').value = String(state.table.startAge);
   $('t-periods').value = String(state.table.periods);
+  state.tableFormError = null;
   const all = state.table.columns.length === 0;
   for (const box of $('t-characteristics').querySelectorAll('input'))
     box.checked = all || state.table.columns.includes(Number(box.value));
@@ -269,8 +285,11 @@ function stateToTableForm() {
 // Counts the boxes ticked: "Žiadne" says 0 (the table then shows every one, as with all).
 function updateCharacteristicsSummary() {
   const chosen = $('t-characteristics').querySelectorAll('input:checked').length;
-  $('t-characteristics-summary').textContent =
-    'Charakteristiky pre výpis (' + chosen + ' z ' + (state.fields.length - 1) + ')';
+  $('t-characteristics-summary').textContent = say(
+    'characteristicsChosen',
+    chosen,
+    state.fields.length - 1,
+  );
 }
 
 let currentTable = null; // the shown table's choice, for its downloads
@@ -291,7 +310,8 @@ function renderTable() {
   // The address's error is said once, above.
   if (state.tableAddressError) return tableReason('');
   if (!species || !species.computable)
-    return tableReason(species ? species.missing + ' Nahrajte ich v časti Koeficienty.' : '');
+    return tableReason(species ? say('installCoefficients', species.missing) : '');
+  if (state.tableFormError) return tableReason(state.tableFormError);
   const result = state.core.seriesTable(state.table, state.mark);
   if (result.error) return tableReason(result.error);
 
@@ -379,7 +399,7 @@ function showLegend(columns) {
 }
 
 function dateLine(date) {
-  return 'Dátum: ' + date.getDate() + '. ' + (date.getMonth() + 1) + '. ' + date.getFullYear();
+  return say('printDate', date.getDate(), date.getMonth() + 1, date.getFullYear());
 }
 
 function onTableInput(event) {
@@ -399,9 +419,6 @@ function onTableInput(event) {
 
 function setUpTable() {
   fillCharacteristics();
-  $('t-start-age').min = String(state.limits.minStartAge);
-  $('t-start-age').max = String(state.limits.maxStartAge);
-  $('t-periods').max = String(state.limits.maxPeriods);
   const form = $('table-form');
   form.addEventListener('change', onTableInput);
   form.addEventListener('submit', (event) => event.preventDefault());
@@ -420,7 +437,7 @@ function setUpTable() {
     const species = speciesByCode(currentTable.species);
     download(
       result.bytes,
-      fileSafe(species.name + ' bonita ' + currentTable.siteIndex) + '.csv',
+      fileSafe(say('seriesFile', species.name, currentTable.siteIndex)),
       'text/csv',
     );
   });
@@ -428,8 +445,11 @@ function setUpTable() {
     const species = speciesByCode(state.table.species);
     const result = state.core.bookCsv(state.table.species, state.table.level, state.mark);
     if (result.error) return tableReason(result.error);
-    const level = state.table.level > 0 ? ' ZU ' + state.table.level : '';
-    download(result.bytes, fileSafe(species.name + ' kniha' + level) + '.csv', 'text/csv');
+    const name =
+      state.table.level > 0
+        ? say('bookLevelFile', species.name, state.table.level)
+        : say('bookFile', species.name);
+    download(result.bytes, fileSafe(name), 'text/csv');
   });
   $('t-print').addEventListener('click', () => window.print());
   // As the desktop's "Nainštalovať koeficienty ...": straight to the file choice.
@@ -457,27 +477,30 @@ function fillStandChoice(select) {
       else if (s.servedBy) {
         const table = state.tables.find((t) => t.name === s.servedBy);
         option.textContent = s.name + ' (' + (table ? table.note : s.servedBy) + ')';
-        option.title = 'Koeficienty nie sú nainštalované; posudzuje sa podľa tabuľky.';
+        option.title = say('servedByTable');
       } else {
-        option.textContent = s.name + ' (bez koeficientov)';
+        option.textContent = say('withoutCoefficients', s.name);
         option.title = s.tableProblem || s.missing || '';
       }
       return option;
     }),
   );
-  const tables = document.createElement('optgroup');
-  tables.label = 'Rastové tabuľky';
-  tables.append(
-    ...state.tables.map((t) => {
-      const option = document.createElement('option');
-      option.value = kTablePrefix + t.name;
-      option.textContent =
-        t.note + (t.species ? ' (' + t.species + ')' : '') + (t.user ? ' – vlastná' : '');
-      option.title = [t.title, t.classSystem, t.origin].filter(Boolean).join('\n');
-      return option;
-    }),
-  );
-  select.replaceChildren(species, ...(state.tables.length > 0 ? [tables] : []));
+  // The yield tables, one group per species they name.
+  const groups = tablesBySpecies().map((g) => {
+    const group = document.createElement('optgroup');
+    group.label = g.species;
+    group.append(
+      ...g.tables.map((t) => {
+        const option = document.createElement('option');
+        option.value = kTablePrefix + t.name;
+        option.textContent = t.note + (t.user ? ' – ' + state.ownTable : '');
+        option.title = [t.title, t.classSystem, t.origin].filter(Boolean).join('\n');
+        return option;
+      }),
+    );
+    return group;
+  });
+  select.replaceChildren(species, ...groups);
 }
 
 function standChoiceValue() {
@@ -496,7 +519,30 @@ function standFormToState() {
     height: $('a-height').value,
     basalOn: $('a-basal-check').checked,
     basal: $('a-basal').value,
+    stocking: $('a-stocking-input').value,
+    share: $('a-share-input').value,
+    area: $('a-area-input').value,
+    extrapolate: $('a-extrapolate').checked,
   };
+}
+
+// The stand as the core reads it: the texts as typed, named as an inventory file's columns;
+// a measured basal area, when ticked, in place of an estimated stocking.
+function standForm(s) {
+  const form = {};
+  if (s.table) form.table = s.table;
+  else {
+    form.species = String(s.species);
+    if (s.level > 0) form.level = String(s.level);
+  }
+  form.age = s.age;
+  form[s.heightKind === 'top' ? 'top_height' : 'mean_height'] = s.height;
+  if (s.basalOn) form.basal_area = s.basal;
+  else if (s.stocking.trim() !== '') form.stocking = s.stocking;
+  if (s.share.trim() !== '') form.share = s.share;
+  if (s.area.trim() !== '') form.area = s.area;
+  form.extrapolate = s.extrapolate;
+  return form;
 }
 
 function stateToStandForm() {
@@ -507,7 +553,7 @@ function stateToStandForm() {
   if (select.selectedIndex < 0 && state.stand.table) {
     const option = document.createElement('option');
     option.value = kTablePrefix + state.stand.table;
-    option.textContent = 'tabuľka ' + state.stand.table + ' (nie je nainštalovaná)';
+    option.textContent = say('tableNotInstalled', state.stand.table);
     select.append(option);
     select.value = option.value;
   }
@@ -524,16 +570,19 @@ function stateToStandForm() {
   $('a-height').value = state.stand.height;
   $('a-basal-check').checked = state.stand.basalOn;
   $('a-basal').value = state.stand.basal;
-  $('a-basal').disabled = !state.stand.basalOn;
+  $('a-stocking-input').value = state.stand.stocking;
+  $('a-share-input').value = state.stand.share;
+  $('a-area-input').value = state.stand.area;
+  $('a-extrapolate').checked = state.stand.extrapolate;
+  enableStockingInputs();
   // A stand the address could not give leaves no other stand's figures in the form.
   if (state.standAddressError) for (const id of ['a-age', 'a-height', 'a-basal']) $(id).value = '';
 }
 
-function numberOrNull(text) {
-  const trimmed = String(text).trim();
-  if (trimmed === '') return null;
-  const value = Number(trimmed.replace(',', '.'));
-  return Number.isFinite(value) ? value : null;
+// A measured basal area gives the stocking; an estimated one is typed only without it.
+function enableStockingInputs() {
+  $('a-basal').disabled = !state.stand.basalOn;
+  $('a-stocking-input').disabled = state.stand.basalOn;
 }
 
 // A yield table has no stocking levels; its ages may run past the model's.
@@ -542,35 +591,29 @@ function setStandLevelChoices() {
   setLevelChoices($('a-level'), s.table ? null : speciesByCode(s.species), s.level);
   $('a-level').disabled = Boolean(s.table);
   s.level = Number($('a-level').value);
-  $('a-age').min = String(s.table ? 1 : state.limits.minAge);
-  $('a-age').max = String(s.table ? state.limits.maxTableAge : state.limits.maxAge);
 }
 
 function renderStand() {
   const s = state.stand;
-  const top = state.core.topHeightOffered({ species: s.species, level: s.level, table: s.table });
+  const form = standForm(s);
+  const top = state.core.topHeightOffered(form);
   $('a-top').disabled = !top;
   $('a-top').parentElement.title = top
     ? ''
     : s.table
-      ? 'Tabuľka nedáva hornú výšku.'
-      : 'Model nedáva pre túto drevinu hornú výšku.';
+      ? say('noTopHeightInTable')
+      : say('noTopHeightInModel');
   if (!top && s.heightKind === 'top') {
     s.heightKind = 'mean';
     $('a-mean').checked = true;
   }
-  const input = {
-    species: s.species,
-    table: s.table,
-    level: s.level,
-    age: numberOrNull(s.age),
-    heightKind: s.heightKind,
-    height: numberOrNull(s.height),
-  };
-  if (s.basalOn) input.basalArea = numberOrNull(s.basal);
+  if (!top && s.heightKind === 'mean' && form.top_height !== undefined) {
+    form.mean_height = form.top_height;
+    delete form.top_height;
+  }
   const result = state.standAddressError
     ? { error: state.standAddressError }
-    : state.core.assess(input, state.mark);
+    : state.core.assess(form, state.mark);
 
   const reason = $('a-reason');
   const values = $('a-values').tBodies[0];
@@ -587,10 +630,15 @@ function renderStand() {
       'a-stocking',
       'a-stocking-remark',
       'a-tabulated',
+      'a-extrapolated',
+      'a-share',
+      'a-area',
       'a-class-system',
     ])
       $(id).textContent = '';
     values.replaceChildren();
+    $('a-plan').replaceChildren();
+    showProjection(null);
     show($('a-result'), false);
     // The address's error is said once, above.
     reason.textContent = state.standAddressError ? '' : result.error;
@@ -602,13 +650,30 @@ function renderStand() {
     $('a-class').textContent = result.siteIndexClass;
     $('a-stocking').textContent = result.stocking;
     $('a-stocking-remark').textContent = result.stockingRemark;
+    $('a-share').textContent = result.share;
+    $('a-area').textContent = result.area;
+    // An extrapolated result says so wherever it is shown.
+    $('a-extrapolated').textContent = result.extrapolated;
+    show($('a-extrapolated'), Boolean(result.extrapolated));
+    $('a-plan-title').textContent = result.planTitle + ':';
+    $('a-plan').replaceChildren(
+      ...result.plan.map((f) => {
+        const row = document.createElement('div');
+        const dt = document.createElement('dt');
+        dt.textContent = f.label + ':';
+        const dd = document.createElement('dd');
+        dd.dataset.field = f.name;
+        dd.textContent = f.text;
+        row.append(dt, dd);
+        return row;
+      }),
+    );
+    showProjection(result.projection);
     // A result on a yield table says so, and what its classes mean.
     $('a-tabulated').textContent = result.tabulated;
     show($('a-tabulated'), Boolean(result.tabulated));
     $('a-class-system').textContent = result.classSystem || '';
-    $('a-values-caption').textContent = result.table
-      ? 'Hodnoty tabuľky pri veku a bonite porastu'
-      : 'Hodnoty z tabuliek pri veku a bonite porastu';
+    $('a-values-caption').textContent = result.table ? say('valuesOfTable') : say('valuesOfModel');
     show($('a-class-system-row'), Boolean(result.tabulated && result.classSystem));
     values.replaceChildren(
       ...result.values.map((v) => {
@@ -624,15 +689,12 @@ function renderStand() {
       }),
     );
   }
-  const standPoint =
-    result.error || input.age === null || input.height === null
-      ? null
-      : { age: input.age, height: input.height };
+  const standPoint = result.error ? null : result.point;
   showFan(
     $('a-fan'),
     result.fan || { classes: [], standCurve: [], axis: '' },
     standPoint,
-    result.error ? '' : 'porast (bonita ' + result.siteIndex + ')',
+    result.error ? '' : say('standOnFan', result.siteIndex),
     state.fields[0].caption,
   );
 }
@@ -646,14 +708,68 @@ function onStandInput() {
   standFormToState();
   if (standChoiceValue() !== before) setStandLevelChoices();
   state.stand.level = Number($('a-level').value);
-  $('a-basal').disabled = !state.stand.basalOn;
+  enableStockingInputs();
   renderStand();
   updateAddress();
   remember();
 }
 
+// The stand's own growth table, or why it has none (null: nothing to say).
+function showProjection(projection) {
+  show($('a-projection'), Boolean(projection && !projection.reason));
+  $('a-projection-reason').textContent = projection?.reason || '';
+  show($('a-projection-reason'), Boolean(projection?.reason));
+  if (!projection || projection.reason) {
+    $('a-projection-table').replaceChildren();
+    return;
+  }
+  $('a-projection-title').textContent = projection.title;
+  $('a-projection-heading').textContent = projection.heading
+    .map((item) => item.label + ' ' + item.value)
+    .join('   ');
+  $('a-projection-note').textContent = projection.note;
+  const head = document.createElement('thead');
+  const headRow = document.createElement('tr');
+  for (const f of state.fields) {
+    const th = document.createElement('th');
+    th.scope = 'col';
+    th.title = f.caption;
+    th.dataset.field = f.name;
+    th.textContent = f.name;
+    headRow.append(th);
+  }
+  head.append(headRow);
+  const body = document.createElement('tbody');
+  for (const row of projection.rows) {
+    const tr = document.createElement('tr');
+    row.forEach((text, i) => {
+      const cell = document.createElement(i === 0 ? 'th' : 'td');
+      if (i === 0) cell.scope = 'row';
+      cell.textContent = text;
+      tr.append(cell);
+    });
+    body.append(tr);
+  }
+  $('a-projection-table').replaceChildren(head, body);
+}
+
 function setUpStand() {
   const form = $('assess-form');
+  $('a-projection-csv').addEventListener('click', () => {
+    const result = state.core.projectionCsv(standForm(state.stand), state.mark);
+    if (result.error) return setMessage(result.error);
+    download(result.bytes, result.name, 'text/csv');
+  });
+  $('a-projection-copy').addEventListener('click', async () => {
+    const result = state.core.projectionText(standForm(state.stand), state.mark);
+    if (result.error) return setMessage(result.error);
+    try {
+      await navigator.clipboard.writeText(result.text);
+      setMessage('');
+    } catch (error) {
+      setMessage(result.notCopied + ' ' + (error && error.message ? error.message : ''));
+    }
+  });
   form.addEventListener('input', onStandInput);
   form.addEventListener('change', onStandInput);
   form.addEventListener('submit', (event) => event.preventDefault());
@@ -670,8 +786,23 @@ function refreshCatalogue() {
 
 // ---- Yield tables ----
 
+function readTables() {
+  const list = state.core.tables();
+  state.tables = list.tables;
+  state.tableGroups = list.groups;
+  state.ownTable = list.own;
+}
+
+// The installed tables by species, the user's own first in each group.
+function tablesBySpecies() {
+  return state.tableGroups.map((g) => ({
+    species: g.species,
+    tables: g.tables.map((name) => state.tables.find((t) => t.name === name)).filter(Boolean),
+  }));
+}
+
 function refreshTables() {
-  state.tables = state.core.tables().tables;
+  readTables();
   refreshCatalogue();
   if (state.view === 'assess') renderStand();
 }
@@ -682,44 +813,59 @@ function tableMessage(text, ok = false) {
   show($('y-message'), Boolean(text));
 }
 
+// One body per species, headed by its name; the user's own tables marked and removable.
 function renderTables() {
-  const body = $('y-list').tBodies[0];
-  body.replaceChildren(
-    ...state.tables.map((t) => {
-      const tr = document.createElement('tr');
-      tr.dataset.table = t.name;
-      const name = document.createElement('th');
-      name.scope = 'row';
-      name.textContent = t.name;
-      name.title = t.title;
-      const cells = [t.species || '–', t.origin || '–', t.columns.join(' '), t.classSystem].map(
-        (text) => {
-          const td = document.createElement('td');
-          td.textContent = text;
-          return td;
-        },
-      );
-      const own = document.createElement('td');
-      if (t.user) {
-        const remove = document.createElement('button');
-        remove.type = 'button';
-        remove.textContent = 'Odstrániť';
-        remove.setAttribute('aria-label', 'Odstrániť tabuľku ' + t.name);
-        remove.addEventListener('click', () => removeUserTable(t.name));
-        own.append('vlastná ', remove);
-      }
-      tr.append(name, ...cells, own);
-      return tr;
-    }),
-  );
+  const columns = $('y-list').tHead.rows[0].cells.length;
+  const bodies = tablesBySpecies().map((g) => {
+    const body = document.createElement('tbody');
+    const headRow = document.createElement('tr');
+    headRow.className = 'group';
+    const head = document.createElement('th');
+    head.scope = 'rowgroup';
+    head.colSpan = columns;
+    head.textContent = g.species;
+    headRow.append(head);
+    body.append(
+      headRow,
+      ...g.tables.map((t) => {
+        const tr = document.createElement('tr');
+        tr.dataset.table = t.name;
+        const name = document.createElement('th');
+        name.scope = 'row';
+        name.textContent = t.name;
+        name.title = t.title;
+        const cells = [t.species || '–', t.origin || '–', t.columns.join(' '), t.classSystem].map(
+          (text) => {
+            const td = document.createElement('td');
+            td.textContent = text;
+            return td;
+          },
+        );
+        const own = document.createElement('td');
+        if (t.user) {
+          const remove = document.createElement('button');
+          remove.type = 'button';
+          remove.textContent = say('remove');
+          remove.setAttribute('aria-label', say('removeTable', t.name));
+          remove.addEventListener('click', () => removeUserTable(t.name));
+          own.append(state.ownTable + ' ', remove);
+        }
+        tr.append(name, ...cells, own);
+        return tr;
+      }),
+    );
+    return body;
+  });
+  for (const body of [...$('y-list').tBodies]) body.remove();
+  $('y-list').append(...bodies);
   $('y-count').textContent = String(state.tables.length);
   $('y-refused').replaceChildren(
     ...state.refusedTables.map((r) => {
       const item = document.createElement('li');
       const remove = document.createElement('button');
       remove.type = 'button';
-      remove.textContent = 'Odstrániť';
-      remove.setAttribute('aria-label', 'Odstrániť uloženú tabuľku ' + r.name);
+      remove.textContent = say('remove');
+      remove.setAttribute('aria-label', say('removeStoredTable', r.name));
       remove.addEventListener('click', () => removeUserTable(r.name));
       item.append(r.error + ' ', remove);
       return item;
@@ -742,18 +888,10 @@ async function addTableFile(file) {
   const name = result.name;
   try {
     await storage.saveTable({ name, bytes, file: file.name });
-    tableMessage(
-      'Tabuľka „' +
-        name +
-        '“ je pridaná a prehliadač si ju zapamätá; v Bonitácii ju nájdete ako „tabuľková: ' +
-        name +
-        '“.',
-      true,
-    );
+    const added = state.tables.find((t) => t.name === name);
+    tableMessage(say('tableAdded', name, added ? added.note : name), true);
   } catch (error) {
-    tableMessage(
-      'Tabuľka „' + name + '“ sa použije, ale prehliadač si ju nezapamätá: ' + error.message,
-    );
+    tableMessage(say('tableNotKept', name, error.message));
   }
 }
 
@@ -767,7 +905,7 @@ async function removeUserTable(name) {
   state.refusedTables = state.refusedTables.filter((r) => r.name !== name);
   refreshTables();
   renderTables();
-  tableMessage('Tabuľka „' + name + '“ je odstránená.', true);
+  tableMessage(say('tableRemoved', name), true);
 }
 
 function setUpTables() {
@@ -805,7 +943,7 @@ function renderCoefficients() {
       code.textContent = String(s.code);
       const ok = document.createElement('td');
       ok.dataset.computable = String(s.computable);
-      ok.textContent = s.computable ? 'áno' : 'nie';
+      ok.textContent = say(s.computable ? 'yes' : 'no');
       ok.title = s.missing || '';
       tr.append(name, code, ok);
       return tr;
@@ -833,17 +971,9 @@ async function installCoefficientFile(file) {
     const stored = await storage.loadCoefficients().catch(() => null);
     const files = stored && Array.isArray(stored.files) ? stored.files : [];
     await storage.saveCoefficients({ text: result.text, files: [...files, file.name] });
-    coefficientMessage(
-      'Koeficienty zo súboru „' + file.name + '“ sú nainštalované a prehliadač si ich zapamätá.',
-      true,
-    );
+    coefficientMessage(say('coefficientsInstalled', file.name), true);
   } catch (error) {
-    coefficientMessage(
-      'Koeficienty zo súboru „' +
-        file.name +
-        '“ sa použijú, ale prehliadač ich nezapamätá: ' +
-        error.message,
-    );
+    coefficientMessage(say('coefficientsNotKept', file.name, error.message));
   }
 }
 
@@ -862,7 +992,7 @@ function setUpCoefficients() {
     state.core.resetCoefficients();
     refreshCatalogue();
     renderCoefficients();
-    coefficientMessage('Nahraté koeficienty sú odstránené; platia vstavané.', true);
+    coefficientMessage(say('coefficientsRemoved'), true);
   });
 }
 
@@ -921,6 +1051,10 @@ function restoreInputs() {
         height: String(s.height ?? ''),
         basalOn: Boolean(s.basalOn),
         basal: String(s.basal ?? ''),
+        stocking: String(s.stocking ?? ''),
+        share: String(s.share ?? ''),
+        area: String(s.area ?? ''),
+        extrapolate: Boolean(s.extrapolate),
       };
   }
 }
@@ -929,7 +1063,10 @@ function restoreInputs() {
 function showLabels(labels) {
   for (const element of document.querySelectorAll('[data-label]')) {
     const unit = element.dataset.unit;
-    element.textContent = labels[element.dataset.label] + (unit ? ' [' + unit + ']' : '') + ':';
+    element.textContent =
+      labels[element.dataset.label] +
+      (unit ? ' [' + unit + ']' : '') +
+      (element.dataset.bare === undefined ? ':' : '');
   }
   for (const select of [$('t-level'), $('a-level')])
     for (const option of select.options)
@@ -938,14 +1075,17 @@ function showLabels(labels) {
 
 async function start() {
   if (typeof vovazedCoreSource !== 'function' || typeof WebAssembly !== 'object')
-    throw new Error('Tento prehliadač nevie spustiť výpočet (WebAssembly).');
+    throw new Error('WebAssembly');
   const VovazedCore = vovazedCoreSource();
   state.core = await VovazedCore();
+  setWords(state.core.pageWords());
+  for (const element of document.querySelectorAll('[data-word]'))
+    element.textContent = say(element.dataset.word);
   state.fields = state.core.fields();
   state.limits = state.core.limits();
   await useStoredCoefficients();
   await useStoredTables();
-  state.tables = state.core.tables().tables;
+  readTables();
   state.catalogue = state.core.catalogue();
   showLabels(state.core.assessmentLabels());
 
@@ -957,7 +1097,7 @@ async function start() {
   setUpStand();
   setUpCoefficients();
   setUpTables();
-  new BatchPanel(state.core, download);
+  new BatchPanel(state.core, download, () => state.stand.extrapolate);
   setUpAssessmentOutputs(
     state.core,
     () => shownStand,
@@ -988,7 +1128,8 @@ async function start() {
 
 start().catch((error) => {
   show($('loading'), false);
+  // Said without the core, which may be what failed: the words are in the page.
   setMessage(
-    'Stránka sa nedá spustiť: ' + (error && error.message ? error.message : String(error)),
+    $('loading').dataset.failed + ' ' + (error && error.message ? error.message : String(error)),
   );
 });

@@ -2,6 +2,8 @@
 // coefficient blocks and the user's yield tables (IndexedDB). A browser that refuses storage (private windows, disabled
 // site data) still gets a working page; it only forgets.
 
+import { say } from './words.js';
+
 const kInputsKey = 'vovazed-ider.inputs';
 
 export function loadInputs() {
@@ -30,7 +32,7 @@ const kTables = 'tables'; // the user's yield tables by name: { name, bytes, fil
 function openDatabase() {
   return new Promise((resolve, reject) => {
     if (typeof indexedDB === 'undefined') {
-      reject(new Error('IndexedDB nie je k dispozícii'));
+      reject(new Error(say('noStorage')));
       return;
     }
     // Version 2 added the tables; what version 1 kept stays.

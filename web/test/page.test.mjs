@@ -84,12 +84,13 @@ function scratchFile(name, bytes) {
   return file;
 }
 
-// What `assess --input` writes for the file (exit status 4, rows with errors, is no failure).
-async function cliAssessInput(input) {
+// What `assess --input --language sk` writes for the file (exit status 4, rows with errors, is
+// no failure): the page is Slovak, so is its result's error column.
+async function cliAssessInput(input, extra = []) {
   const output = path.join(scratch, `expected-${path.basename(input)}`);
   fs.rmSync(output, { force: true });
   try {
-    await runCli(['assess', '--input', input, '--output', output]);
+    await runCli(['assess', '--input', input, '--output', output, '--language', 'sk', ...extra]);
   } catch (error) {
     if (!fs.existsSync(output)) throw error;
   }
@@ -214,7 +215,12 @@ describe('growth table', () => {
       ['#species=Smrek&site_index=30&fields=HH_ZP,XX', /Charakteristika „XX“/],
       ['#species=Smrek&site_idex=30', /neznámy údaj „site_idex“/],
       ['#species=Smrek&site_index=3%ZZ', /nie je platne zakódovaná/],
-      ['#assess&species=Smrek&age=abc&mean_height=24', /Vek „abc“ nie je celý počet rokov/],
+      ['#assess&species=Smrek&age=abc&mean_height=24', /Vek .abc. nie je číslo/],
+      [
+        '#assess&species=Smrek&age=60&mean_height=24,5,1',
+        /Stredná výška .24,5,1. má oddeľovač tisícov alebo viac desatinných znamienok/,
+      ],
+      ['#assess&species=Smrek&age=60&mean_height=24&share=0', /Zastúpenie/],
       ['#assess&species=Smrek&age=60&mean_height=24&top_height=27', /stredná aj horná výška/],
       [
         '#assess&table=fichte-bayrn&age=60&mean_height=24',
@@ -222,6 +228,7 @@ describe('growth table', () => {
       ],
       ['#assess&species=Smrek&table=fichte-bayern&age=60&mean_height=24', /drevina aj tabuľka/],
       ['#assess&table=fichte-bayern&level=2&age=60&mean_height=24', /nemá zásobové úrovne/],
+      ['#assess&species=Smrek&age=60&mean_height=24&extrapolate=1&extrapolate', /dvakrát/],
     ];
     const page = await open(await fresh(), server.url, kTableLink);
     for (const [hash, message] of cases) {
@@ -320,11 +327,48 @@ async function assertShowsAssessment(page, args, home) {
   });
   const table = (await runCli(['assess', ...args, '--format', 'table'], { home })).toString('utf8');
   expected.stocking_remark = /^Zakmenenie:\s+\S+(?: \((.*)\))?$/m.exec(table)[1] ?? '';
-  assert.deepEqual(shown, expected);
   const lines = table.split('\n');
+  // "Label:   value" lines of the table, the plan's figures indented.
+  const line = Object.fromEntries(
+    lines
+      .map((l) => /^\s*([^:]+):\s+(.*)$/.exec(l))
+      .filter(Boolean)
+      .map((m) => [m[1], m[2]]),
+  );
+  expected.share = line['Zastúpenie'];
+  expected.area = line['Výmera'];
+  expected.extrapolated = json.extrapolated ? /^Bonita:\s+\S+ \((.*)\)$/m.exec(table)[1] : null;
+  // The six figures of the plan with their units, or "–" and the reason.
+  const plan = await page.evaluate(() =>
+    [...document.querySelectorAll('#a-plan div')].map((row) => [
+      row.querySelector('dt').textContent.replace(/:$/, ''),
+      row.querySelector('dd').dataset.field,
+    ]),
+  );
+  assert.deepEqual(
+    plan.map(([, name]) => name),
+    ['growing_stock_ha', 'growing_stock', 'increment_ha', 'increment', 'thinning_ha', 'thinning'],
+  );
+  for (const [label, name] of plan) {
+    assert.ok(line[label] !== undefined, `${label} as in the command line`);
+    expected[name] = line[label];
+  }
+  for (const [name, value] of Object.entries(json))
+    if (
+      name.startsWith('growing_stock') ||
+      name.startsWith('increment') ||
+      name.startsWith('thinning')
+    )
+      assert.ok(
+        value === null
+          ? expected[name].startsWith('– (')
+          : expected[name].startsWith(tableText(value, 1) + ' '),
+        `${name}: ${value} as "${expected[name]}"`,
+      );
+  assert.deepEqual(shown, expected);
   for (const label of await page.locator('#a-result dt:visible').allTextContents())
     assert.ok(
-      lines.some((line) => line.startsWith(label)),
+      lines.some((line) => line.trimStart().startsWith(label)),
       `${label} as in the command line`,
     );
   // On a yield table, the class system as the command line names it.
@@ -378,6 +422,266 @@ describe('stand assessment', () => {
   });
 });
 
+describe("the planner's view", () => {
+  // Stocking estimated or from a basal area, the species' share and the stand's area: the six
+  // figures (or "–" and why) as `assess` gives them; numbers with a comma read as with a point.
+  const planCases = [
+    [
+      '#assess&species=Smrek&age=60&mean_height=24&stocking=0,8&share=60&area=2,5',
+      ['--species', 'Smrek', '--age', '60', '--mean-height', '24', '--stocking', '0.8'],
+      ['--share', '60', '--area', '2.5'],
+    ],
+    [
+      '#assess&species=Smrek&level=2&age=85&top_height=31.5&basal_area=41&share=35',
+      ['--species', 'Smrek', '--level', '2', '--age', '85', '--top-height', '31.5'],
+      ['--basal-area', '41', '--share', '35'],
+    ],
+    // No stocking: every figure missing, with the reason.
+    [
+      '#assess&species=Smrek&age=60&mean_height=24&area=3',
+      ['--species', 'Smrek', '--age', '60', '--mean-height', '24', '--area', '3'],
+      [],
+    ],
+    // The table ends before the thinning's ten years.
+    [
+      '#assess&species=Smrek&age=170&mean_height=30&stocking=1',
+      ['--species', 'Smrek', '--age', '170', '--mean-height', '30', '--stocking', '1'],
+      [],
+    ],
+    [
+      '#assess&table=fichte-bayern&age=60&mean_height=24&basal_area=38&area=1,5',
+      ['--table', 'fichte-bayern', '--age', '60', '--mean-height', '24', '--basal-area', '38'],
+      ['--area', '1.5'],
+    ],
+  ];
+  for (const [hash, stand, plan] of planCases)
+    test(`${hash} shows the figures of assess`, async () => {
+      const page = await open(await fresh(), server.url, hash);
+      await assertShowsAssessment(page, [...stand, ...plan]);
+      assert.deepEqual(page.problems, []);
+      await page.close();
+    });
+
+  test("the stand's growth table is shown, downloaded and copied as assess --projection gives it", async () => {
+    const context = await fresh();
+    await context.grantPermissions(['clipboard-read', 'clipboard-write'], {
+      origin: server.url.replace(/\/$/, ''),
+    });
+    const page = await open(
+      context,
+      server.url,
+      '#assess&species=Smrek&level=2&age=45&mean_height=18&stocking=0,9',
+    );
+    const args = ['assess', '--species', 'Smrek', '--level', '2', '--age', '45'];
+    args.push('--mean-height', '18', '--stocking', '0.9', '--projection');
+    const csv = await runCli([...args, '--format', 'csv']);
+    // The rows as the CSV writes them, "–" where it has no value.
+    const rows = csv
+      .toString('utf8')
+      .split('\r\n')
+      .slice(3, -1)
+      .map((line) => line.split(',').map((cell) => cell || '–'));
+    assert.equal(rows.length, 27);
+    const shown = await page.evaluate(() => ({
+      names: [...document.querySelectorAll('#a-projection-table thead th')].map(
+        (th) => th.dataset.field,
+      ),
+      rows: [...document.querySelectorAll('#a-projection-table tbody tr')].map((tr) =>
+        [...tr.cells].map((c) => c.textContent),
+      ),
+      note: document.querySelector('#a-projection-note').textContent,
+    }));
+    assert.deepEqual(shown.names, kFields);
+    assert.deepEqual(shown.rows, rows);
+    // The CSV quotes the note, which holds commas.
+    assert.equal(shown.note, csv.toString('utf8').split('\r\n')[1].replace(/^"|"$/g, ''));
+
+    const download = await downloadOf(page, () => page.click('#a-projection-csv'));
+    assert.equal(download.name, 'Rastová tabuľka porastu.csv');
+    assert.deepEqual(download.bytes, csv);
+
+    await page.click('#a-projection-copy');
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    assert.equal(copied, (await runCli(args)).toString('utf8'));
+    assert.deepEqual(page.problems, []);
+
+    // On a yield table there is none, and the page says why.
+    await page.selectOption('#a-species', 'table:fichte-bayern');
+    await page.waitForFunction(() => !document.querySelector('#a-projection-reason').hidden);
+    assert.ok(await page.isHidden('#a-projection'));
+    assert.match(await page.textContent('#a-projection-reason'), /len z tabuliek modelu/);
+    await page.close();
+  });
+
+  test('an inventory naming its stands downloads the sums of --totals beside the result', async () => {
+    const input = scratchFile(
+      'porasty-sucty.csv',
+      'porast,drevina,vek,stredna_vyska,kruhova_zakladna,zakmenenie,zastupenie,vymera\n' +
+        '1,Smrek,60,24,38,,70,2.5\n' +
+        '1,Buk,60,22,,0.9,30,\n' +
+        '2,Smrek,80,28,40,,100,1.2\n' +
+        '3,Smrek,60,2,,1,100,1\n',
+    );
+    const totals = path.join(scratch, 'expected-sucty.csv');
+    const expected = await cliAssessInput(input, ['--totals', totals]);
+    const page = await open(await fresh(), server.url, kStandLink);
+    const result = await downloadOf(page, () => page.setInputFiles('#b-file', input));
+    assert.equal(result.name, 'porasty-sucty bonitácia.csv');
+    const sums = await downloadOf(page, () => page.click('#b-totals'));
+    assert.ok(result.bytes.equals(expected), 'the result as the command line writes it');
+    assert.equal(sums.name, 'porasty-sucty súčty.csv');
+    assert.ok(sums.bytes.equals(fs.readFileSync(totals)), 'the sums as --totals writes them');
+    assert.match(await page.textContent('#b-summary'), /Spolu: zásoba \d+,\d m³/);
+    // A file without a stand column has no sums.
+    await downloadOf(page, () =>
+      page.setInputFiles(
+        '#b-file',
+        scratchFile('bez-porastov.csv', 'drevina,vek,stredna_vyska\nSmrek,60,24\n'),
+      ),
+    );
+    assert.ok(await page.isHidden('#b-totals'));
+    assert.doesNotMatch(await page.textContent('#b-summary'), /Spolu/);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+});
+
+describe('extrapolation', () => {
+  test('ticked, a stand a little beyond the outermost class is assessed and marked; unticked, refused', async () => {
+    const page = await open(
+      await fresh(),
+      server.url,
+      '#assess&table=fichte-bayern&age=60&mean_height=27,5&extrapolate',
+    );
+    assert.ok(await page.isChecked('#a-extrapolate'));
+    const stand = ['--table', 'fichte-bayern', '--age', '60', '--mean-height', '27.5'];
+    await assertShowsAssessment(page, [...stand, '--extrapolate']);
+    assert.match(await page.textContent('#a-extrapolated'), /^extrapolované: /);
+
+    // The Slovak message's numbers with the page's decimal comma, as the command line's.
+    await page.check('#decimal-comma');
+    await page.uncheck('#a-extrapolate');
+    await page.waitForFunction(() => document.querySelector('#a-result').hidden);
+    const refused = await runCliStatus(['assess', ...stand, '--language', 'sk']);
+    assert.equal(refused.status, 4);
+    assert.equal(
+      await page.textContent('#a-reason'),
+      /^vovazed-ider-cli assess: (.*)$/m.exec(refused.stderr)[1],
+    );
+    assert.doesNotMatch(page.url(), /extrapolate/);
+
+    // Within the table, ticked or not, nothing is marked.
+    await page.uncheck('#decimal-comma');
+    await page.check('#a-extrapolate');
+    await page.fill('#a-height', '24');
+    await page.waitForFunction(() => !document.querySelector('#a-result').hidden);
+    assert.ok(await page.isHidden('#a-extrapolated'));
+    await assertShowsAssessment(page, [
+      '--table',
+      'fichte-bayern',
+      '--age',
+      '60',
+      '--mean-height',
+      '24',
+      '--extrapolate',
+    ]);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+});
+
+describe('numbers as typed', () => {
+  test('the stand is typed in text fields with a decimal keyboard', async () => {
+    const page = await open(await fresh(), server.url, kStandLink);
+    const inputs = await page.evaluate(() =>
+      ['a-age', 'a-height', 'a-basal', 'a-stocking-input', 'a-share-input', 'a-area-input'].map(
+        (id) => [document.getElementById(id).type, document.getElementById(id).inputMode],
+      ),
+    );
+    assert.deepEqual(inputs, [['text', 'numeric'], ...Array(5).fill(['text', 'decimal'])]);
+    await page.close();
+  });
+
+  test('"24,5" gives the result of 24.5, and "1,8" a stocking of 1.8', async () => {
+    const page = await open(await fresh(), server.url, kStandLink);
+    await page.fill('#a-height', '24,5');
+    await page.waitForFunction(() => location.hash.includes('mean_height=24%2C5'));
+    const stand = ['--species', 'Smrek', '--age', '60', '--mean-height', '24.5'];
+    await assertShowsAssessment(page, [...stand, '--basal-area', '38']);
+
+    await page.uncheck('#a-basal-check');
+    await page.fill('#a-stocking-input', '1,8');
+    await page.waitForFunction(() => location.hash.includes('stocking=1%2C8'));
+    assert.equal(await page.textContent('#a-stocking'), '1.80');
+    await assertShowsAssessment(page, [...stand, '--stocking', '1.8']);
+    // The same stand typed with points.
+    await page.fill('#a-height', '24.5');
+    await page.fill('#a-stocking-input', '1.8');
+    await assertShowsAssessment(page, [...stand, '--stocking', '1.8']);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  test("the growth table's start age and periods are text read by the core; a wrong one shows no table", async () => {
+    const page = await open(await fresh(), server.url, kTableLink);
+    const inputs = await page.evaluate(() =>
+      ['t-start-age', 't-periods'].map((id) => [
+        document.getElementById(id).type,
+        document.getElementById(id).inputMode,
+      ]),
+    );
+    assert.deepEqual(inputs, [
+      ['text', 'numeric'],
+      ['text', 'numeric'],
+    ]);
+    for (const [id, text, message] of [
+      ['#t-periods', 'abc', /^Počet 5 r\. periód „abc“ nie je celé číslo\.$/],
+      ['#t-periods', '36', /^Počet 5 r\. periód 36 nie je od 1 do 35\.$/],
+      ['#t-start-age', '7', /^Počiatočný vek 7 nie je 5, 10, …, 100 rokov\.$/],
+      ['#t-start-age', '1,5', /^Počiatočný vek „1,5“ nie je celé číslo\.$/],
+    ]) {
+      await page.fill(id, text);
+      await page.dispatchEvent(id, 'change');
+      assert.match(await page.textContent('#t-reason'), message, text);
+      assert.ok(await page.isHidden('#t-result'), text);
+      await page.fill(id, id === '#t-periods' ? '35' : '5');
+      await page.dispatchEvent(id, 'change');
+      assert.ok(await page.isVisible('#t-result'), text);
+    }
+    assert.equal(await page.locator('#t-table tbody tr').count(), 35);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  // Anything else is refused with the words of the core, as the command line says them.
+  const refused = [
+    ['#a-height', 'abc', '--mean-height'],
+    ['#a-height', '1.234,5', '--mean-height'],
+    ['#a-height', '24,5,1', '--mean-height'],
+    ['#a-height', '24 m', '--mean-height'],
+    ['#a-basal', '3O', '--basal-area'],
+    ['#a-age', '60.5', '--age'],
+  ];
+  test('anything else is refused with the message of the command line', async () => {
+    const page = await open(await fresh(), server.url, kStandLink);
+    for (const [input, text, option] of refused) {
+      const args = ['assess', '--species', 'Smrek', '--age', '60', '--mean-height', '24'];
+      args.push('--basal-area', '38', '--language', 'sk');
+      args[args.indexOf(option) + 1] = text;
+      const cli = await runCliStatus(args);
+      assert.equal(cli.status, 2, `${option} ${text}`);
+      const message = new RegExp(`${option}: (.*)$`, 'm').exec(cli.stderr)[1];
+      await page.goto(server.url + kStandLink);
+      await page.waitForSelector('html[data-ready]');
+      await page.fill(input, text);
+      await page.waitForFunction(() => !document.querySelector('#a-reason').hidden);
+      assert.equal(await page.textContent('#a-reason'), message, `${input} "${text}"`);
+      assert.ok(await page.isHidden('#a-result'));
+    }
+    await page.close();
+  });
+});
+
 describe('inventory file', () => {
   // A generated inventory (the benchmarks' generator: mixed species, a few rows in error).
   async function inventory(rows) {
@@ -391,11 +695,15 @@ describe('inventory file', () => {
 
   test('10,000 stands through the Worker download the bytes of assess --input', async () => {
     const input = await inventory(10000);
-    const expected = await cliAssessInput(input);
+    const totals = path.join(scratch, 'expected-10000-totals.csv');
+    const expected = await cliAssessInput(input, ['--totals', totals]);
     const page = await open(await fresh(), server.url, kStandLink);
     const result = await downloadOf(page, () => page.setInputFiles('#b-file', input));
     assert.equal(result.name, 'porasty-10000 bonitácia.csv');
     assert.ok(result.bytes.equals(expected), 'the same bytes as the command line');
+    // The generated file names its stands: their sums as --totals writes them.
+    const sums = await downloadOf(page, () => page.click('#b-totals'));
+    assert.ok(sums.bytes.equals(fs.readFileSync(totals)), 'the sums of --totals');
     assert.match(await page.textContent('#b-summary'), /Načítané porasty: 10000/);
     assert.match(await page.textContent('#b-summary'), /riadok \d+: /);
     // Slovak numbers, as in the summary.
@@ -449,29 +757,62 @@ describe('yield tables', () => {
       .map((m) => (m[2] ? m[1] + ' (user)' : m[1]));
   }
 
-  async function pageTableNames(page) {
+  // The list's names by species: [species, [name, ...]] in the order shown.
+  async function pageTableGroups(page) {
     await page.click('#tab-tables');
     return page.evaluate(() =>
-      [...document.querySelectorAll('#y-list tbody tr')].map(
-        (tr) => tr.dataset.table + (tr.querySelector('button') ? ' (user)' : ''),
-      ),
+      [...document.querySelectorAll('#y-list tbody')].map((body) => [
+        body.querySelector('tr.group th').textContent,
+        [...body.querySelectorAll('tr[data-table]')].map(
+          (tr) => tr.dataset.table + (tr.querySelector('button') ? ' (user)' : ''),
+        ),
+      ]),
     );
   }
 
-  // The choices the assessment offers as tables.
-  const offeredTables = (page) =>
+  async function pageTableNames(page) {
+    return (await pageTableGroups(page)).flatMap(([, names]) => names).sort();
+  }
+
+  // The choices the assessment offers as tables, by species: [label, [name, ...]].
+  const offeredTableGroups = (page) =>
     page.evaluate(() =>
-      [...document.querySelectorAll('#a-species optgroup:last-child option')].map((o) =>
-        o.value.replace(/^table:/, ''),
-      ),
+      [...document.querySelectorAll('#a-species optgroup:not(:first-child)')].map((group) => [
+        group.label,
+        [...group.querySelectorAll('option')].map((o) => o.value.replace(/^table:/, '')),
+      ]),
     );
+  const offeredTables = async (page) =>
+    (await offeredTableGroups(page)).flatMap(([, names]) => names).sort();
 
   test('the page lists the tables `tables list` lists and offers each in the assessment', async () => {
     const page = await open(await fresh(), server.url, kStandLink);
-    const expected = await cliTableNames();
+    const expected = (await cliTableNames()).sort();
     assert.equal(expected.length, 77);
     assert.deepEqual(await offeredTables(page), expected);
+    // Grouped by species: each species once, the tables of each naming it, as in the choice.
+    const offered = await offeredTableGroups(page);
+    const groups = await pageTableGroups(page);
     assert.deepEqual(await pageTableNames(page), expected);
+    assert.deepEqual(
+      groups.map(([species]) => species),
+      offered.map(([species]) => species),
+    );
+    assert.equal(new Set(groups.map(([species]) => species)).size, groups.length);
+    const spruce = groups.find(([species]) => species === 'Smrek');
+    assert.ok(spruce && spruce[1].includes('fichte-bayern'), JSON.stringify(spruce));
+    assert.ok(groups[0][0] === 'Smrek', 'the catalogue order: spruce first');
+    // Every table of a group names its species (the list's species column).
+    const speciesOf = await page.evaluate(() =>
+      Object.fromEntries(
+        [...document.querySelectorAll('#y-list tr[data-table]')].map((tr) => [
+          tr.dataset.table,
+          tr.cells[1].textContent,
+        ]),
+      ),
+    );
+    for (const [species, names] of groups.slice(0, 1))
+      for (const name of names) assert.match(speciesOf[name], new RegExp(species, 'i'), name);
     assert.match(page.url(), /#tables$/);
     assert.deepEqual(page.problems, []);
     await page.close();
@@ -621,7 +962,7 @@ describe('yield tables', () => {
       await page.textContent('#y-message'),
       new RegExp(`^Tabuľka sa nepridala: ${where}: .*„x“`),
     );
-    assert.equal(await page.locator('#y-list tbody tr').count(), 77);
+    assert.equal(await page.locator('#y-list tr[data-table]').count(), 77);
 
     await page.setInputFiles('#y-file', file);
     await page.waitForFunction(() =>
@@ -629,8 +970,11 @@ describe('yield tables', () => {
     );
     const home = cliHome();
     await runCli(['tables', 'install', file], { home });
-    assert.deepEqual(await pageTableNames(page), await cliTableNames(home));
+    assert.deepEqual(await pageTableNames(page), (await cliTableNames(home)).sort());
     assert.ok((await pageTableNames(page)).includes('moja-jedla (user)'));
+    // The user's own table first among the tables naming its species.
+    const fir = (await pageTableGroups(page)).find(([species]) => species === 'Jedľa');
+    assert.equal(fir[1][0], 'moja-jedla (user)');
 
     // Jedľa is now served by the user's own table, as the command line serves it.
     const stand = ['--age', '50', '--mean-height', '16', '--basal-area', '25'];
@@ -657,7 +1001,9 @@ describe('yield tables', () => {
       'tabulka,drevina,vek,stredna_vyska\nmoja-jedla,,50,16\n,Jedľa,40,13\n,Buk,80,20\n',
     );
     const output = path.join(scratch, 'vlastna-cli.csv');
-    await runCliStatus(['assess', '--input', input, '--output', output], { home });
+    await runCliStatus(['assess', '--input', input, '--output', output, '--language', 'sk'], {
+      home,
+    });
     const batch = await downloadOf(again, () => again.setInputFiles('#b-file', input));
     assert.ok(
       batch.bytes.equals(fs.readFileSync(output)),
@@ -670,10 +1016,10 @@ describe('yield tables', () => {
     await again.waitForFunction(() =>
       /je odstránená/.test(document.querySelector('#y-message').textContent),
     );
-    assert.equal(await again.locator('#y-list tbody tr').count(), 77);
+    assert.equal(await again.locator('#y-list tr[data-table]').count(), 77);
     await again.reload();
     await again.waitForSelector('html[data-ready]');
-    assert.deepEqual(await pageTableNames(again), await cliTableNames());
+    assert.deepEqual(await pageTableNames(again), (await cliTableNames()).sort());
     assert.ok(!(await offeredTables(again)).includes('moja-jedla'));
     assert.deepEqual(again.problems, []);
     await again.close();
