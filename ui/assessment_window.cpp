@@ -356,6 +356,8 @@ void AssessmentWindow::FillTables() {
             QFont bold = heading->font();
             bold.setBold(true);
             heading->setFont(bold);
+            // Read as a heading, not as a greyed species.
+            heading->setForeground(combo.palette().brush(QPalette::Active, QPalette::WindowText));
             for (const assessment::InstalledTable& table : group.tables) {
                 combo.addItem(TableItemText(table));
                 const int row = combo.count() - 1;
