@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "words/catalogue.h"
 #include "words/labels.h"
 
 namespace vovazed::assessment {
@@ -125,8 +126,7 @@ TablePtr TableOfStand(const ReferenceGrids& grids, const TableCache& tables,
 
 std::string TabulatedNote(const StandResult& result, Language language) {
     if (!result.Tabulated()) return {};
-    return language == Language::kSlovak ? label::TabulatedText(result.table->Name())
-                                         : "tabulated: " + result.table->Name();
+    return words::Say(words::Word::kTabulated, language, {result.table->Name()});
 }
 
 std::string ExtrapolatedNote(const StandResult& result, Language language) {

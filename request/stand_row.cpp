@@ -9,6 +9,7 @@
 #include "model/compat.h"
 #include "model/message_text.h"
 #include "tables/yield_table.h"
+#include "words/catalogue.h"
 #include "words/text.h"
 
 namespace vovazed::assessment {
@@ -22,6 +23,36 @@ Error Wrong(std::string english, std::string slovak) {
 // What a row gave for a field, for a message: its text, or the number it held.
 std::string Shown(const FieldValue& value) {
     return value.number ? FormatShortest(*value.number) : std::string(TrimmedCell(value.text));
+}
+
+// Whether a text that is not a number is one written with a thousands separator or with two
+// decimal marks: "1.234,5", "1,234.5", "1 234", "1'234", "1.234.567". Only asked once the text
+// failed, so a number read costs nothing more.
+bool ThousandsSeparated(std::string_view text) {
+    int marks = 0;
+    bool digitBefore = false, gap = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            if (gap) return true;
+            digitBefore = true;
+            continue;
+        }
+        if (c == '.' || c == ',') {
+            ++marks;
+        } else if ((c == ' ' || c == '\'') && digitBefore) {
+            gap = true;
+            continue;
+        } else if (c == '\xC2' && i + 1 < text.size() && text[i + 1] == '\xA0' && digitBefore) {
+            ++i;  // a no-break space
+            gap = true;
+            continue;
+        } else if (c != '+' && c != '-' && c != 'e' && c != 'E') {
+            return false;
+        }
+        gap = false;
+    }
+    return marks > 1;
 }
 
 }  // namespace
@@ -58,24 +89,30 @@ Outcome<double> ReadNumber(std::string_view text, DecimalMark mark, const StandC
     if (digits.starts_with('+')) digits.remove_prefix(1);
     double value = 0;
     const auto [ptr, ec] = FromChars(digits.data(), digits.data() + digits.size(), value);
+    const auto say = [&](words::Word word) {
+        const std::string quoted = QuotedText(given);
+        return Wrong(words::Say(word, Language::kEnglish, {column.english, quoted}),
+                     words::Say(word, Language::kSlovak, {column.slovak, quoted}));
+    };
     if (ptr == digits.data() + digits.size() && !digits.empty() &&
         ec == std::errc::result_out_of_range)
-        return Wrong(
-            std::string(column.english) + " " + QuotedText(given) +
-                " is out of the range of numbers",
-            std::string(column.slovak) + " " + QuotedText(given) + " je mimo rozsahu čísel.");
+        return say(words::Word::kOutOfNumberRange);
     if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size())
-        return Wrong(std::string(column.english) + " " + QuotedText(given) + " is not a number",
-                     std::string(column.slovak) + " " + QuotedText(given) + " nie je číslo.");
+        return say(ThousandsSeparated(given) ? words::Word::kThousandsSeparator
+                                             : words::Word::kNotANumber);
     return value + 0.0;  // -0 is 0
 }
 
 Outcome<SpeciesCode> ReadSpecies(std::string_view text) {
     const std::string_view given = TrimmedCell(text);
-    if (given.empty()) return Wrong("no species", "Chýba drevina.");
+    using words::Say, words::Word;
+    if (given.empty())
+        return Wrong(Say(Word::kNoSpecies, Language::kEnglish),
+                     Say(Word::kNoSpecies, Language::kSlovak));
     if (const SpeciesInfo* info = SpeciesOfText(given)) return info->code;
-    return Wrong("unknown species " + QuotedText(given),
-                 "Neznáma drevina " + QuotedText(given) + ".");
+    const std::string quoted = QuotedText(given);
+    return Wrong(Say(Word::kUnknownSpecies, Language::kEnglish, {quoted}),
+                 Say(Word::kUnknownSpecies, Language::kSlovak, {quoted}));
 }
 
 Outcome<StandInput> ReadStand(const StandRow& row, StandField* failed) {

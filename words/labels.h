@@ -1,63 +1,62 @@
 // The Slovak words of a stand assessment, one term each, for every front end: the command
-// line's table, the window, the text it copies, and the web page.
+// line's table, the window, the text it copies, and the web page. The texts live in the
+// catalogue (catalogue.h); these names keep the callers short.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "words/catalogue.h"
+
 namespace vovazed::assessment::label {
 
-inline constexpr std::string_view kSpecies = "Drevina";
-inline constexpr std::string_view kTables = "Tabuľky";
-inline constexpr std::string_view kAge = "Vek";
-// The height the forester measured: the window's choice between mean and top height, and the
-// figure itself.
-inline constexpr std::string_view kMeasuredHeight = "Nameraná výška";
-inline constexpr std::string_view kMeasuredMeanHeight = "Nameraná stredná výška";
-inline constexpr std::string_view kMeasuredTopHeight = "Nameraná horná výška";
-inline constexpr std::string_view kMeasuredBasalArea = "Nameraná kruhová základňa";
-inline constexpr std::string_view kSiteIndex = "Bonita";
-// The even site index whose table the stand follows.
-inline constexpr std::string_view kSiteIndexClass = "Bonitný stupeň";
-inline constexpr std::string_view kSiteIndexClasses = "bonitné stupne";
-// The choice to assess a stand a little beyond a yield table's outermost class
-// (StandInput::extrapolate); a result so found says so (ExtrapolatedNote).
-inline constexpr std::string_view kExtrapolate = "Extrapolovať o jeden stupeň za krajnú bonitu";
-inline constexpr std::string_view kStocking = "Zakmenenie";
-inline constexpr std::string_view kShare = "Zastúpenie";
-inline constexpr std::string_view kArea = "Výmera";
-inline constexpr std::string_view kStand = "Porast";
-// What a plan writes down, per hectare and for the species' part of the stand.
-inline constexpr std::string_view kGrowingStockHa = "Zásoba HBK na 1 ha";
-inline constexpr std::string_view kGrowingStock = "Zásoba HBK dreviny v poraste";
-inline constexpr std::string_view kIncrementHa = "Bežný prírastok na 1 ha";
-inline constexpr std::string_view kIncrement = "Bežný prírastok dreviny v poraste";
-inline constexpr std::string_view kThinningHa = "Prebierka na 10 rokov na 1 ha";
-inline constexpr std::string_view kThinning = "Prebierka na 10 rokov dreviny v poraste";
-// The stand's own growth table, and what its figures assume; its curve in a chart.
-inline constexpr std::string_view kStandGrowthCurve = "rast porastu";
-inline constexpr std::string_view kStandGrowthTable = "Rastová tabuľka porastu";
+using words::Slovak;
+using words::Word;
+
+inline constexpr std::string_view kSpecies = Slovak(Word::kSpecies);
+inline constexpr std::string_view kTables = Slovak(Word::kTables);
+inline constexpr std::string_view kAge = Slovak(Word::kAge);
+inline constexpr std::string_view kMeasuredHeight = Slovak(Word::kMeasuredHeight);
+inline constexpr std::string_view kMeasuredMeanHeight = Slovak(Word::kMeasuredMeanHeight);
+inline constexpr std::string_view kMeasuredTopHeight = Slovak(Word::kMeasuredTopHeight);
+inline constexpr std::string_view kMeasuredBasalArea = Slovak(Word::kMeasuredBasalArea);
+inline constexpr std::string_view kSiteIndex = Slovak(Word::kSiteIndex);
+inline constexpr std::string_view kSiteIndexClass = Slovak(Word::kSiteIndexClass);
+inline constexpr std::string_view kSiteIndexClasses = Slovak(Word::kSiteIndexClasses);
+inline constexpr std::string_view kExtrapolate = Slovak(Word::kExtrapolate);
+inline constexpr std::string_view kStocking = Slovak(Word::kStocking);
+inline constexpr std::string_view kShare = Slovak(Word::kShare);
+inline constexpr std::string_view kArea = Slovak(Word::kArea);
+inline constexpr std::string_view kStand = Slovak(Word::kStand);
+inline constexpr std::string_view kGrowingStockHa = Slovak(Word::kGrowingStockHa);
+inline constexpr std::string_view kGrowingStock = Slovak(Word::kGrowingStock);
+inline constexpr std::string_view kIncrementHa = Slovak(Word::kIncrementHa);
+inline constexpr std::string_view kIncrement = Slovak(Word::kIncrement);
+inline constexpr std::string_view kThinningHa = Slovak(Word::kThinningHa);
+inline constexpr std::string_view kThinning = Slovak(Word::kThinning);
+inline constexpr std::string_view kStandGrowthTable = Slovak(Word::kStandGrowthTable);
+inline constexpr std::string_view kClassSystem = Slovak(Word::kClassSystem);
+
 inline std::string ProjectionAssumption(const std::string& stocking) {
-    return "počty stromov, kruhové základne, zásoby a prírastky sú vynásobené zakmenením " +
-           stocking + "; výšky, hrúbky a výtvarnica podľa tabuliek";
+    return words::Say(Word::kProjectionAssumption, Language::kSlovak, {stocking});
 }
 
-// What a yield table's class means (its class metadata).
-inline constexpr std::string_view kClassSystem = "Bonitný systém";
-
-// A yield table read from a file in place of the model's tables, marked wherever shown:
-// "tabuľková: fichte-bw".
+// A yield table read from a file in place of the model's tables: "tabuľková: fichte-bw".
 inline std::string TabulatedText(std::string_view tableName) {
-    return "tabuľková: " + std::string(tableName);
+    return words::Say(Word::kTabulated, Language::kSlovak, {tableName});
 }
 
 // The tables of a stocking variant: "nediferencované RT" for level 0, "diferencované RT,
 // zásobová úroveň 2" for 2.
 inline std::string TablesText(int level) {
-    return level == 0 ? std::string("nediferencované RT")
-                      : "diferencované RT, zásobová úroveň " + std::to_string(level);
+    return level == 0
+               ? std::string(Slovak(Word::kUndifferentiated))
+               : words::Say(Word::kDifferentiated, Language::kSlovak, {std::to_string(level)});
 }
 
+// The window's own words, not yet in the catalogue (Slovak only, as the window shows them).
+// The stand's growth curve in a chart's legend.
+inline constexpr std::string_view kStandGrowthCurve = "rast porastu";
 // A yield table assessed in place of the model's tables has no stocking variant of its own
 // choosing: the choice of tables reads this then.
 inline constexpr std::string_view kTableVariant = "podľa tabuľky";

@@ -1,0 +1,188 @@
+// Every word the program shows a person, once, in English and Slovak: labels, units, the
+// messages of a request and the names of the files it offers. A text with placeholders {1},
+// {2}, … is filled by Say; the page reads the whole table through its binding (Key), so no
+// front end types a sentence of its own.
+//
+// Adding a word: a value in Word (before kCount) and its row, at the same place, in
+// kCatalogue; the static_assert below checks the order.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "model/message_text.h"
+
+namespace vovazed::words {
+
+enum class Word {
+    // Labels of a stand assessment, one term each.
+    kSpecies,
+    kTables,
+    kAge,
+    kMeasuredHeight,
+    kMeasuredMeanHeight,
+    kMeasuredTopHeight,
+    kMeasuredBasalArea,
+    kSiteIndex,
+    kSiteIndexClass,
+    kSiteIndexClasses,
+    kExtrapolate,
+    kStocking,
+    kShare,
+    kArea,
+    kStand,
+    kGrowingStockHa,
+    kGrowingStock,
+    kIncrementHa,
+    kIncrement,
+    kThinningHa,
+    kThinning,
+    kStandGrowthTable,
+    kProjectionAssumption,  // {1}: the stocking
+    kClassSystem,
+    kTabulated,  // {1}: the table's name
+    kUndifferentiated,
+    kDifferentiated,  // {1}: the level
+    // The values of a request, named as a message names them.
+    kFieldSiteIndex,
+    kFieldLevel,
+    kFieldStockingLevel,
+    kFieldStartAge,
+    kFieldPeriods,
+    kFieldFields,
+    // Units.
+    kUnitYears,
+    kUnitMetres,
+    // Messages of a request: {1} is the value as given, quoted.
+    kNotANumber,          // {1} field, {2} value
+    kOutOfNumberRange,    // {1} field, {2} value
+    kThousandsSeparator,  // {1} field, {2} value
+    kNotWholeNumber,      // {1} field, {2} value
+    kMissing,             // {1} field
+    kNoSpecies,
+    kUnknownSpecies,         // {1} value
+    kUnknownValueName,       // {1} name
+    kValueNamedTwice,        // {1} name
+    kSiteIndexOutside,       // {1} site index, {2} lowest, {3} highest, {4} species
+    kSiteIndexNotOffered,    // {1} site index, {2} species, {3} the offered ones
+    kLevelNotOneToThree,     // {1} value
+    kStartAgeNotOffered,     // {1} value, {2} lowest, {3} highest
+    kPeriodsOutside,         // {1} value, {2} most
+    kStockingLevelNegative,  // {1} value
+    kLevelAndStockingLevel,
+    kUnknownField,      // {1} name
+    kBadAddress,        // {1} the part
+    kGiveCoefficients,  // {1} how they are given
+    kCount
+};
+
+struct Entry {
+    Word word;
+    std::string_view key;  // the word's name on the page
+    std::string_view english;
+    std::string_view slovak;
+};
+
+inline constexpr std::size_t kWordCount = static_cast<std::size_t>(Word::kCount);
+
+// clang-format off
+inline constexpr std::array<Entry, kWordCount> kCatalogue{{
+    {Word::kSpecies, "species", "Species", "Drevina"},
+    {Word::kTables, "tables", "Tables", "Tabuľky"},
+    {Word::kAge, "age", "Age", "Vek"},
+    // The height the forester measured: the window's choice between mean and top height, and
+    // the figure itself.
+    {Word::kMeasuredHeight, "measuredHeight", "Measured height", "Nameraná výška"},
+    {Word::kMeasuredMeanHeight, "measuredMeanHeight", "Measured mean height", "Nameraná stredná výška"},
+    {Word::kMeasuredTopHeight, "measuredTopHeight", "Measured top height", "Nameraná horná výška"},
+    {Word::kMeasuredBasalArea, "measuredBasalArea", "Measured basal area", "Nameraná kruhová základňa"},
+    {Word::kSiteIndex, "siteIndex", "Site index", "Bonita"},
+    // The even site index whose table the stand follows.
+    {Word::kSiteIndexClass, "siteIndexClass", "Site index class", "Bonitný stupeň"},
+    {Word::kSiteIndexClasses, "siteIndexClasses", "site index classes", "bonitné stupne"},
+    // The choice to assess a stand a little beyond a yield table's outermost class; a result
+    // so found says so.
+    {Word::kExtrapolate, "extrapolate", "Extrapolate one class beyond the outermost site index", "Extrapolovať o jeden stupeň za krajnú bonitu"},
+    {Word::kStocking, "stocking", "Stocking", "Zakmenenie"},
+    {Word::kShare, "share", "Share", "Zastúpenie"},
+    {Word::kArea, "area", "Area", "Výmera"},
+    {Word::kStand, "stand", "Stand", "Porast"},
+    // What a plan writes down, per hectare and for the species' part of the stand.
+    {Word::kGrowingStockHa, "growingStockHa", "Growing stock HBK per ha", "Zásoba HBK na 1 ha"},
+    {Word::kGrowingStock, "growingStock", "Growing stock HBK of the species in the stand", "Zásoba HBK dreviny v poraste"},
+    {Word::kIncrementHa, "incrementHa", "Current increment per ha", "Bežný prírastok na 1 ha"},
+    {Word::kIncrement, "increment", "Current increment of the species in the stand", "Bežný prírastok dreviny v poraste"},
+    {Word::kThinningHa, "thinningHa", "Thinning per 10 years per ha", "Prebierka na 10 rokov na 1 ha"},
+    {Word::kThinning, "thinning", "Thinning per 10 years of the species in the stand", "Prebierka na 10 rokov dreviny v poraste"},
+    // The stand's own growth table, and what its figures assume.
+    {Word::kStandGrowthTable, "standGrowthTable", "Growth table of the stand", "Rastová tabuľka porastu"},
+    {Word::kProjectionAssumption, "projectionAssumption", "stem numbers, basal areas, volumes and increments are multiplied by the stocking {1}; heights, diameters and the form factor as the tables give them", "počty stromov, kruhové základne, zásoby a prírastky sú vynásobené zakmenením {1}; výšky, hrúbky a výtvarnica podľa tabuliek"},
+    // What a yield table's class means (its class metadata).
+    {Word::kClassSystem, "classSystem", "Site index system", "Bonitný systém"},
+    // A yield table read from a file in place of the model's tables, marked wherever shown.
+    {Word::kTabulated, "tabulated", "tabulated: {1}", "tabuľková: {1}"},
+    // The tables of a stocking variant.
+    {Word::kUndifferentiated, "undifferentiated", "undifferentiated tables", "nediferencované RT"},
+    {Word::kDifferentiated, "differentiated", "differentiated tables, stocking level {1}", "diferencované RT, zásobová úroveň {1}"},
+    {Word::kFieldSiteIndex, "fieldSiteIndex", "site index", "Bonita"},
+    {Word::kFieldLevel, "fieldLevel", "level", "Zásobová úroveň"},
+    {Word::kFieldStockingLevel, "fieldStockingLevel", "stocking level", "Stupeň zakmenenia"},
+    {Word::kFieldStartAge, "fieldStartAge", "start age", "Počiatočný vek"},
+    {Word::kFieldPeriods, "fieldPeriods", "periods", "Počet 5 r. periód"},
+    {Word::kFieldFields, "fieldFields", "characteristic", "Charakteristika"},
+    {Word::kUnitYears, "unitYears", "years", "rokov"},
+    {Word::kUnitMetres, "unitMetres", "m", "m"},
+    {Word::kNotANumber, "notANumber", "{1} {2} is not a number", "{1} {2} nie je číslo."},
+    {Word::kOutOfNumberRange, "outOfNumberRange", "{1} {2} is out of the range of numbers", "{1} {2} je mimo rozsahu čísel."},
+    {Word::kThousandsSeparator, "thousandsSeparator", "{1} {2} has a thousands separator or more than one decimal mark; write it without one, e.g. 1234.5 or 1234,5", "{1} {2} má oddeľovač tisícov alebo viac desatinných znamienok; zapíšte ho bez neho, napr. 1234,5 alebo 1234.5."},
+    {Word::kNotWholeNumber, "notWholeNumber", "{1} {2} is not a whole number", "{1} {2} nie je celé číslo."},
+    {Word::kMissing, "missing", "{1} is missing", "{1} chýba."},
+    {Word::kNoSpecies, "noSpecies", "no species", "Chýba drevina."},
+    {Word::kUnknownSpecies, "unknownSpecies", "unknown species {1}", "Neznáma drevina {1}."},
+    {Word::kUnknownValueName, "unknownValueName", "unknown value {1}", "Neznámy údaj {1}."},
+    {Word::kValueNamedTwice, "valueNamedTwice", "value {1} given twice", "Údaj {1} je zadaný dvakrát."},
+    {Word::kSiteIndexOutside, "siteIndexOutside", "site index {1} is outside the range {2} to {3} of {4}", "Bonita {1} je mimo rozsahu {2} až {3} dreviny {4}."},
+    {Word::kSiteIndexNotOffered, "siteIndexNotOffered", "site index {1} is not offered for {2}; the offered ones are {3}", "Bonitu {1} drevina {2} neponúka; ponúka bonity {3}."},
+    {Word::kLevelNotOneToThree, "levelNotOneToThree", "level {1} is not one of 1, 2, 3 (empty: undifferentiated tables)", "Zásobová úroveň {1} nie je 1, 2 ani 3 (prázdna: nediferencované tabuľky)."},
+    {Word::kStartAgeNotOffered, "startAgeNotOffered", "start age {1} is not one of {2}, {3}, ..., {4} years", "Počiatočný vek {1} nie je {2}, {3}, …, {4} rokov."},
+    {Word::kPeriodsOutside, "periodsOutside", "periods {1} is not a whole number from 1 to {2}", "Počet 5 r. periód {1} nie je celé číslo od 1 do {2}."},
+    {Word::kStockingLevelNegative, "stockingLevelNegative", "stocking level {1} is not a real number >= 0", "Stupeň zakmenenia {1} nie je reálne číslo ≥ 0."},
+    {Word::kLevelAndStockingLevel, "levelAndStockingLevel", "a level and a stocking level cannot be given together", "Zásobovú úroveň a stupeň zakmenenia nemožno zadať spolu."},
+    {Word::kUnknownField, "unknownField", "characteristic {1} is not a field of the table (HH_ZP, HS_ZP, ..., CPP)", "Charakteristika {1} nie je pole tabuľky (HH_ZP, HS_ZP, …, CPP)."},
+    {Word::kBadAddress, "badAddress", "the address is not validly encoded (part {1})", "Adresa nie je platne zakódovaná (časť {1})."},
+    // Follows kNotComputable's message where the front end can take coefficients.
+    {Word::kGiveCoefficients, "giveCoefficients", "; give them with {1} FILE", " Zadajte ich voľbou {1} SÚBOR."},
+}};
+// clang-format on
+
+constexpr bool InOrder() {
+    for (std::size_t i = 0; i < kWordCount; ++i)
+        if (static_cast<std::size_t>(kCatalogue[i].word) != i) return false;
+    return true;
+}
+static_assert(InOrder(), "kCatalogue's rows follow Word");
+
+constexpr const Entry& EntryOf(Word word) {
+    return kCatalogue[static_cast<std::size_t>(word)];
+}
+
+constexpr std::string_view Text(Word word, Language language) {
+    const Entry& e = EntryOf(word);
+    return language == Language::kSlovak ? e.slovak : e.english;
+}
+
+constexpr std::string_view Slovak(Word word) {
+    return EntryOf(word).slovak;
+}
+
+// The word's text with {1} … {9} replaced by the arguments in order; a placeholder without an
+// argument stays as it is.
+std::string Say(Word word, Language language, std::initializer_list<std::string_view> args = {});
+
+// The same for any text of the catalogue's form.
+std::string Fill(std::string_view text, std::initializer_list<std::string_view> args);
+
+}  // namespace vovazed::words
