@@ -226,7 +226,8 @@ BatchSummary RunBatch(const ReferenceGrids& grids, const std::filesystem::path& 
 bool NamesStands(const std::filesystem::path& input);
 
 // The summary for a person: stands read, assessed, with errors, time, and the first errors
-// with their line numbers; one line each.
+// with their line numbers, one line each, and how many more there are; then the sums by stand
+// where they were asked for, last.
 std::string SummaryText(const BatchSummary& summary, Language language);
 
 }  // namespace vovazed::assessment

@@ -37,6 +37,13 @@ std::string SummaryText(const BatchSummary& summary, Language language) {
         for (const RowError& e : summary.firstErrors)
             text += "line " + std::to_string(e.line) + ": " + e.message + "\n";
     }
+    // The errors first, all of them counted, so that the sums end the summary.
+    if (summary.withErrors > summary.firstErrors.size())
+        text += language == Language::kSlovak
+                    ? "… a ďalšie chyby (" +
+                          std::to_string(summary.withErrors - summary.firstErrors.size()) + ")\n"
+                    : "... and " + std::to_string(summary.withErrors - summary.firstErrors.size()) +
+                          " more errors\n";
     if (summary.total) {
         const bool sk = language == Language::kSlovak;
         const auto n = [&](const std::optional<double>& v, std::string_view unit) {
@@ -53,12 +60,6 @@ std::string SummaryText(const BatchSummary& summary, Language language) {
                          n(t.increment, "m³/year") + ", thinning " + n(t.thinning, "m³") +
                          " in ten years\n";
     }
-    if (summary.withErrors > summary.firstErrors.size())
-        text += language == Language::kSlovak
-                    ? "… a ďalšie chyby (" +
-                          std::to_string(summary.withErrors - summary.firstErrors.size()) + ")\n"
-                    : "... and " + std::to_string(summary.withErrors - summary.firstErrors.size()) +
-                          " more errors\n";
     return text;
 }
 

@@ -21,6 +21,7 @@ constexpr double kTablePoints = 9;
 constexpr double kSmallestTablePoints = 4;
 constexpr double kMarginMm = 15;
 constexpr QChar kBreakOpportunity(0x200B);  // zero width space
+constexpr QChar kWordJoiner(0x2060);        // no break here
 
 QString DocumentTitle() {
     return QStringLiteral("Vovazed ider z rastových tabuliek");
@@ -44,13 +45,19 @@ QFont FooterFont() {
     return DocumentFont(8);
 }
 
-// Column titles wrap at blanks and after a dot ("celk.produkcia HBK").
-QString WrappableTitle(int column) {
+}  // namespace
+
+QString SeriesDocument::WrappableTitle(int column) {
     QString title = QString::fromStdString(ColumnTitle(column));
-    for (qsizetype i = title.size() - 1; i > 0; --i)
+    for (qsizetype i = title.size() - 1; i > 0; --i) {
         if (title[i - 1] == u'.' && title[i] != u' ') title.insert(i, kBreakOpportunity);
+        // A unit stays whole: "[ks/ha]" never breaks after its slash.
+        if (title[i - 1] == u'/') title.insert(i, kWordJoiner);
+    }
     return title;
 }
+
+namespace {
 
 // A cell the model could not give shows a dash, as the chart shows a gap.
 QString CellQText(const SeriesGrid& grid, int row, int column, DecimalMark mark) {
@@ -79,7 +86,8 @@ TableLayout MeasureTable(const SeriesGrid& grid, int rows, const std::vector<int
     const QRegularExpression wordBreak(QStringLiteral("[ \u200B]"));
     for (int c : columns) {
         double w = 0;
-        for (const QString& word : WrappableTitle(c).split(wordBreak, Qt::SkipEmptyParts))
+        for (const QString& word :
+             SeriesDocument::WrappableTitle(c).split(wordBreak, Qt::SkipEmptyParts))
             w = std::max(w, bold.horizontalAdvance(word));
         for (int r = 0; r < rows; ++r)
             w = std::max(w, plain.horizontalAdvance(CellQText(grid, r, c, mark)));
@@ -88,7 +96,7 @@ TableLayout MeasureTable(const SeriesGrid& grid, int rows, const std::vector<int
         t.width += w;
         const QRectF title =
             bold.boundingRect(QRectF(0, 0, w - 2 * t.pad, 1e9), Qt::TextWordWrap | Qt::AlignHCenter,
-                              WrappableTitle(c));
+                              SeriesDocument::WrappableTitle(c));
         t.headerHeight = std::max(t.headerHeight, title.height() + 2 * t.pad);
     }
     t.rowHeight = std::ceil(plain.height() + t.pad);
@@ -233,7 +241,7 @@ int SeriesDocument::PaintPages(QPainter& p, QPagedPaintDevice& device, int first
             p.drawText(QRectF(x + table.pad, y + table.pad, table.widths[i] - 2 * table.pad,
                               table.headerHeight - 2 * table.pad),
                        Qt::TextWordWrap | Qt::AlignHCenter | Qt::AlignVCenter,
-                       WrappableTitle(columns_[i]));
+                       SeriesDocument::WrappableTitle(columns_[i]));
             x += table.widths[i];
         }
         const double bodyTop = y + table.headerHeight;

@@ -45,6 +45,10 @@ class SeriesDocument {
     int PaintPages(QPainter& painter, QPagedPaintDevice& device, int firstPage,
                    int totalPages) const;
 
+    // A column's title as the table's header wraps it: at blanks and after a dot
+    // ("celk.produkcia HBK"), never inside a unit ("[ks/ha]").
+    static QString WrappableTitle(int column);
+
     // "Vovazed ider z rastových tabuliek", the title of every page.
     static QString Title();
 

@@ -781,6 +781,16 @@ TEST(Batch, SummaryTextNamesTheCountsAndTheFirstErrors) {
     EXPECT_THAT(SummaryText(s, Language::kSlovak), HasSubstr("Načítané porasty: 12, posúdené: 9"));
     EXPECT_THAT(SummaryText(s, Language::kSlovak), HasSubstr("čas: 1,50 s"));
     EXPECT_THAT(SummaryText(s, Language::kSlovak), HasSubstr("riadok 9: chýba drevina\n"));
+
+    // The sums by stand end the summary, after the count of the errors not listed.
+    s.total = StandTotals{};
+    s.total->growingStock = 1234.5;
+    EXPECT_EQ(SummaryText(s, Language::kSlovak),
+              "Načítané porasty: 12, posúdené: 9, s chybou: 3, čas: 1,50 s\n"
+              "riadok 4: chýba výška\n"
+              "riadok 9: chýba drevina\n"
+              "… a ďalšie chyby (1)\n"
+              "Spolu: zásoba 1234,5 m³, bežný prírastok –, prebierka – na 10 rokov\n");
 }
 
 // The error column keeps the batch's language; a window still reports the first errors in

@@ -11,8 +11,12 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QSettings>
 #include <QStandardItemModel>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <cmath>
@@ -42,8 +46,9 @@ namespace {
 
 constexpr const char* kSettingsGroup = "bonitacia";
 constexpr int kProgressSteps = 1000;
+constexpr int kLeastValueRows = 8;
 // Small enough that the window fits a 1280 × 1024 screen at twice the scale.
-constexpr QSize kFanMinimum(210, 220);
+constexpr QSize kFanMinimum(190, 212);
 
 QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -116,6 +121,8 @@ std::optional<QString> DesktopOpenFile(QWidget* parent, const QString& caption,
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     const QString file = dialog.selectedFiles().front();
     SaveFolder(QString::fromLatin1(kSettingsGroup), file);
+    // The reports of this work are offered beside it.
+    SaveFolder(QStringLiteral("reports"), file);
     return file;
 }
 
@@ -138,10 +145,14 @@ QString ClassText(double value) {
 QString TableItemText(const assessment::InstalledTable& table) {
     QString text = QString::fromStdString(assessment::label::TabulatedText(table.name));
     if (!table.species.empty()) text += QStringLiteral(" (%1)").arg(Text(table.species));
+    if (table.user) text += QStringLiteral(" – ") + Text(assessment::label::kOwnTable);
     return text;
 }
 
 const QString kResultTitle = QStringLiteral("Výsledok");
+
+// Where a listed table's index among the listed tables is kept in the species list.
+constexpr int kTableRole = Qt::UserRole + 1;
 
 bool SameFile(const QString& a, const QString& b) {
     std::error_code error;
@@ -175,6 +186,10 @@ AssessmentWindow::AssessmentWindow(Prompter& prompts, const Coefficients& coeffi
     ui_->SiteIndexLabel->setText(Caption(label::kSiteIndex));
     ui_->ClassLabel->setText(Caption(label::kSiteIndexClass));
     ui_->StockingLabel->setText(Caption(label::kStocking));
+    QString extrapolate = Text(label::kExtrapolate);
+    extrapolate.replace(extrapolate.indexOf(u'x'), 1, QStringLiteral("&x"));
+    ui_->ExtrapolateCheck->setText(extrapolate);
+    ui_->ExtrapolateCheck->setToolTip(Text(label::kExtrapolateHint));
     ui_->ChartGroup->setTitle(QStringLiteral("Rastové krivky bonitných stupňov"));
     for (int level = 0; level < ui_->VariantCombo->count(); ++level)
         ui_->VariantCombo->setItemText(level, QString::fromStdString(label::TablesText(level)));
@@ -207,15 +222,21 @@ AssessmentWindow::AssessmentWindow(Prompter& prompts, const Coefficients& coeffi
                           table.fontMetrics().horizontalAdvance(QStringLiteral("00000,000")) +
                           table.style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 24);
 
-    // Room for a couple of rows of the list and a few of the batch summary; both scroll beyond
-    // that.
+    // Room for eight rows of the list at the least, so that it reads at any scale; it scrolls
+    // beyond that.
     table.setMinimumHeight(table.horizontalHeader()->sizeHint().height() +
-                           2 * table.verticalHeader()->defaultSectionSize() + 4);
-    const QFontMetrics summary(ui_->BatchSummaryText->font());
-    ui_->BatchSummaryText->setMinimumHeight(3 * summary.lineSpacing() + 12);
-    // A line for the stocking's remark, kept when there is none, so that nothing below moves.
-    ui_->StockingRemark->setFixedHeight(ui_->StockingRemark->fontMetrics().lineSpacing() + 2);
-    ui_->BatchSummaryText->setMaximumHeight(13 * summary.lineSpacing() + 12);
+                           kLeastValueRows * table.verticalHeader()->defaultSectionSize() +
+                           2 * table.frameWidth());
+    // Two lines for the stocking's remark, kept when there is none, so that nothing below
+    // moves; a longer one wraps and the form grows.
+    ui_->StockingRemark->setMinimumHeight(2 * ui_->StockingRemark->fontMetrics().lineSpacing() + 2);
+    ui_->ExtrapolatedRemark->hide();
+    // Their text never widens the form; they wrap again when their width changes.
+    ui_->ReasonLabel->setWordWrap(false);
+    for (QLabel* remark : {ui_->StockingRemark, ui_->ExtrapolatedRemark, ui_->ReasonLabel}) {
+        remark->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        remark->installEventFilter(this);
+    }
     // A little room around each caption, as the dialogs' fixed buttons have.
     for (QPushButton* button :
          {ui_->SavePngBtn, ui_->SaveSvgBtn, ui_->ProjectionBtn, ui_->AddTableBtn, ui_->BatchBtn,
@@ -228,12 +249,36 @@ AssessmentWindow::AssessmentWindow(Prompter& prompts, const Coefficients& coeffi
     FillSpecies();
     ui_->SpeciesCombo->view()->viewport()->installEventFilter(this);
     ui_->BatchFileLabel->installEventFilter(this);
+    ui_->BatchSummaryText->installEventFilter(this);
+    connect(ui_->BatchSummaryText, &QPlainTextEdit::textChanged, this,
+            &AssessmentWindow::FitBatchSummary);
     // The form keeps its width whatever shows beside or in it: a reason in place of the
     // results, the batch under the chart. The stack keeps the height of its larger page.
     const int formWidth = std::max(ui_->StandGroup->minimumSizeHint().width(),
                                    ui_->ResultGroup->minimumSizeHint().width());
     ui_->StandGroup->setFixedWidth(formWidth);
     ui_->ResultGroup->setFixedWidth(formWidth);
+    // The form scrolls where the screen is too low for it and its eight rows of values (at
+    // twice the scale on 1280 × 1024); on a larger one it is whole.
+    ui_->TopLayout->removeItem(ui_->LeftLayout);
+    ui_->LeftLayout->setParent(nullptr);
+    ui_->LeftLayout->setContentsMargins(0, 0, 0, 0);
+    auto* form = new QWidget;
+    form->setObjectName(QStringLiteral("FormPanel"));
+    form->setLayout(ui_->LeftLayout);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("FormScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(form);
+    scroll->setFixedWidth(formWidth + scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
+    ui_->TopLayout->insertWidget(0, scroll);
+    // As high as the chart with the batch under it, so that the batch showing never makes the
+    // window grow.
+    scroll->setMinimumHeight(ui_->ChartGroup->minimumSizeHint().height() +
+                             ui_->RightLayout->spacing() +
+                             ui_->BatchGroup->minimumSizeHint().height());
 
     connect(ui_->SpeciesCombo, &QComboBox::currentIndexChanged, this,
             [this] { Guarded([this] { SpeciesChange(); }); });
@@ -243,6 +288,7 @@ AssessmentWindow::AssessmentWindow(Prompter& prompts, const Coefficients& coeffi
     connect(ui_->HeightSpin, &QDoubleSpinBox::valueChanged, this, input);
     connect(ui_->BasalAreaSpin, &QDoubleSpinBox::valueChanged, this, input);
     connect(ui_->MeanHeightRadio, &QRadioButton::toggled, this, input);
+    connect(ui_->ExtrapolateCheck, &QCheckBox::toggled, this, input);
     // A stocking comes from the basal area or is given: one of the two at a time.
     connect(ui_->BasalAreaCheck, &QCheckBox::toggled, this, [this, input](bool checked) {
         ui_->BasalAreaSpin->setEnabled(checked);
@@ -289,6 +335,7 @@ void AssessmentWindow::FillSpecies() {
 
 void AssessmentWindow::FillTables() {
     QComboBox& combo = *ui_->SpeciesCombo;
+    auto* model = qobject_cast<QStandardItemModel*>(combo.model());
     const QString current = combo.currentText();
     const int first = static_cast<int>(kSpeciesCatalogue.size());
     {
@@ -296,13 +343,30 @@ void AssessmentWindow::FillTables() {
         while (combo.count() > first) combo.removeItem(first);
         tables_ = std::make_shared<const assessment::TableCache>(
             assessment::TableFolders(assessment::RunningProgramFolder()));
-        listedTables_ = assessment::ListTables(tables_->Folders()).tables;
-        if (!listedTables_.empty()) combo.insertSeparator(first);
-        for (const assessment::InstalledTable& table : listedTables_) {
-            combo.addItem(TableItemText(table));
-            QString tip = Text(table.title) + u'\n' + Text(table.classSystem);
-            if (!table.origin.empty()) tip += u'\n' + Text(table.origin);
-            combo.setItemData(combo.count() - 1, tip, Qt::ToolTipRole);
+        listedTables_.clear();
+        const std::vector<assessment::SpeciesTables> groups =
+            assessment::TablesBySpecies(assessment::ListTables(tables_->Folders()));
+        if (!groups.empty()) combo.insertSeparator(first);
+        // Under a heading per species that cannot be chosen, the user's own first.
+        for (const assessment::SpeciesTables& group : groups) {
+            combo.addItem(group.species.empty() ? Text(assessment::label::kTablesOfNoSpecies)
+                                                : Text(group.species));
+            QStandardItem* heading = model->item(combo.count() - 1);
+            heading->setFlags(Qt::NoItemFlags);
+            QFont bold = heading->font();
+            bold.setBold(true);
+            heading->setFont(bold);
+            // Read as a heading, not as a greyed species.
+            heading->setForeground(combo.palette().brush(QPalette::Active, QPalette::WindowText));
+            for (const assessment::InstalledTable& table : group.tables) {
+                combo.addItem(TableItemText(table));
+                const int row = combo.count() - 1;
+                combo.setItemData(row, static_cast<int>(listedTables_.size()), kTableRole);
+                QString tip = Text(table.title) + u'\n' + Text(table.classSystem);
+                if (!table.origin.empty()) tip += u'\n' + Text(table.origin);
+                combo.setItemData(row, tip, Qt::ToolTipRole);
+                listedTables_.push_back(table);
+            }
         }
         const int again = combo.findText(current);
         if (again >= 0) combo.setCurrentIndex(again);
@@ -316,9 +380,10 @@ void AssessmentWindow::FillTables() {
 }
 
 const assessment::InstalledTable* AssessmentWindow::TableAt(int position) const {
-    // The tables follow the species and a separator.
-    const int index = position - static_cast<int>(kSpeciesCatalogue.size()) - 1;
-    if (index < 0 || index >= static_cast<int>(listedTables_.size())) return nullptr;
+    if (position < 0) return nullptr;
+    bool listed = false;
+    const int index = ui_->SpeciesCombo->itemData(position, kTableRole).toInt(&listed);
+    if (!listed || index < 0 || index >= static_cast<int>(listedTables_.size())) return nullptr;
     return &listedTables_[static_cast<std::size_t>(index)];
 }
 
@@ -344,9 +409,9 @@ void AssessmentWindow::AddTableClick() {
     std::error_code error;
     const bool present =
         !folder.empty() && std::filesystem::exists(folder / (name + ".csv"), error);
-    if (present && !prompts_.Confirm(this, QStringLiteral("Tabuľka %1 už je pridaná ! Chceš ju "
-                                                          "nahradiť ?")
-                                               .arg(Text(QuotedText(name, Language::kSlovak)))))
+    if (present &&
+        !prompts_.Confirm(this, QString::fromStdString(assessment::label::TableAlreadyAddedText(
+                                    QuotedText(name, Language::kSlovak)))))
         return;
     try {
         const WaitCursor wait;
@@ -389,11 +454,22 @@ void AssessmentWindow::MarkSpecies() {
                     .arg(Text(assessment::label::TabulatedText((*served.Value())->Name()))));
         else
             item->setToolTip(computable ? QString()
-                                        : CoefficientsMissingText(Text(species.name),
-                                                                  coefficients_.installFile) +
+                                        : MissingText(species) +
                                               QStringLiteral("\nKliknutím na drevinu ich "
                                                              "nainštalujete."));
     }
+}
+
+QString AssessmentWindow::MissingText(const SpeciesInfo& species) const {
+    QString text = CoefficientsMissingText(Text(species.name), coefficients_.installFile);
+    // Where several tables name it, the user picks one of them in the list.
+    std::string names;
+    for (const assessment::InstalledTable& table :
+         assessment::TablesOfSpecies(tables_->List(), species.code))
+        names += (names.empty() ? "" : ", ") + table.name;
+    if (!names.empty())
+        text += u'\n' + QString::fromStdString(assessment::label::ServingTablesText(names));
+    return text;
 }
 
 void AssessmentWindow::CoefficientsChanged() {
@@ -425,6 +501,7 @@ assessment::StandInput AssessmentWindow::Stand() const {
     stand.share = ui_->ShareSpin->value();
     // Its least value, shown as "–", is no area.
     if (ui_->AreaSpin->value() > ui_->AreaSpin->minimum()) stand.area = ui_->AreaSpin->value();
+    stand.extrapolate = ui_->ExtrapolateCheck->isChecked();
     return stand;
 }
 
@@ -442,6 +519,12 @@ void AssessmentWindow::SpeciesChange() {
         const QSignalBlocker block(ui_->VariantCombo);
         if (!differentiated) ui_->VariantCombo->setCurrentIndex(0);
         ui_->VariantCombo->setEnabled(differentiated);
+        // A yield table has no stocking variant to choose: the greyed choice says whose
+        // tables are used.
+        ui_->VariantCombo->setItemText(
+            0, QString::fromStdString(CurrentTable() != nullptr
+                                          ? std::string(assessment::label::kTableVariant)
+                                          : assessment::label::TablesText(0)));
     }
     InputChange();
 }
@@ -460,6 +543,11 @@ void AssessmentWindow::InputChange() {
         top                ? QString()
         : table != nullptr ? QStringLiteral("Tabuľka nedáva hornú výšku.")
                            : QStringLiteral("Model nedáva pre túto drevinu hornú výšku."));
+    // Only a yield table is extrapolated.
+    ui_->ExtrapolateCheck->setEnabled(table != nullptr);
+    ui_->ExtrapolateCheck->setToolTip(Text(table != nullptr
+                                               ? assessment::label::kExtrapolateHint
+                                               : assessment::label::kExtrapolateTablesOnly));
     if (!top && ui_->TopHeightRadio->isChecked()) {
         const QSignalBlocker block(ui_->MeanHeightRadio);
         ui_->MeanHeightRadio->setChecked(true);
@@ -488,7 +576,11 @@ void AssessmentWindow::ShowResult(const assessment::StandResult& result) {
     ui_->StockingValue->setText(result.stocking ? Number(*result.stocking, 2) : kNoValue);
     const std::optional<assessment::Remark> remark =
         assessment::StockingRemark(Stand(), result.stocking, Mark());
-    ui_->StockingRemark->setText(remark ? QString::fromStdString(remark->slovak) : QString());
+    ShowRemark(*ui_->StockingRemark, remark ? QString::fromStdString(remark->slovak) : QString());
+    const QString extrapolated =
+        QString::fromStdString(assessment::ExtrapolatedNote(result, assessment::Language::kSlovak));
+    ShowRemark(*ui_->ExtrapolatedRemark, extrapolated);
+    ui_->ExtrapolatedRemark->setVisible(!extrapolated.isEmpty());
     for (int r = 0; r < kPlanRows; ++r) {
         const assessment::PlanFigureInfo& f = assessment::kPlanFigures[static_cast<std::size_t>(r)];
         const assessment::Figure& figure = result.plan.*f.figure;
@@ -512,19 +604,45 @@ void AssessmentWindow::ShowResult(const assessment::StandResult& result) {
                                            "zakmenenie alebo kruhovú základňu."));
 }
 
+void AssessmentWindow::ShowRemark(QLabel& label, const QString& text) const {
+    // Wrapped here at the label's width rather than by the label, so that the form's height
+    // never depends on its text: nothing below moves while typing. The whole text is kept in
+    // the tooltip, for the copy too. Before the form is laid out, at the results' width.
+    const QMargins margins = ui_->ResultLayout->contentsMargins();
+    const int laidOut = label.contentsRect().width();
+    const qreal width = laidOut > 40 ? laidOut
+                                     : ui_->ResultGroup->width() - margins.left() -
+                                           margins.right() - ui_->ProjectionBtn->width() - 16;
+    QTextLayout layout(text, label.font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max<qreal>(width, 1));
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    label.setText(lines.join(u'\n'));
+    label.setToolTip(text);
+}
+
 void AssessmentWindow::ShowReason(const QString& reason) {
     // No number of an earlier stand may stay on screen.
     ui_->ResultGroup->setTitle(kResultTitle);
     ui_->SiteIndexValue->clear();
     ui_->ClassValue->clear();
     ui_->StockingValue->clear();
-    ui_->StockingRemark->clear();
+    ShowRemark(*ui_->StockingRemark, {});
+    ShowRemark(*ui_->ExtrapolatedRemark, {});
+    ui_->ExtrapolatedRemark->hide();
     for (int r = 0; r < ui_->ValuesTable->rowCount(); ++r) {
         ui_->ValuesTable->item(r, 1)->setText({});
         ui_->ValuesTable->item(r, 1)->setToolTip({});
     }
     ui_->ProjectionBtn->setEnabled(false);
-    ui_->ReasonLabel->setText(reason);
+    ShowRemark(*ui_->ReasonLabel, reason);
     ui_->ResultStack->setCurrentWidget(ui_->ReasonPanel);
 }
 
@@ -548,9 +666,12 @@ QString AssessmentWindow::CopyLead() const {
         lead += CopyLine({Text(label::kArea) + QStringLiteral(" [ha]"),
                           Number(*stand.area, ui_->AreaSpin->decimals())});
     lead += CopyLine({Text(label::kSiteIndex), ui_->SiteIndexValue->text()}) +
-            CopyLine({Text(label::kSiteIndexClass), ui_->ClassValue->text()});
+            CopyLine(ui_->ExtrapolatedRemark->toolTip().isEmpty()
+                         ? QStringList{Text(label::kSiteIndexClass), ui_->ClassValue->text()}
+                         : QStringList{Text(label::kSiteIndexClass), ui_->ClassValue->text(),
+                                       ui_->ExtrapolatedRemark->toolTip()});
     QStringList stocking{Text(label::kStocking), ui_->StockingValue->text()};
-    if (!ui_->StockingRemark->text().isEmpty()) stocking << ui_->StockingRemark->text();
+    if (!ui_->StockingRemark->toolTip().isEmpty()) stocking << ui_->StockingRemark->toolTip();
     // A blank line before the table's own header.
     return lead + CopyLine(stocking) + CopyLine({});
 }
@@ -689,7 +810,7 @@ void AssessmentWindow::ProjectionClick() {
 
 void AssessmentWindow::OfferInstall(int position) {
     const SpeciesInfo& species = kSpeciesCatalogue[static_cast<std::size_t>(position)];
-    const QString text = CoefficientsMissingText(Text(species.name), coefficients_.installFile);
+    const QString text = MissingText(species);
     if (!installCoefficients) {
         prompts_.ShowWarning(this, text);
         return;
@@ -702,11 +823,17 @@ void AssessmentWindow::OfferInstall(int position) {
 
 bool AssessmentWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ui_->BatchFileLabel && event->type() == QEvent::Resize) ShowBatchFiles();
+    if (watched == ui_->BatchSummaryText && event->type() == QEvent::Resize) FitBatchSummary();
+    for (QLabel* remark : {ui_->StockingRemark, ui_->ExtrapolatedRemark, ui_->ReasonLabel})
+        if (watched == remark && event->type() == QEvent::Resize)
+            ShowRemark(*remark, remark->toolTip());
     QAbstractItemView* list = ui_->SpeciesCombo->view();
     if (watched == list->viewport() && event->type() == QEvent::MouseButtonRelease) {
         const QModelIndex index =
             list->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
-        if (index.isValid() && !index.flags().testFlag(Qt::ItemIsEnabled)) {
+        // A greyed species offers its coefficients; a heading of the tables offers nothing.
+        if (index.isValid() && !index.flags().testFlag(Qt::ItemIsEnabled) &&
+            index.row() < static_cast<int>(kSpeciesCatalogue.size())) {
             ui_->SpeciesCombo->hidePopup();
             // After the list has closed, not inside its own mouse handling.
             QTimer::singleShot(0, this, [this, row = index.row()] {
@@ -727,10 +854,12 @@ void AssessmentWindow::BatchClick() {
     question.filters = {QStringLiteral("Súbor CSV (*.csv)")};
     question.suffix = QStringLiteral("csv");
     question.suggestedName = QFileInfo(*input).completeBaseName() + QStringLiteral(" bonitácia");
+    // Beside its input, named after it.
+    question.folder = QFileInfo(*input).absolutePath();
     const std::optional<SaveFileAnswer> output = prompts_.AskReportFileName(this, question);
     if (!output) return;
     if (SameFile(*input, output->path)) {
-        prompts_.ShowWarning(this, QStringLiteral("Výsledky nemôžu prepísať vstupný súbor !"));
+        prompts_.ShowWarning(this, Text(assessment::label::kOutputIsInput));
         return;
     }
     if (QFileInfo::exists(output->path) &&
@@ -739,20 +868,19 @@ void AssessmentWindow::BatchClick() {
     // A file that names its stands may also be summed by stand.
     QString totals;
     if (assessment::NamesStands(PathOf(*input)) &&
-        prompts_.Confirm(this,
-                         QStringLiteral("Súbor uvádza porasty. Uložiť aj súčty za porasty ?"))) {
+        prompts_.Confirm(this, Text(assessment::label::kSaveStandTotals))) {
         SaveFileQuestion sums;
         sums.caption = QStringLiteral("Uložiť súčty za porasty");
         sums.filters = question.filters;
         sums.suffix = question.suffix;
         sums.suggestedName = QFileInfo(*input).completeBaseName() + QStringLiteral(" súčty");
+        sums.folder = QFileInfo(output->path).absolutePath();
         const std::optional<SaveFileAnswer> answer = prompts_.AskReportFileName(this, sums);
         if (!answer) return;
         if (SameFile(*input, answer->path) || SameFile(output->path, answer->path) ||
             QFileInfo(output->path).absoluteFilePath() ==
                 QFileInfo(answer->path).absoluteFilePath()) {
-            prompts_.ShowWarning(
-                this, QStringLiteral("Súčty nemôžu prepísať vstupný ani výstupný súbor !"));
+            prompts_.ShowWarning(this, Text(assessment::label::kTotalsOverwrite));
             return;
         }
         if (QFileInfo::exists(answer->path) &&
@@ -767,10 +895,9 @@ void AssessmentWindow::StartBatch(const QString& input, const QString& output,
                                   const QString& totals) {
     if (batch_.Running()) return;
     ui_->BatchGroup->show();
-    QString files = QStringLiteral("%1 → %2").arg(QDir::toNativeSeparators(input),
-                                                  QDir::toNativeSeparators(output));
-    if (!totals.isEmpty()) files += QStringLiteral(", %1").arg(QDir::toNativeSeparators(totals));
-    ui_->BatchFileLabel->setToolTip(files);
+    batchFiles_ = QStringList{QDir::toNativeSeparators(input), QDir::toNativeSeparators(output)};
+    if (!totals.isEmpty()) batchFiles_ << QDir::toNativeSeparators(totals);
+    ui_->BatchFileLabel->setToolTip(batchFiles_.join(QStringLiteral("\n→ ")));
     ShowBatchFiles();
     ui_->BatchProgress->setRange(0, kProgressSteps);
     ui_->BatchProgress->setValue(0);
@@ -815,10 +942,43 @@ void AssessmentWindow::StartBatch(const QString& input, const QString& output,
 }
 
 void AssessmentWindow::ShowBatchFiles() {
-    // One line, cut in the middle where the window is narrow; the whole names in the tooltip.
+    // A line a file, the input first; a path is cut in the middle only where it is wider than
+    // the window, and the tooltip has it whole.
     QLabel& label = *ui_->BatchFileLabel;
-    label.setText(label.fontMetrics().elidedText(label.toolTip(), Qt::ElideMiddle,
-                                                 label.contentsRect().width()));
+    QStringList lines;
+    for (const QString& file : batchFiles_) {
+        const QString line = lines.isEmpty() ? file : QStringLiteral("→ ") + file;
+        lines << label.fontMetrics().elidedText(line, Qt::ElideMiddle,
+                                                label.contentsRect().width());
+    }
+    label.setText(lines.join(u'\n'));
+}
+
+void AssessmentWindow::FitBatchSummary() {
+    // As high as its lines wrapped at its width, up to a number of lines that still fits a
+    // small screen; it scrolls beyond.
+    constexpr int kMostLines = 12;
+    QPlainTextEdit& box = *ui_->BatchSummaryText;
+    const QFontMetrics metrics(box.font());
+    const qreal margin = box.document()->documentMargin();
+    const qreal width = std::max<qreal>(box.viewport()->width() - 2 * margin, 1);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    int lines = 0;
+    for (QTextBlock block = box.document()->begin(); block.isValid(); block = block.next()) {
+        QTextLayout layout(block.text(), box.font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            ++lines;
+        }
+        layout.endLayout();
+    }
+    const int frame = 2 * box.frameWidth() + static_cast<int>(std::ceil(2 * margin)) + 2;
+    const int wanted = std::clamp(lines, 1, kMostLines) * metrics.lineSpacing() + frame;
+    box.setMinimumHeight(std::min(wanted, 3 * metrics.lineSpacing() + frame));
+    box.setMaximumHeight(wanted);
 }
 
 void AssessmentWindow::CancelBatch() {
@@ -906,6 +1066,7 @@ void AssessmentWindow::LoadSettings() {
     ui_->StockingSpin->setEnabled(ui_->StockingCheck->isChecked());
     ui_->ShareSpin->setValue(stored("share", 100.0).toDouble());
     ui_->AreaSpin->setValue(stored("area", 0.0).toDouble());
+    ui_->ExtrapolateCheck->setChecked(stored("extrapolate", false).toBool());
     RestoreWindowPlace(QString::fromLatin1(kSettingsGroup), *this, size());
     loading_ = false;
 }
@@ -927,6 +1088,7 @@ void AssessmentWindow::SaveSettings() const {
     settings->setValue(QStringLiteral("stocking"), ui_->StockingSpin->value());
     settings->setValue(QStringLiteral("share"), ui_->ShareSpin->value());
     settings->setValue(QStringLiteral("area"), ui_->AreaSpin->value());
+    settings->setValue(QStringLiteral("extrapolate"), ui_->ExtrapolateCheck->isChecked());
     settings->endGroup();
     SaveWindowPlace(QString::fromLatin1(kSettingsGroup), *this);
 }

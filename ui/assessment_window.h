@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "ui/chart_image.h"
 
 class QChartView;
+class QLabel;
 
 namespace Ui {
 class AssessmentWindow;
@@ -112,12 +114,18 @@ class AssessmentWindow : public QDialog {
     void UpdateFan(const std::optional<assessment::StandResult>& result);
     void ShowResult(const assessment::StandResult& result);
     void ShowReason(const QString& reason);
+    // A remark under the results, wrapped at the form's width; the whole text in its tooltip.
+    void ShowRemark(QLabel& label, const QString& text) const;
     void SaveImageClick(ImageFormat format);
+    // What a species without coefficients says: how to install them, and the tables that
+    // name it where several do.
+    QString MissingText(const SpeciesInfo& species) const;
     // The warning for a species without coefficients, with the install button.
     void OfferInstall(int position);
     // The lines before a copy of the values: inputs, site index, class, stocking.
     QString CopyLead() const;
     void ShowBatchFiles();
+    void FitBatchSummary();
     void BatchProgressed(std::uint64_t stands, double fraction, double standsPerSecond);
     void BatchFinished();
     void LoadSettings();
@@ -136,6 +144,7 @@ class AssessmentWindow : public QDialog {
     std::vector<assessment::InstalledTable> listedTables_;
     std::unique_ptr<SiteIndexFan> fan_;
     QChartView* fanView_ = nullptr;
+    QStringList batchFiles_;  // the batch's input, output and sums, as shown
     bool loading_ = false;
     bool coefficientsChanged_ = false;
     BatchRunner batch_;

@@ -1,7 +1,9 @@
 #include "ui/chart_image.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSvgGenerator>
 
 #include "report/report_files.h"
@@ -19,6 +21,16 @@ void Prepare(QPainter& painter, const QSize& size, const QColor& background) {
 }
 
 }  // namespace
+
+QByteArray WithSansSerifFallback(const QByteArray& svg) {
+    // A viewer without the family the program drew with falls back to its default, often a
+    // serif face: the families every desktop and browser has follow, then the generic one.
+    static const QRegularExpression family(QStringLiteral("font-family=\"([^\"]*)\""));
+    QString text = QString::fromUtf8(svg);
+    text.replace(family,
+                 QStringLiteral("font-family=\"\\1, %1\"").arg(QLatin1String(kSansSerifFallback)));
+    return text.toUtf8();
+}
 
 SaveFileQuestion ChartImageQuestion(ImageFormat format, const QString& suggestedName) {
     const bool png = format == ImageFormat::kPng;
@@ -50,8 +62,10 @@ void SaveChartImage(const QString& path, ImageFormat format, const QSize& size,
             return image.save(&file, "PNG") ? QString()
                                             : QStringLiteral("obrázok PNG sa nedá uložiť");
         }
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
         QSvgGenerator svg;
-        svg.setOutputDevice(&file);
+        svg.setOutputDevice(&buffer);
         svg.setSize(size);
         svg.setViewBox(QRect(QPoint(0, 0), size));
         svg.setResolution(dotsPerInch);
@@ -60,7 +74,10 @@ void SaveChartImage(const QString& path, ImageFormat format, const QSize& size,
         if (!painter.begin(&svg)) return QStringLiteral("obrázok SVG sa nedá začať");
         Prepare(painter, size, background);
         paint(painter);
-        return painter.end() ? QString() : QStringLiteral("obrázok SVG sa nedá dokončiť");
+        if (!painter.end()) return QStringLiteral("obrázok SVG sa nedá dokončiť");
+        const QByteArray text = WithSansSerifFallback(buffer.data());
+        return file.write(text) == text.size() ? QString()
+                                               : QStringLiteral("obrázok SVG sa nedá zapísať");
     });
 }
 

@@ -2,6 +2,7 @@
 // resolution, SVG with the screen's text sizes, each written whole or not at all.
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QSize>
 #include <QString>
@@ -15,6 +16,12 @@ class QPainter;
 namespace vovazed::ui {
 
 enum class ImageFormat { kPng, kSvg };
+
+// The families an SVG's text falls back to, the generic one last.
+inline constexpr const char* kSansSerifFallback =
+    "DejaVu Sans, Liberation Sans, Arial, Helvetica, sans-serif";
+// An SVG whose every font family is followed by those.
+QByteArray WithSansSerifFallback(const QByteArray& svg);
 
 // The save question of a chart picture: caption, filter and suffix of the format.
 SaveFileQuestion ChartImageQuestion(ImageFormat format, const QString& suggestedName);

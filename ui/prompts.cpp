@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QStandardPaths>
 
 #include <exception>
 
@@ -91,10 +90,11 @@ std::unique_ptr<QFileDialog> MakeReportSaveDialog(QWidget* parent,
     dialog->setNameFilters(question.filters);
     dialog->selectNameFilter(question.filters.value(question.selectedFilter));
     dialog->setDefaultSuffix(question.suffix);
-    QString folder = SavedFolder(QStringLiteral("reports"));
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
+    // Where the work is: beside the file the output belongs to, else where the user saved or
+    // chose a file last, else the working folder, where RAST_RAD.DBF is written.
+    QString folder = question.folder;
+    if (folder.isEmpty() || !QDir(folder).exists()) folder = SavedFolder(QStringLiteral("reports"));
+    if (folder.isEmpty()) folder = QDir::currentPath();
     dialog->setDirectory(folder);
     dialog->selectFile(question.suggestedName + u'.' + question.suffix);
     return dialog;
@@ -128,6 +128,7 @@ std::optional<QString> DesktopPrompter::AskSaveFileName(QWidget* parent) {
     const QString name = AcceptedFileName(*dialog);
     if (name.isEmpty()) return std::nullopt;
     SaveFolder(QStringLiteral("tables"), name);
+    SaveFolder(QStringLiteral("reports"), name);
     return name;
 }
 

@@ -58,8 +58,9 @@ std::unique_ptr<QFileDialog> MakeCoefficientFileDialog(QWidget* parent);
 // Caption of the install button of the missing-coefficients warning.
 inline constexpr const char* kInstallCaption = "Nainštalovať koeficienty ...";
 
-// The save dialog of a report, starting in the user's documents; the program asks its own
-// overwrite question here too.
+// The save dialog of a report, starting in the question's folder, else in the folder of the
+// file saved or chosen last, else in the working folder; the program asks its own overwrite
+// question here too.
 std::unique_ptr<QFileDialog> MakeReportSaveDialog(QWidget* parent,
                                                   const SaveFileQuestion& question);
 // The file and the filter a report dialog that was accepted returns.

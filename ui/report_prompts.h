@@ -20,6 +20,9 @@ struct SaveFileQuestion {
     int selectedFilter = 0;  // preselected
     QString suffix;          // added when the name has none
     QString suggestedName;   // without suffix
+    // Where the dialog starts (the folder of the file the output belongs to); empty or gone:
+    // the folder of the file the user saved or chose last, else the working folder.
+    QString folder;
 };
 
 struct SaveFileAnswer {

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QStyle>
 
 #include <exception>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "ui/settings.h"
 #include "ui/wait_cursor.h"
 #include "ui_result_dialog.h"
+#include "words/labels.h"
 
 namespace vovazed::ui {
 
@@ -84,6 +86,11 @@ TResultRRDialog::TResultRRDialog(const SeriesSelection& selection, const TRTDial
          {ui_->Drevina, ui_->Label1, ui_->Bonita, ui_->Label2, ui_->ZU, ui_->Label3})
         labelColours_.emplace_back(label, label->palette().color(QPalette::WindowText));
     ApplyColours();
+    // "ZU" is a forester's abbreviation; the tooltip says what it stands for.
+    for (QLabel* label : {ui_->ZU, ui_->Label3})
+        label->setToolTip(QString::fromUtf8(
+            assessment::label::kStockingLevelHint.data(),
+            static_cast<qsizetype>(assessment::label::kStockingLevelHint.size())));
 
     connect(source_.get(), &DbfTableModel::currentRecordChanged, this,
             &TResultRRDialog::ShowCurrentRecord);
@@ -111,8 +118,20 @@ TResultRRDialog::TResultRRDialog(const SeriesSelection& selection, const TRTDial
             [this] { Guarded([this] { BitBtn5Click(); }); });
     connect(ui_->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
-    RestoreWindowPlace(QStringLiteral("result"), *this, size());
     FormCreate();
+    // Placed once the columns are known: as wide as they need, within the screen.
+    RestoreWindowPlace(QStringLiteral("result"), *this, ColumnsSize());
+}
+
+QSize TResultRRDialog::ColumnsSize() const {
+    const QTableView& grid = *ui_->DBGrid1;
+    int width = 2 * grid.frameWidth() + grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
+    for (int c = 0; c < source_->columnCount(); ++c)
+        if (!grid.isColumnHidden(c)) width += grid.columnWidth(c);
+    QRect designedGrid;
+    for (const auto& [widget, designed] : designed_)
+        if (widget == ui_->DBGrid1) designedGrid = designed;
+    return designedSize_ + QSize(std::max(0, width - designedGrid.width()), 0);
 }
 
 TResultRRDialog::~TResultRRDialog() = default;

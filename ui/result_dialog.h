@@ -69,6 +69,9 @@ class TResultRRDialog : public QDialog {
   private:
     // The labels' dark red and navy and the black column titles, lightened on a dark palette.
     void ApplyColours();
+    // The window's size with every visible column whole: wider than the form where the
+    // columns need it, never narrower.
+    QSize ColumnsSize() const;
     void Calculate();
     void ReadRequest();
     void UpdateControls();

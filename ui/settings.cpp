@@ -109,18 +109,20 @@ SideBySide BesideArea(const QRect& anchor, const QSize& size, const QSize& minim
     const int leftRoom = anchor.left() - available.left() - kGap;
     const QRect fitted = FitIntoArea(QRect(anchor.topLeft(), size), minimum, available);
     const int least = std::max(minimum.width(), 1);
+    const int wanted = std::max(fitted.width(), least);
+    // At its full width on a side that has the room.
     for (const bool right : {true, false}) {
         const int room = right ? rightRoom : leftRoom;
-        if (room < least) continue;
-        const int width = std::min(fitted.width(), room);
-        const int left = right ? anchor.right() + 1 + kGap : anchor.left() - kGap - width;
-        return {anchor, QRect(left, fitted.top(), width, fitted.height())};
+        if (room < wanted) continue;
+        const int left = right ? anchor.right() + 1 + kGap : anchor.left() - kGap - wanted;
+        return {anchor, QRect(left, fitted.top(), wanted, fitted.height())};
     }
+    // Else the anchor moves towards the farther edge, just as far as the window needs, and the
+    // window is made narrower only where the area is narrower than both side by side.
     const bool right = rightRoom >= leftRoom;
     const int pairRoom = available.width() - anchor.width() - kGap;
     if (pairRoom >= least) {
-        // Both fit side by side once the anchor moves towards the other edge.
-        const int width = std::min(fitted.width(), pairRoom);
+        const int width = std::min(wanted, pairRoom);
         QRect moved = anchor;
         QRect window(0, fitted.top(), width, fitted.height());
         if (right) {

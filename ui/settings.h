@@ -46,11 +46,12 @@ QMargins FrameMargins(const QWidget& window);
 // title bar stays in reach.
 QRect FitIntoArea(const QRect& frame, const QSize& minimum, const QRect& available);
 
-// The frames of a window of size `size` placed beside `anchor`'s frame within `available`: to
-// its right, else to its left, made narrower (down to `minimum`) where that lets it fit there;
-// where it fits on neither side but the area holds both side by side, `anchor` moves aside just
-// enough; else the window goes at its least to the side with more room, covering as little of
-// `anchor` as it can. Tops are aligned where the area allows.
+// The frames of a window of size `size` placed beside `anchor`'s frame within `available`: at
+// its full width to its right, else to its left; where neither side has that room, `anchor`
+// moves towards the farther edge just enough for it; only where the area is narrower than both
+// side by side is the window made narrower (down to `minimum`), `anchor` then at the edge; where
+// even that fails, the window goes at its least to the side with more room, covering as little
+// of `anchor` as it can. Tops are aligned where the area allows.
 struct SideBySide {
     QRect anchor;
     QRect window;

@@ -189,6 +189,12 @@ void SiteIndexFanChart::MakeLegend(const SiteIndexFan& fan) {
         qreal middle = entry(QStringLiteral("krivka bonity porastu"));
         auto* own = new QGraphicsLineItem(pad, middle, pad + sample, middle, legendBox_);
         own->setPen(OwnCurvePen());
+        if (!fan.stand->projection.empty()) {
+            middle = entry(QString::fromUtf8(assessment::label::kStandGrowthCurve.data(),
+                                             assessment::label::kStandGrowthCurve.size()));
+            auto* growth = new QGraphicsLineItem(pad, middle, pad + sample, middle, legendBox_);
+            growth->setPen(ProjectionPen());
+        }
         middle = entry(fan.stand->label);
         const qreal r = kStandMarker / 2;
         auto* mark =
@@ -261,17 +267,34 @@ void SiteIndexFanChart::PlaceLabels() {
 }
 
 void SiteIndexFanChart::ShowLabelsApart() {
-    // Every step-th label, the smallest step at which no two shown ones touch.
-    const auto overlap = [this](std::size_t step) {
-        for (std::size_t i = 0; i < labels_.size(); i += step)
-            for (std::size_t j = i + step; j < labels_.size(); j += step)
-                if (labels_[i]->sceneBoundingRect().intersects(labels_[j]->sceneBoundingRect()))
+    // The curves that reach the fan's last age: every step-th label, the smallest step at which
+    // no two shown ones touch.
+    double last = 0;
+    for (const QPointF& anchor : anchors_) last = std::max(last, anchor.x());
+    std::vector<QGraphicsSimpleTextItem*> atEnd;
+    std::vector<QGraphicsSimpleTextItem*> early;
+    for (std::size_t i = 0; i < labels_.size(); ++i)
+        (anchors_[i].x() < last ? early : atEnd).push_back(labels_[i]);
+    const auto overlap = [&atEnd](std::size_t step) {
+        for (std::size_t i = 0; i < atEnd.size(); i += step)
+            for (std::size_t j = i + step; j < atEnd.size(); j += step)
+                if (atEnd[i]->sceneBoundingRect().intersects(atEnd[j]->sceneBoundingRect()))
                     return true;
         return false;
     };
     std::size_t step = 1;
-    while (step < labels_.size() && overlap(step)) ++step;
-    for (std::size_t i = 0; i < labels_.size(); ++i) labels_[i]->setVisible(i % step == 0);
+    while (step < atEnd.size() && overlap(step)) ++step;
+    for (std::size_t i = 0; i < atEnd.size(); ++i) atEnd[i]->setVisible(i % step == 0);
+    // A curve that ends early is labelled at its own end, inside the plot, wherever no label
+    // shown already is.
+    for (QGraphicsSimpleTextItem* label : early) label->setVisible(false);
+    for (QGraphicsSimpleTextItem* label : early) {
+        bool free = true;
+        for (const QGraphicsSimpleTextItem* other : labels_)
+            free = free && (other == label || !other->isVisible() ||
+                            !label->sceneBoundingRect().intersects(other->sceneBoundingRect()));
+        label->setVisible(free);
+    }
 }
 
 void SiteIndexFanChart::ChooseAgeTicks() {

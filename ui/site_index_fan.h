@@ -27,8 +27,8 @@ struct FanStand {
     double height = 0;
     QString label;                       // "porast (bonita 27,3)"
     std::vector<ChartSegment> ownCurve;  // the stand's site index, ages 5 to 175
-    // Its growth table from its age on, drawn solid over the dashed own curve (no legend entry
-    // of its own: the legend must fit the least window); empty without a stocking.
+    // Its growth table from its age on, drawn solid over the dashed own curve, with a legend
+    // entry of its own; empty without a stocking.
     std::vector<ChartSegment> projection;
 };
 

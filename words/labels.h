@@ -61,4 +61,43 @@ inline std::string TablesText(int level) {
                : words::Say(Word::kDifferentiated, Language::kSlovak, {std::to_string(level)});
 }
 
+// The window's own words, not yet in the catalogue (Slovak only, as the window shows them).
+// The stand's growth curve in a chart's legend.
+inline constexpr std::string_view kStandGrowthCurve = "rast porastu";
+// A yield table assessed in place of the model's tables has no stocking variant of its own
+// choosing: the choice of tables reads this then.
+inline constexpr std::string_view kTableVariant = "podľa tabuľky";
+// The user's own yield table in a list of tables, after its name.
+inline constexpr std::string_view kOwnTable = "vlastná";
+// The heading of the tables in a list that name no species.
+inline constexpr std::string_view kTablesOfNoSpecies = "Tabuľky bez dreviny";
+// What the stocking level "ZU" in a heading stands for.
+inline constexpr std::string_view kStockingLevelHint =
+    "ZU – zásobová úroveň: zakmenenie, pre ktoré sú rastové tabuľky zostavené. Diferencované "
+    "RT majú úrovne 1, 2 a 3; nediferencované RT úroveň, ktorá je pre drevinu obvyklá (napr. "
+    "2,2 alebo 2,9).";
+// Why only a yield table is offered the extrapolation.
+inline constexpr std::string_view kExtrapolateTablesOnly =
+    "Extrapolovať sa dá len podľa tabuľky; tabuľky modelu sa neextrapolujú.";
+inline constexpr std::string_view kExtrapolateHint =
+    "Porast do jedného bonitného stupňa za krajnou bonitou tabuľky sa posúdi lineárnou "
+    "extrapoláciou z dvoch krajných bonít namiesto odmietnutia; výsledok to uvádza.";
+
+// The installed tables that name a species whose coefficients are not installed, when more
+// than one does: which one serves it is the user's choice in the list.
+inline std::string ServingTablesText(const std::string& names) {
+    return "Uvádzajú ju tabuľky " + names +
+           "; vyberte jednu z nich v zozname tabuliek pod drevinami.";
+}
+
+// The window's own questions and warnings about files.
+inline std::string TableAlreadyAddedText(const std::string& quotedName) {
+    return "Tabuľka " + quotedName + " už je pridaná! Chceš ju nahradiť?";
+}
+inline constexpr std::string_view kOutputIsInput = "Výsledky nemôžu prepísať vstupný súbor!";
+inline constexpr std::string_view kSaveStandTotals =
+    "Súbor uvádza porasty. Uložiť aj súčty za porasty?";
+inline constexpr std::string_view kTotalsOverwrite =
+    "Súčty nemôžu prepísať vstupný ani výstupný súbor!";
+
 }  // namespace vovazed::assessment::label

@@ -94,7 +94,11 @@ struct Window {
     bool ResultsShown() { return Get<QWidget>("ResultPanel").isVisibleTo(&window); }
     QString Text(const char* name) { return Get<QLabel>(name).text(); }
     bool ReasonShown() { return Get<QLabel>("ReasonLabel").isVisibleTo(&window); }
-    QString Reason() { return Get<QLabel>("ReasonLabel").text(); }
+    // Wrapped at the form's width; whole in the tooltip.
+    QString Reason() {
+        const QString shown = Get<QLabel>("ReasonLabel").text().replace(u'\n', u' ');
+        return shown == Get<QLabel>("ReasonLabel").toolTip() ? shown : QStringLiteral("(cut)");
+    }
 };
 
 QString Number(double value, int decimals) {
@@ -125,20 +129,31 @@ struct ChartAt {
     }
 };
 
-// The class labels shown: none touches another, each lies inside the chart, and every n-th
-// is shown, the first among them.
+// The class labels shown: none touches another and each lies inside the chart; of the curves
+// that reach the last age every n-th is labelled, the first among them.
 QString LabelsApart(const SiteIndexFanChart& chart) {
     const auto& labels = chart.ClassLabels();
+    qreal right = 0;
+    for (const QGraphicsSimpleTextItem* label : labels) right = std::max(right, label->x());
+    std::vector<std::size_t> atEnd;
     std::vector<std::size_t> shown;
-    for (std::size_t i = 0; i < labels.size(); ++i)
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const bool end = labels[i]->x() > right - 0.5;
+        if (end) atEnd.push_back(i);
         if (labels[i]->isVisible()) shown.push_back(i);
-    if (shown.empty() || shown.front() != 0) return QStringLiteral("the first label is hidden");
+    }
+    if (atEnd.empty() || !labels[atEnd.front()]->isVisible())
+        return QStringLiteral("the first label is hidden");
+    std::vector<std::size_t> endShown;
+    for (std::size_t k = 0; k < atEnd.size(); ++k)
+        if (labels[atEnd[k]]->isVisible()) endShown.push_back(k);
+    for (std::size_t a = 1; a < endShown.size(); ++a)
+        if (endShown[a] - endShown[a - 1] != endShown[1] - endShown[0])
+            return QStringLiteral("uneven steps");
     const QRectF whole(QPointF(), chart.size());
     for (std::size_t a = 0; a < shown.size(); ++a) {
         const QRectF box = labels[shown[a]]->sceneBoundingRect();
         if (!whole.contains(box)) return labels[shown[a]]->text() + QStringLiteral(" outside");
-        if (a > 0 && shown[a] - shown[a - 1] != shown[1] - shown[0])
-            return QStringLiteral("uneven steps");
         for (std::size_t b = a + 1; b < shown.size(); ++b)
             if (box.intersects(labels[shown[b]]->sceneBoundingRect()))
                 return labels[shown[a]]->text() + QStringLiteral(" on ") + labels[shown[b]]->text();
@@ -483,6 +498,15 @@ class AssessmentWindowTest : public QObject {
         const QByteArray svgText = ReadAll(svg);
         QVERIFY(svgText.startsWith("<?xml"));
         QVERIFY(svgText.contains("Smrek, nediferencované RT"));
+        // Any viewer finds a sans-serif face for every text.
+        const QRegularExpression family(QStringLiteral("font-family=\"([^\"]*)\""));
+        int families = 0;
+        for (const QRegularExpressionMatch& m : family.globalMatch(QString::fromUtf8(svgText))) {
+            ++families;
+            QVERIFY2(m.captured(1).endsWith(QStringLiteral(", sans-serif")),
+                     qPrintable(m.captured(1)));
+        }
+        QVERIFY(families > 0);
 
         // An existing file is replaced only when the user says so.
         w.prompts.typedReportFiles = {SaveFileAnswer{svg, 0}};
@@ -508,9 +532,11 @@ class AssessmentWindowTest : public QObject {
         QCOMPARE(w.prompts.unexpected, 0);
         QCOMPARE(static_cast<int>(w.prompts.shown.size()), 0);
         auto& combo = w.Get<QComboBox>("SpeciesCombo");
-        // Chosen once added, marked as tabulated, with the species it names.
-        QCOMPARE(combo.currentText(), QStringLiteral("tabuľková: a-made-up-fir (Jedľa)"));
+        // Chosen once added, marked as tabulated and as the user's own, with the species it
+        // names; the greyed choice of tables says the table's are used.
+        QCOMPARE(combo.currentText(), QStringLiteral("tabuľková: a-made-up-fir (Jedľa) – vlastná"));
         QVERIFY(!w.Get<QComboBox>("VariantCombo").isEnabled());
+        QCOMPARE(w.Get<QComboBox>("VariantCombo").currentText(), QStringLiteral("podľa tabuľky"));
         QVERIFY(!w.Get<QRadioButton>("TopHeightRadio").isEnabled());  // no HH_ZP column
 
         w.SetStand(combo.currentText(), 0, 25, false, 8.5, 15.0);
@@ -632,8 +658,13 @@ class AssessmentWindowTest : public QObject {
         w.prompts.confirmAnswers = {false};
         Child<QPushButton>(w.window, "BatchBtn").click();
         QVERIFY(w.window.Batch().Running());
+        // The output is offered beside the input, named after it.
+        QCOMPARE(w.prompts.reportQuestions.size(), std::size_t{1});
+        QCOMPARE(w.prompts.reportQuestions.front().folder, QFileInfo(input).absolutePath());
+        QCOMPARE(w.prompts.reportQuestions.front().suggestedName,
+                 QStringLiteral("porasty bonitácia"));
         QCOMPARE(w.prompts.Texts(ScriptedPrompter::kConfirm),
-                 QStringList{QStringLiteral("Súbor uvádza porasty. Uložiť aj súčty za porasty ?")});
+                 QStringList{QStringLiteral("Súbor uvádza porasty. Uložiť aj súčty za porasty?")});
         // One batch at a time.
         QVERIFY(!Child<QPushButton>(w.window, "BatchBtn").isEnabled());
         QVERIFY(WaitFinished(w.window));
@@ -831,7 +862,7 @@ class AssessmentWindowTest : public QObject {
         QCOMPARE(w.prompts.Texts(ScriptedPrompter::kConfirm),
                  QStringList{QStringLiteral("Súbor už existuje ! Chceš ho prepísať ?")});
         QCOMPARE(w.prompts.Texts(ScriptedPrompter::kWarning),
-                 QStringList{QStringLiteral("Výsledky nemôžu prepísať vstupný súbor !")});
+                 QStringList{QStringLiteral("Výsledky nemôžu prepísať vstupný súbor!")});
         QCOMPARE(ReadAll(output), QByteArray("old"));
         QCOMPARE(ReadAll(input), kInventory);
     }
@@ -968,7 +999,8 @@ class AssessmentWindowTest : public QObject {
         for (const QGraphicsSimpleTextItem* text : chart->LegendTexts()) entries << text->text();
         const QString stand =
             QStringLiteral("porast (bonita %1)").arg(w.Get<QLabel>("SiteIndexValue").text());
-        QCOMPARE(entries, (QStringList{"bonitné stupne", "krivka bonity porastu", stand}));
+        QCOMPARE(entries,
+                 (QStringList{"bonitné stupne", "krivka bonity porastu", "rast porastu", stand}));
         QVERIFY2(LegendWhole(*chart), "legend");
         // The smallest size the window allows still shows every text, with the batch part
         // too, and fits a 1280 × 1024 screen at 200 % (640 × 512) with a window frame.
@@ -982,6 +1014,35 @@ class AssessmentWindowTest : public QObject {
     }
 
     // Neighbouring class labels never cover each other, however small the chart.
+    // A class curve that ends before the others is labelled at its own end, and the stand's
+    // growth curve has its legend entry.
+    void earlyEndingClassIsLabelledAndGrowthIsInTheLegend() {
+        SiteIndexFan fan;
+        fan.heading = QStringLiteral("made up");
+        fan.heightAxis = QStringLiteral("stredná výška [m]");
+        fan.lastAge = 100;
+        for (int si = 10; si <= 40; si += 2) {
+            const double end = si == 20 ? 60 : 100;
+            fan.classes.push_back({si, {{{5, si * 0.05}, {end, si * end / 100}}}, {}});
+        }
+        fan.stand = FanStand{
+            50, 15, QStringLiteral("porast"), {{{5, 1.5}, {100, 30}}}, {{{50, 15}, {70, 21}}}};
+        for (const QSizeF size : {QSizeF(AssessmentWindow::kFanImageSize), QSizeF(560, 480)}) {
+            const ChartAt at(fan, size);
+            QVERIFY2(ChartFault(*at.chart).isEmpty(), qPrintable(ChartFault(*at.chart)));
+            const QGraphicsSimpleTextItem* early = at.chart->ClassLabels()[5];
+            QCOMPARE(early->text(), QStringLiteral("20"));
+            QVERIFY(early->isVisible());
+            const QPointF end = at.chart->mapToPosition(QPointF(60, 12));
+            QVERIFY(std::abs(early->x() - end.x() - 3) < 1);
+            QStringList legend;
+            for (const QGraphicsSimpleTextItem* text : at.chart->LegendTexts())
+                legend << text->text();
+            QVERIFY2(legend.contains(QStringLiteral("rast porastu")),
+                     qPrintable(legend.join(u'|')));
+        }
+    }
+
     void fanLabelsNeverOverlap_data() {
         QTest::addColumn<QSizeF>("size");
         QTest::addColumn<int>("leastShown");
@@ -1026,6 +1087,111 @@ class AssessmentWindowTest : public QObject {
         QVERIFY(chart != nullptr);
         // Once the chart has laid itself out for the new size.
         QTRY_VERIFY2(ChartFault(*chart).isEmpty(), qPrintable(ChartFault(*chart)));
+    }
+
+    // The installed tables under a heading per species that cannot be chosen, the user's own
+    // first and marked; a species two of the user's tables name stays greyed and names them.
+    void tablesAreGroupedBySpecies() {
+        const ScratchDirectory scratch;
+        Window w;
+        for (const char* name : {"b-made-up-fir", "a-made-up-fir"}) {
+            const QString file = scratch.FilePath(QString::fromLatin1(name) + ".csv");
+            WriteFile(file, kFir);
+            w.window.askTableFile = [file](QWidget*) { return std::optional<QString>(file); };
+            w.Get<QPushButton>("AddTableBtn").click();
+        }
+        QCOMPARE(w.prompts.unexpected, 0);
+        auto& combo = w.Get<QComboBox>("SpeciesCombo");
+        auto* model = qobject_cast<QStandardItemModel*>(combo.model());
+        const int first = static_cast<int>(kSpeciesCatalogue.size());
+        QVERIFY(combo.count() > first + 2);
+        // Each heading is followed by its tables, which name its species; the user's first.
+        QString heading;
+        bool ownOver = false;
+        for (int i = first + 1; i < combo.count(); ++i) {
+            const QString text = combo.itemText(i);
+            if (!model->item(i)->isEnabled()) {
+                QVERIFY2(!text.startsWith(QStringLiteral("tabuľková: ")), qPrintable(text));
+                heading = text;
+                ownOver = false;
+                continue;
+            }
+            QVERIFY2(!heading.isEmpty(), qPrintable(text));
+            QVERIFY2(text.startsWith(QStringLiteral("tabuľková: ")), qPrintable(text));
+            const bool own = text.endsWith(QStringLiteral(" – vlastná"));
+            QVERIFY2(!own || !ownOver, qPrintable(text));
+            ownOver = ownOver || !own;
+            if (heading != QStringLiteral("Tabuľky bez dreviny"))
+                QVERIFY2(text.contains(QStringLiteral("(%1)").arg(heading)), qPrintable(text));
+        }
+        const int a = combo.findText(QStringLiteral("tabuľková: a-made-up-fir (Jedľa) – vlastná"));
+        const int b = combo.findText(QStringLiteral("tabuľková: b-made-up-fir (Jedľa) – vlastná"));
+        QVERIFY(a > first && b == a + 1);
+        QCOMPARE(combo.itemText(a - 1), QStringLiteral("Jedľa"));
+        // Choosing a table picks it, not its neighbour.
+        combo.setCurrentIndex(b);
+        QVERIFY(w.window.Stand().table.ends_with("b-made-up-fir.csv"));
+
+        const QString tip = model->item(combo.findText(QStringLiteral("Jedľa")))->toolTip();
+        QVERIFY(!model->item(combo.findText(QStringLiteral("Jedľa")))->isEnabled());
+        QVERIFY2(tip.contains(QStringLiteral("a-made-up-fir, b-made-up-fir")), qPrintable(tip));
+        RemoveUserTables();
+    }
+
+    // Only on a table, and only when asked: a stand a little above the best class gets its
+    // class on the line through the two outermost classes, marked in the window and the copy.
+    void aTableIsExtrapolatedOnRequest() {
+        const ScratchDirectory scratch;
+        const QString file = scratch.FilePath("a-made-up-fir.csv");
+        WriteFile(file, kFir);
+        Window w;
+        auto& check = w.Get<QCheckBox>("ExtrapolateCheck");
+        w.SetSpecies(QStringLiteral("Smrek"));
+        QVERIFY(!check.isEnabled());
+        w.window.askTableFile = [&](QWidget*) { return std::optional<QString>(file); };
+        w.Get<QPushButton>("AddTableBtn").click();
+        QVERIFY(check.isEnabled());
+        QVERIFY(!check.isChecked());
+        auto& remark = w.Get<QLabel>("ExtrapolatedRemark");
+        struct Case {
+            double height;
+            bool extrapolate;
+            std::optional<double> siteIndex;  // none: refused
+        };
+        // At age 25 the classes 7.8 and 10.9 reach 8.5 and 11 m: a class step of 3.1 for 2.5 m.
+        for (const Case c : {Case{12, false, std::nullopt}, Case{12, true, 10.9 + 3.1 * 1 / 2.5},
+                             Case{10, true, 7.8 + 3.1 * 1.5 / 2.5}, Case{20, true, std::nullopt},
+                             Case{5, true, 5.1 - 2.7 * 1 / 2.5}}) {
+            check.setChecked(c.extrapolate);
+            w.SetStand(w.Get<QComboBox>("SpeciesCombo").currentText(), 0, 25, false, c.height,
+                       std::nullopt);
+            const QString what = QStringLiteral("%1 m, %2").arg(c.height).arg(c.extrapolate);
+            QVERIFY2(w.ResultsShown() == c.siteIndex.has_value(), qPrintable(what));
+            if (!c.siteIndex) continue;
+            QCOMPARE(w.Text("SiteIndexValue"), Number(*c.siteIndex, 2));
+            const bool beyond = c.height > 11 || c.height < 6;
+            QCOMPARE(remark.isVisibleTo(&w.window), beyond);
+            QCOMPARE(remark.text().startsWith(QStringLiteral("extrapolované: ")), beyond);
+            QCOMPARE(w.window.Stand().extrapolate, true);
+        }
+        // The copy says so beside the class.
+        w.SetStand(w.Get<QComboBox>("SpeciesCombo").currentText(), 0, 25, false, 12, std::nullopt);
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        auto& table = w.Get<QTableWidget>("ValuesTable");
+        table.setFocus();
+        QApplication::clipboard()->clear();
+        QTest::keyClick(&table, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&table, Qt::Key_C, Qt::ControlModifier);
+        QVERIFY2(QApplication::clipboard()->text().contains(
+                     QStringLiteral("Bonitný stupeň\t") + w.Text("ClassValue") +
+                     QStringLiteral("\t") + remark.toolTip() + QStringLiteral("\r\n")),
+                 qPrintable(QApplication::clipboard()->text()));
+        // Back on the model's tables the choice is not offered, and no remark stays.
+        w.SetStand(QStringLiteral("Smrek"), 0, 60, false, 24.0, std::nullopt);
+        QVERIFY(!check.isEnabled());
+        QVERIFY(!remark.isVisibleTo(&w.window));
+        RemoveUserTables();
     }
 
     // Ctrl+A, Ctrl+C and the context menu copy the values as the result window does, after
@@ -1110,11 +1276,20 @@ class AssessmentWindowTest : public QObject {
         const auto result = assessment::AssessStand(w.window.Grids(), w.window.Stand(), Mark());
         QVERIFY(result);
         const auto expected = assessment::StockingRemark(w.window.Stand(), result.Value(), Mark());
-        QCOMPARE(w.Text("StockingRemark"),
-                 expected ? QString::fromStdString(expected->slovak) : QString());
-        QVERIFY2(remark.isEmpty() ? w.Text("StockingRemark").isEmpty()
-                                  : w.Text("StockingRemark").contains(remark),
-                 qPrintable(w.Text("StockingRemark")));
+        // Wrapped at the form's width, whole in the tooltip.
+        const QString shown = w.Text("StockingRemark").replace(u'\n', u' ');
+        QCOMPARE(shown, expected ? QString::fromStdString(expected->slovak) : QString());
+        QCOMPARE(w.Get<QLabel>("StockingRemark").toolTip(), shown);
+        QVERIFY2(remark.isEmpty() ? shown.isEmpty() : shown.contains(remark), qPrintable(shown));
+        // Every line of it in view.
+        w.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        const auto& label = w.Get<QLabel>("StockingRemark");
+        for (const QString& line : label.text().split(u'\n'))
+            QVERIFY2(label.fontMetrics().horizontalAdvance(line) <= label.contentsRect().width(),
+                     qPrintable(line));
+        QVERIFY(label.height() >=
+                label.fontMetrics().lineSpacing() * (label.text().count(u'\n') + 1));
         if (age == 15) QCOMPARE(w.Text("StockingValue"), QStringLiteral("–"));
     }
 
@@ -1198,8 +1373,17 @@ class AssessmentWindowTest : public QObject {
             const QRect item = list.visualRect(list.model()->index(fir, 0));
             QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, item.center());
             QTRY_COMPARE(prompts.Count(ScriptedPrompter::kWarning), 1);
-            QCOMPARE(prompts.Texts(ScriptedPrompter::kWarning).front(),
-                     CoefficientsMissingText(QStringLiteral("Jedľa"), kBuiltIn.installFile));
+            // The shipped fir tables are named too: any of them serves the species.
+            const QString warning = prompts.Texts(ScriptedPrompter::kWarning).front();
+            QVERIFY2(warning.startsWith(
+                         CoefficientsMissingText(QStringLiteral("Jedľa"), kBuiltIn.installFile)),
+                     qPrintable(warning));
+            const auto firs = assessment::TablesOfSpecies(
+                window.Tables().List(), kSpeciesCatalogue[static_cast<std::size_t>(fir)].code);
+            if (firs.size() > 1)
+                QVERIFY2(warning.contains(QStringLiteral("Uvádzajú ju tabuľky ") +
+                                          QString::fromStdString(firs.front().name)),
+                         qPrintable(warning));
             QCOMPARE(installs, install ? 1 : 0);
             QCOMPARE(combo.currentText(),
                      install ? QStringLiteral("Jedľa") : QStringLiteral("Smrek"));

@@ -99,14 +99,26 @@ class RememberedInputsTest : public QObject {
     void foldersAndWindowSizes() {
         const SettingsScope settings;
         QTemporaryDir folder;
-        // The folder of the last saved report is where the next save dialog starts.
-        SaveFolder(QStringLiteral("reports"), folder.filePath(QStringLiteral("graf.png")));
         SaveFileQuestion question;
         question.filters = {QStringLiteral("Obrázok PNG (*.png)")};
         question.suffix = QStringLiteral("png");
         question.suggestedName = QStringLiteral("Smrek bonita 30");
+        // With nothing saved yet: the working folder, where the result table is written.
+        QCOMPARE(MakeReportSaveDialog(nullptr, question)->directory().absolutePath(),
+                 QDir::current().absolutePath());
+        // The folder of the last saved report is where the next save dialog starts.
+        SaveFolder(QStringLiteral("reports"), folder.filePath(QStringLiteral("graf.png")));
         QCOMPARE(MakeReportSaveDialog(nullptr, question)->directory().absolutePath(),
                  QDir(folder.path()).absolutePath());
+        // A report that belongs to a file is offered beside it, unless that folder is gone.
+        QTemporaryDir beside;
+        question.folder = beside.path();
+        QCOMPARE(MakeReportSaveDialog(nullptr, question)->directory().absolutePath(),
+                 QDir(beside.path()).absolutePath());
+        question.folder = beside.filePath(QStringLiteral("gone"));
+        QCOMPARE(MakeReportSaveDialog(nullptr, question)->directory().absolutePath(),
+                 QDir(folder.path()).absolutePath());
+        question.folder.clear();
         SaveFolder(QStringLiteral("tables"), folder.filePath(QStringLiteral("kopia.dbf")));
         QCOMPARE(MakeSaveDialog(nullptr)->directory().absolutePath(),
                  QDir(folder.path()).absolutePath());

@@ -23,6 +23,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QValueAxis>
 #include <QtTest>
 #include <csignal>
@@ -129,6 +130,7 @@ class ReportUiTest : public QObject {
     void csvExportPastTheFileSizeLimitKeepsTheOldFile();
     void pdfLayout_data();
     void pdfLayout();
+    void pdfHeaderKeepsUnitsWhole();
     void printerWithoutPrintersWritesPdf();
 
   private:
@@ -596,6 +598,41 @@ void ReportUiTest::printerWithoutPrintersWritesPdf() {
     PrintDocument(printer, document);
     QVERIFY(Run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")})
                 .contains(QStringLiteral("Drevina: Smrek")));
+}
+
+// Laid out as narrow as its longest word, at the table's type, every title breaks only
+// between words: never inside a unit such as "[ks/ha]" or "[m³/ha/rok]".
+void ReportUiTest::pdfHeaderKeepsUnitsWhole() {
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setPointSizeF(9);
+    font.setBold(true);
+    const QFontMetricsF metrics(font);
+    int units = 0;
+    for (int c = 1; c < kColumnCount; ++c) {
+        const QString title = SeriesDocument::WrappableTitle(c);
+        double widest = 0;
+        for (const QString& word :
+             title.split(QRegularExpression(QStringLiteral("[ \u200B]")), Qt::SkipEmptyParts))
+            widest = std::max(widest, metrics.horizontalAdvance(word));
+        QTextLayout layout(title, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QStringList lines;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(widest + 1);
+            lines << title.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+        const QString shown = lines.join(u'|');
+        if (title.contains(u'[')) ++units;
+        for (const QString& line : lines)
+            QVERIFY2(!line.endsWith(u'/') && !line.endsWith(QChar(0x2060)) &&
+                         line.count(u'[') == line.count(u']'),
+                     qPrintable(shown));
+    }
+    QVERIFY(units > 0);
 }
 
 VOVAZED_ISOLATED_TEST_MAIN(ReportUiTest)

@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QLocale>
+#include <QScreen>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -61,6 +64,34 @@ class ResultDialogTest : public QObject {
         result->show();
         QVERIFY(QTest::qWaitForWindowExposed(result.get()));
         QCOMPARE(CutTexts(*result), QStringList{});
+    }
+
+    // With every characteristic the window opens as wide as its columns, within the screen.
+    void opensAsWideAsItsColumns() {
+        const ScratchDirectory scratch;
+        DialogRun run;
+        QStringList all;
+        const auto& offered = Child<QListWidget>(run.selection, QStringLiteral("SrcList"));
+        for (int i = 0; i < offered.count(); ++i) all << offered.item(i)->text();
+        QVERIFY(all.size() > 20);
+        run.Choose(all);
+        const auto result = run.Result();
+        result->show();
+        QVERIFY(QTest::qWaitForWindowExposed(result.get()));
+        const auto& grid = Child<QTableView>(*result, QStringLiteral("DBGrid1"));
+        int columns = 0;
+        for (int c = 0; c < grid.model()->columnCount(); ++c)
+            if (!grid.isColumnHidden(c)) columns += grid.columnWidth(c);
+        const QRect area = result->screen()->availableGeometry();
+        // Within the screen, unless even the form's least size is wider.
+        QVERIFY2(result->width() <= std::max(area.width(), result->minimumWidth()),
+                 qPrintable(QString::number(result->width())));
+        // Whole where the screen holds them.
+        if (columns + 80 < area.width())
+            QVERIFY2(
+                grid.viewport()->width() >= columns,
+                qPrintable(QStringLiteral("%1 < %2").arg(grid.viewport()->width()).arg(columns)));
+        QCOMPARE(result->height(), 388);
     }
 
     void visibleColumns_data() {

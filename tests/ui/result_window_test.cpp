@@ -85,13 +85,16 @@ class ResultWindowTest : public QObject {
         auto& chart = Child<QPushButton>(*result, "BitBtn3");
         auto& saveAs = Child<QPushButton>(*result, "BitBtn2");
         const QRect gridBefore = grid.geometry();
+        // It opens as wide as its columns need; the grid grows by what the window grows.
+        const QSize opened = result->size();
         const int cancelBelow = result->height() - cancel.geometry().bottom();
         const int chartBelow = result->height() - chart.geometry().bottom();
         const int saveAsRight = result->width() - saveAs.geometry().right();
 
         result->resize(1000, 700);
         QCoreApplication::processEvents();
-        QCOMPARE(grid.geometry(), gridBefore.adjusted(0, 0, 396, 312));
+        QCOMPARE(grid.geometry(),
+                 gridBefore.adjusted(0, 0, 1000 - opened.width(), 700 - opened.height()));
         QCOMPARE(result->height() - cancel.geometry().bottom(), cancelBelow);
         QCOMPARE(result->height() - chart.geometry().bottom(), chartBelow);
         QCOMPARE(result->width() - saveAs.geometry().right(), saveAsRight);

@@ -387,6 +387,10 @@ class SelectionDialogTest : public QObject {
         const int least = window->minimumSizeHint().width() + beside.width() - window->width();
         QVERIFY(area.contains(beside));
         if (dialog.width() + 8 + least <= area.width()) QVERIFY(!beside.intersects(dialog));
+        // At its full width (its form's 1000 pixels) where the screen holds both side by side:
+        // the dialog moves aside rather than the window being squeezed.
+        const int full = 1000 + beside.width() - window->width();
+        if (dialog.width() + 8 + full <= area.width()) QCOMPARE(window->width(), 1000);
         // Clicked, the dialog comes forward, the window staying open.
         s.dialog.activateWindow();
         QTRY_VERIFY(s.dialog.isActiveWindow());

@@ -154,8 +154,15 @@ QStringList CutTexts(const QWidget& form) {
                   label->heightForWidth(label->width()), label->height());
             continue;
         }
-        check(*label, label->text(), metrics.horizontalAdvance(label->text()), room.width());
-        check(*label, label->text() + QStringLiteral(" (height)"), metrics.height(), room.height());
+        // Line by line where it has several.
+        const QStringList lines = label->text().split(u'\n');
+        int widest = 0;
+        for (const QString& line : lines)
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        check(*label, label->text(), widest, room.width());
+        check(*label, label->text() + QStringLiteral(" (height)"),
+              metrics.height() + static_cast<int>(lines.size() - 1) * metrics.lineSpacing(),
+              room.height());
     }
     for (const QPushButton* button : form.findChildren<QPushButton*>()) {
         QStyleOptionButton option;

@@ -96,8 +96,17 @@ class WindowPlaceTest : public QObject {
         const QRect dialog(755, 386, 410, 308);  // centred on the wide screen
         QTest::newRow("to the right")
             << dialog << QSize(700, 600) << wide << dialog << QRect(1173, 386, 700, 600);
-        QTest::newRow("narrower to fit on the right")
-            << dialog << QSize(1000, 680) << wide << dialog << QRect(1173, 386, 747, 680);
+        // Neither side of the centred dialog holds the window at its width: the dialog moves
+        // left just far enough, and the window keeps its width.
+        QTest::newRow("the dialog moves left on 1920 × 1080")
+            << dialog << QSize(1000, 680) << wide << QRect(502, 386, 410, 308)
+            << QRect(920, 386, 1000, 680);
+        QTest::newRow("the dialog moves right where the left is roomier")
+            << QRect(900, 100, 410, 308) << QSize(1000, 680) << QRect(0, 0, 1680, 1050)
+            << QRect(1008, 100, 410, 308) << QRect(0, 100, 1000, 680);
+        QTest::newRow("a panel on the left, 2560 × 1440")
+            << QRect(1075, 566, 410, 308) << QSize(1000, 680) << QRect(64, 0, 2496, 1440)
+            << QRect(1075, 566, 410, 308) << QRect(1493, 566, 1000, 680);
         QTest::newRow("to the left where the right is full")
             << QRect(1400, 100, 410, 308) << QSize(900, 600) << wide << QRect(1400, 100, 410, 308)
             << QRect(492, 100, 900, 600);
@@ -127,6 +136,10 @@ class WindowPlaceTest : public QObject {
         QVERIFY(places.window.width() >= least.width());
         if (places.window.width() + places.anchor.width() < available.width())
             QVERIFY2(!places.window.intersects(places.anchor), qPrintable(Text(places.window)));
+        QVERIFY(available.contains(places.anchor));
+        // Narrower than asked only where the area cannot hold both side by side.
+        if (anchor.width() + 8 + size.width() <= available.width())
+            QCOMPARE(places.window.width(), size.width());
     }
 
     // Every window that remembers its place opens on the screen, whatever was remembered:
