@@ -71,7 +71,7 @@ try {
 
   // Installable: the manifest names the page as its title does, in the page's colour.
   const title = /<title>([^<]*)<\/title>/.exec(index)[1];
-  const theme = /<meta name="theme-color" content="([^"]*)">/.exec(index)[1];
+  const theme = /<meta name="theme-color" content="([^"]*)"\s*\/?>/.exec(index)[1];
   const icons = [192, 512].map((size) => {
     const name = `icon-${size}.png`;
     fs.writeFileSync(path.join(staging, name), iconPng(size));

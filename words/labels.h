@@ -67,8 +67,6 @@ inline constexpr std::string_view kStandGrowthCurve = "rast porastu";
 // A yield table assessed in place of the model's tables has no stocking variant of its own
 // choosing: the choice of tables reads this then.
 inline constexpr std::string_view kTableVariant = "podľa tabuľky";
-// The user's own yield table in a list of tables, after its name.
-inline constexpr std::string_view kOwnTable = "vlastná";
 // The heading of the tables in a list that name no species.
 inline constexpr std::string_view kTablesOfNoSpecies = "Tabuľky bez dreviny";
 // What the stocking level "ZU" in a heading stands for.

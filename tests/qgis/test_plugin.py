@@ -351,7 +351,7 @@ def test_series_equals_the_command_line(cli):
         for name, value in row.items():
             # The command line writes 0 where the model gives no value; the layer NULL.
             assert attr(f, name) == (None if value == 0 and name != "VEK" else value), name
-    with pytest.raises(QgsProcessingException, match="site_index: 50 is outside"):
+    with pytest.raises(QgsProcessingException, match="site_index: site index 50 is outside"):
         processing.run("vovazed:series", {"SPECIES": 0, "SITE_INDEX": 50,
                                           "OUTPUT": "TEMPORARY_OUTPUT"})
 

@@ -619,7 +619,7 @@ function renderStand() {
   const values = $('a-values').tBodies[0];
   shownStand = result.error
     ? null
-    : { input, name: result.table || speciesByCode(s.species)?.name || '' };
+    : { input: form, name: result.table || speciesByCode(s.species)?.name || '' };
   enableAssessmentOutputs(!result.error);
   $('a-print-date').textContent = dateLine(new Date());
   if (result.error) {

@@ -276,7 +276,7 @@ describe('the address', () => {
     await page.goto(server.url + '#assess&species=Smrek&age=abc&mean_height=24');
     await page.waitForFunction(() => !document.querySelector('#message').hidden);
     const text = await page.evaluate(() => document.body.innerText);
-    assert.equal(text.split('Vek „abc“ nie je celý počet rokov').length - 1, 1, text);
+    assert.equal(text.split('Vek "abc" nie je číslo').length - 1, 1, text);
     assert.deepEqual(
       await page.evaluate(() =>
         ['#a-age', '#a-height', '#a-basal'].map((id) => document.querySelector(id).value),
