@@ -908,6 +908,12 @@ val AssessCsv(const val& standValue, const val& markValue, bool forClipboard) {
     row(std::string(label::kSiteIndex), shown["siteIndex"].as<std::string>());
     row(std::string(label::kSiteIndexClass), shown["siteIndexClass"].as<std::string>());
     row(std::string(label::kStocking), shown["stocking"].as<std::string>());
+    row(std::string(label::kShare), shown["share"].as<std::string>());
+    row(std::string(label::kArea), shown["area"].as<std::string>());
+    const val plan = shown["plan"];
+    const int figures = plan["length"].as<int>();
+    for (int i = 0; i < figures; ++i)
+        row(plan[i]["label"].as<std::string>(), plan[i]["text"].as<std::string>());
     const val values = shown["values"];
     const int count = values["length"].as<int>();
     for (int i = 0; i < count; ++i)
