@@ -325,7 +325,10 @@ async function assertShowsAssessment(page, args, home) {
       expected[name] =
         json.values[name] === null ? '–' : tableText(json.values[name], kDecimals[c]);
   });
-  const table = (await runCli(['assess', ...args, '--format', 'table'], { home })).toString('utf8');
+  // The command line's Slovak table writes decimal commas; the page here shows points.
+  const table = (await runCli(['assess', ...args, '--format', 'table'], { home }))
+    .toString('utf8')
+    .replace(/(\d),(\d)/g, '$1.$2');
   expected.stocking_remark = /^Zakmenenie:\s+\S+(?: \((.*)\))?$/m.exec(table)[1] ?? '';
   const lines = table.split('\n');
   // "Label:   value" lines of the table, the plan's figures indented.
