@@ -132,8 +132,7 @@ describe('the assessment', () => {
     fs.writeFileSync(pdf, await page.pdf({ preferCSSPageSize: true }));
     const info = (await promisify(execFile)('pdfinfo', [pdf])).stdout;
     assert.match(info, /Page size:\s+59[45]\.\d+ x 841\.\d+ pts \(A4\)/);
-    // The plan's figures may push the fan onto a second page.
-    assert.match(info, /Pages:\s+[12]\n/);
+    assert.match(info, /Pages:\s+1\n/);
     const text = (await promisify(execFile)('pdftotext', ['-layout', pdf, '-'])).stdout;
     assert.match(text, /Bonitácia porastu/);
     assert.match(text, /Dátum: \d{1,2}\. \d{1,2}\. \d{4}/);
