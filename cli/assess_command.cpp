@@ -332,16 +332,9 @@ int RunAssessBody(const Call& call) {
         return ExitStatus(outcome.Failure().kind);
     }
     if (a.Has("--projection")) {
-        if (outcome.Value().Tabulated()) {
-            call.Error(language == Language::kSlovak
-                           ? "--projection: rastová tabuľka porastu sa robí len z tabuliek modelu"
-                           : "--projection: the stand's growth table is made on the model's "
-                             "tables only");
-            return 2;
-        }
-        const StandAssessment model = ModelAssessmentOf(outcome.Value());
+        const StandResult& result = outcome.Value();
         const Outcome<std::vector<ProjectionRow>> rows =
-            ProjectStand(grids, *stand, model, periods);
+            ProjectStand(grids, *stand, result, periods);
         if (!rows) {
             call.Error(rows.Failure().Message(language));
             return ExitStatus(rows.Failure().kind);
@@ -351,10 +344,10 @@ int RunAssessBody(const Call& call) {
                 call.out << ProjectionJson(rows.Value());
                 break;
             case 2:
-                call.out << ProjectionCsv(*stand, model, rows.Value(), DecimalMark::kPoint);
+                call.out << ProjectionCsv(*stand, result, rows.Value(), DecimalMark::kPoint);
                 break;
             default:
-                call.out << ProjectionTable(*stand, model, rows.Value(), DecimalMark::kPoint);
+                call.out << ProjectionTable(*stand, result, rows.Value(), DecimalMark::kPoint);
         }
         return FinishOutput(call);
     }

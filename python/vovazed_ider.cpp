@@ -743,15 +743,15 @@ py::object Assess(const AssessArgs& args, bool asFrame) {
         const SpeciesInfo& s = StandSpeciesArg(speciesArray.attr("item")());
         commonSpecies = s.code;
         // Without its coefficients, the one table naming the species serves it (no level).
-        if (!grids->Table().CanCompute(s.code)) {
+        const assessment::SpeciesService service = assessment::ServiceOf(*grids, &source, s.code);
+        if (!service.computable) {
             if (!levelArray.is_none()) ThrowNotInstalled(s);
-            const auto served = source.TableOfSpecies(s.code);
-            if (!served) {
+            if (service.tableProblem) {
                 PyErr_SetString(PyExc_LookupError,
-                                ("species: " + served.Failure().english).c_str());
+                                ("species: " + service.tableProblem->english).c_str());
                 throw py::error_already_set();
             }
-            if (!served.Value()) ThrowNotInstalled(s);
+            if (!service.table) ThrowNotInstalled(s);
         }
     }
     if (!levelArray.is_none() && levelArray.attr("ndim").cast<int>() == 0) {
@@ -932,7 +932,8 @@ py::object Projection(py::handle speciesArg, py::handle ageArg, py::handle meanA
     const assessment::Outcome<assessment::StandInput> read = assessment::ReadStand(row);
     if (!read) throw py::value_error(read.Failure().english);
     const auto grids = ComputableGrids(species);
-    const auto outcome = assessment::AssessStand(*grids, read.Value());
+    // The model's tables only: a stand's growth table is not made on a yield table.
+    const auto outcome = assessment::AssessStand(*grids, nullptr, read.Value());
     if (!outcome) throw py::value_error(outcome.Failure().english);
     const auto rows =
         assessment::ProjectStand(*grids, read.Value(), outcome.Value(), static_cast<int>(periods));

@@ -5,7 +5,7 @@
 namespace vovazed::assessment {
 
 FanCurves SiteIndexFanCurves(const ReferenceGrids& grids, const StandInput& stand,
-                             const std::optional<StandAssessment>& result) {
+                             std::optional<double> siteIndex) {
     FanCurves fan;
     fan.column = HeightColumn(stand.heightKind);
     const SpeciesInfo* species = FindSpecies(stand.species);
@@ -19,11 +19,11 @@ FanCurves SiteIndexFanCurves(const ReferenceGrids& grids, const StandInput& stan
                                    ChartSegments(grids.Grid(stand.species, stand.variant, s),
                                                  kGridPeriods, fan.column),
                                    static_cast<double>(s)});
-    if (!result) return fan;
+    if (!siteIndex) return fan;
     bool open = false;
     for (int age = kMinAge; age <= kMaxAge; age += 5) {
         const auto height = InterpolatedHeight(grids, stand.species, stand.variant,
-                                               stand.heightKind, result->siteIndex, age);
+                                               stand.heightKind, *siteIndex, age);
         if (!height || !height.Value()) {
             open = false;
             continue;
@@ -69,6 +69,19 @@ FanCurves TableFanCurves(const TabulatedTable& table, HeightKind kind,
         return value ? value.Value() : std::nullopt;
     });
     return fan;
+}
+
+FanCurves StandFan(const ReferenceGrids& grids, const TableCache* tables, const StandInput& stand,
+                   const StandResult* result) {
+    std::optional<double> siteIndex;
+    if (result != nullptr) siteIndex = result->siteIndex;
+    TablePtr table;
+    if (result != nullptr)
+        table = result->table;
+    else if (tables != nullptr)
+        table = TableOfStand(grids, *tables, stand);
+    if (table) return TableFanCurves(*table, stand.heightKind, siteIndex);
+    return SiteIndexFanCurves(grids, stand, siteIndex);
 }
 
 }  // namespace vovazed::assessment

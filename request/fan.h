@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "assessment/assessment.h"
+#include "request/stand_result.h"
 #include "series/chart_data.h"
 #include "tables/table_assessment.h"
 
@@ -25,14 +26,20 @@ struct FanCurves {
 };
 
 // The curves for the stand's species, variant and height kind; no classes where the species
-// cannot be computed. `result` is the stand's assessment, if it has one.
+// cannot be computed. `siteIndex` is the stand's, if it has been assessed.
 FanCurves SiteIndexFanCurves(const ReferenceGrids& grids, const StandInput& stand,
-                             const std::optional<StandAssessment>& result);
+                             std::optional<double> siteIndex);
 
 // The same on a yield table: every tabulated class over the table's ages (a gap where a class
 // has no value), and the curve at the stand's class value `siteIndex`, if it has one. No
 // classes where the table gives no height of the stand's kind.
 FanCurves TableFanCurves(const TabulatedTable& table, HeightKind kind,
                          std::optional<double> siteIndex);
+
+// The fan every front end draws for a stand: of the table its result was assessed on, else of
+// the table that would serve it (TableOfStand), else of the model's tables. `result` is the
+// stand's assessment, if it has one; `tables` may be null (the model's tables only).
+FanCurves StandFan(const ReferenceGrids& grids, const TableCache* tables, const StandInput& stand,
+                   const StandResult* result);
 
 }  // namespace vovazed::assessment

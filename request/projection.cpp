@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "words/catalogue.h"
+
 namespace vovazed::assessment {
 
 bool ScalesWithStocking(int column) {
@@ -12,12 +14,18 @@ bool ScalesWithStocking(int column) {
 
 Outcome<std::vector<ProjectionRow>> ProjectStand(const ReferenceGrids& grids,
                                                  const StandInput& stand,
-                                                 const StandAssessment& assessment, int periods) {
+                                                 const StandResult& assessment, int periods) {
+    if (assessment.Tabulated())
+        return Error{ErrorKind::kWrongArgument,
+                     words::Say(words::Word::kProjectionOnModelOnly, Language::kEnglish),
+                     words::Say(words::Word::kProjectionOnModelOnly, Language::kSlovak)};
     if (auto e = CheckStand(grids.Table(), stand)) return *e;
     if (periods < 1 || periods > kGridPeriods)
         return Error{ErrorKind::kWrongArgument,
-                     "periods " + std::to_string(periods) + " is not a whole number from 1 to 35",
-                     "Počet období " + std::to_string(periods) + " nie je celé číslo od 1 do 35."};
+                     words::Say(words::Word::kPeriodsOutside, Language::kEnglish,
+                                {std::to_string(periods), std::to_string(kGridPeriods)}),
+                     words::Say(words::Word::kPeriodsOutside, Language::kSlovak,
+                                {std::to_string(periods), std::to_string(kGridPeriods)})};
     if (!assessment.stocking) {
         const MissingReason why = NoStocking(PlanStandOf(stand));
         return Error{ErrorKind::kWrongArgument,

@@ -8,6 +8,7 @@
 
 #include "assessment/assessment.h"
 #include "assessment/reference_grids.h"
+#include "request/stand_result.h"
 #include "series/fields.h"
 
 namespace vovazed::assessment {
@@ -24,10 +25,10 @@ struct ProjectionRow {
 bool ScalesWithStocking(int column);
 
 // The growth table of an assessed stand from its age to 175, at most `periods` rows (1 to 35).
-// An error when it has no stocking.
+// An error when it has no stocking, or when it was assessed on a yield table (the growth table
+// is made on the model's tables only).
 Outcome<std::vector<ProjectionRow>> ProjectStand(const ReferenceGrids& grids,
                                                  const StandInput& stand,
-                                                 const StandAssessment& assessment,
-                                                 int periods = 35);
+                                                 const StandResult& assessment, int periods = 35);
 
 }  // namespace vovazed::assessment

@@ -23,8 +23,8 @@ std::size_t Width(std::string_view text) {
 
 }  // namespace
 
-std::vector<HeadingItem> ProjectionHeading(const StandInput& stand,
-                                           const StandAssessment& assessment, DecimalMark mark) {
+std::vector<HeadingItem> ProjectionHeading(const StandInput& stand, const StandResult& assessment,
+                                           DecimalMark mark) {
     const auto colon = [](std::string_view label) { return std::string(label) + ":"; };
     const SpeciesInfo* info = FindSpecies(stand.species);
     std::vector<HeadingItem> items{
@@ -38,7 +38,7 @@ std::vector<HeadingItem> ProjectionHeading(const StandInput& stand,
     return items;
 }
 
-std::string ProjectionNote(const StandAssessment& assessment, DecimalMark mark) {
+std::string ProjectionNote(const StandResult& assessment, DecimalMark mark) {
     return label::ProjectionAssumption(assessment.stocking ? Fixed(*assessment.stocking, 2, mark)
                                                            : std::string("–"));
 }
@@ -49,7 +49,7 @@ std::string ProjectionCell(const ProjectionRow& row, int column, DecimalMark mar
     return Fixed(*v, kFields[static_cast<std::size_t>(column)].decimals, mark);
 }
 
-std::string ProjectionCsv(const StandInput& stand, const StandAssessment& assessment,
+std::string ProjectionCsv(const StandInput& stand, const StandResult& assessment,
                           const std::vector<ProjectionRow>& rows, DecimalMark mark) {
     const char sep = CsvSeparator(mark);
     std::string csv("\xEF\xBB\xBF");
@@ -88,7 +88,7 @@ std::string ProjectionJson(const std::vector<ProjectionRow>& rows) {
     return json + "]\n";
 }
 
-std::string ProjectionTable(const StandInput& stand, const StandAssessment& assessment,
+std::string ProjectionTable(const StandInput& stand, const StandResult& assessment,
                             const std::vector<ProjectionRow>& rows, DecimalMark mark) {
     std::string text(label::kStandGrowthTable);
     for (const HeadingItem& item : ProjectionHeading(stand, assessment, mark))

@@ -46,16 +46,6 @@ StandResult ResultOf(const StandAssessment& assessment) {
     return result;
 }
 
-StandAssessment ModelAssessmentOf(const StandResult& result) {
-    StandAssessment assessment;
-    assessment.siteIndex = result.siteIndex;
-    assessment.siteIndexClass = static_cast<int>(result.siteIndexClass);
-    assessment.stocking = result.stocking;
-    assessment.values = result.values;
-    assessment.plan = result.plan;
-    return assessment;
-}
-
 StandResult ResultOf(const TableAssessment& assessment, TablePtr table) {
     StandResult result;
     result.siteIndex = assessment.siteIndex;
@@ -105,10 +95,23 @@ Outcome<StandResult> AssessStand(const ReferenceGrids& grids, const TableCache* 
     if (tables == nullptr || model.Failure().kind != ErrorKind::kNotComputable ||
         stand.variant.level != 0)
         return model.Failure();
-    const Outcome<std::optional<TablePtr>> table = tables->TableOfSpecies(stand.species);
-    if (!table) return table.Failure();
-    if (!table.Value()) return model.Failure();
-    return AssessStand(*table.Value(), stand, slovakMark);
+    const SpeciesService service = ServiceOf(grids, tables, stand.species);
+    if (service.tableProblem) return *service.tableProblem;
+    if (!service.table) return model.Failure();
+    return AssessStand(service.table, stand, slovakMark);
+}
+
+SpeciesService ServiceOf(const ReferenceGrids& grids, const TableCache* tables,
+                         SpeciesCode species) {
+    SpeciesService service;
+    service.computable = grids.Table().CanCompute(species);
+    if (service.computable || tables == nullptr) return service;
+    const Outcome<std::optional<TablePtr>> served = tables->TableOfSpecies(species);
+    if (!served)
+        service.tableProblem = served.Failure();
+    else if (served.Value())
+        service.table = *served.Value();
+    return service;
 }
 
 TablePtr TableOfStand(const ReferenceGrids& grids, const TableCache& tables,
@@ -117,11 +120,19 @@ TablePtr TableOfStand(const ReferenceGrids& grids, const TableCache& tables,
         const Outcome<TablePtr> table = tables.Table(stand.table);
         return table ? table.Value() : nullptr;
     }
-    if (FindSpecies(stand.species) == nullptr || grids.Table().CanCompute(stand.species) ||
-        stand.variant.level != 0)
-        return nullptr;
-    const Outcome<std::optional<TablePtr>> served = tables.TableOfSpecies(stand.species);
-    return served && served.Value() ? *served.Value() : nullptr;
+    // A level is the model's: a table has none to offer.
+    if (FindSpecies(stand.species) == nullptr || stand.variant.level != 0) return nullptr;
+    return ServiceOf(grids, &tables, stand.species).table;
+}
+
+bool OffersTopHeight(const ReferenceGrids& grids, const TableCache* tables,
+                     const StandInput& stand) {
+    if (tables != nullptr)
+        if (const TablePtr table = TableOfStand(grids, *tables, stand))
+            return table->HeightColumnOf(HeightKind::kTop).has_value();
+    return stand.table.empty() && FindSpecies(stand.species) != nullptr &&
+           grids.Table().CanCompute(stand.species) &&
+           GivesTopHeight(grids, stand.species, stand.variant);
 }
 
 std::string TabulatedNote(const StandResult& result, Language language) {

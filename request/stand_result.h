@@ -28,8 +28,6 @@ struct StandResult {
 };
 
 StandResult ResultOf(const StandAssessment& assessment);
-// The model's assessment a result on the model's tables came from (not for a tabulated one).
-StandAssessment ModelAssessmentOf(const StandResult& result);
 StandResult ResultOf(const TableAssessment& assessment, TablePtr table);
 
 // A stand on a given table (its species and variant not read).
@@ -44,11 +42,26 @@ Outcome<StandResult> AssessStand(const ReferenceGrids& grids, const TableCache* 
                                  const StandInput& stand,
                                  DecimalMark slovakMark = DecimalMark::kComma);
 
+// How a species is served where stands are assessed: on the model's tables when its
+// coefficients are installed, else on the one yield table naming it. `tables` may be null.
+struct SpeciesService {
+    bool computable = false;
+    TablePtr table;                     // the table serving it; only when not computable
+    std::optional<Error> tableProblem;  // why none does: several name it, one cannot be read
+};
+SpeciesService ServiceOf(const ReferenceGrids& grids, const TableCache* tables,
+                         SpeciesCode species);
+
 // The yield table AssessStand assesses the stand on: the one it names, or the one serving its
 // species (coefficients not installed, no level asked for); null for the model's tables or
 // where no table can be had (then AssessStand says why). For what a form offers and the fan.
 TablePtr TableOfStand(const ReferenceGrids& grids, const TableCache& tables,
                       const StandInput& stand);
+
+// Whether a stand can be measured by its top height: its table (TableOfStand) gives one, or
+// else the model gives the species' top height. For what a form offers.
+bool OffersTopHeight(const ReferenceGrids& grids, const TableCache* tables,
+                     const StandInput& stand);
 
 // How a result says where it comes from, for a person: "" for the model's tables, else
 // "tabulated: NAME" / "tabuľková: NAME".

@@ -629,7 +629,7 @@ TEST(SiteIndexFanCurves, ClassesAndTheStandsOwnCurve) {
     const StandInput stand{1, {2}, 60, HeightKind::kTop, 24.0, std::nullopt};
     const auto result = AssessStand(BuiltInGrids(), stand);
     ASSERT_TRUE(result.Ok());
-    const FanCurves fan = SiteIndexFanCurves(BuiltInGrids(), stand, result.Value());
+    const FanCurves fan = SiteIndexFanCurves(BuiltInGrids(), stand, result.Value().siteIndex);
     EXPECT_EQ(fan.column, kHH_ZP);
     ASSERT_EQ(fan.classes.size(), 16u);  // 12, 14, ..., 42
     for (std::size_t i = 0; i < fan.classes.size(); ++i) {

@@ -288,7 +288,7 @@ TEST(PlanNotes, OtherReasonsInBothLanguages) {
 TEST(Projection, AtTheStandsAgeItIsTheAssessmentTimesTheStocking) {
     StandInput stand{1, {}, 63, HeightKind::kMean, 21.3};
     stand.stocking = 0.85;
-    const auto a = AssessStand(BuiltInGrids(), stand);
+    const auto a = AssessStand(BuiltInGrids(), nullptr, stand);
     ASSERT_TRUE(a.Ok());
     const auto rows = ProjectStand(BuiltInGrids(), stand, a.Value());
     ASSERT_TRUE(rows.Ok()) << rows.Failure().english;
@@ -318,7 +318,7 @@ TEST(Projection, AtTableAgesAndAnIntegerSiteIndexItIsTheSeriesCellTimesTheStocki
                          grid(RowOfAge(40), kHS_ZP)};
         stand.stocking = 0.7;
         const ReferenceGrids& grids = testBlocks ? TestBlockGrids() : BuiltInGrids();
-        const auto a = AssessStand(grids, stand);
+        const auto a = AssessStand(grids, nullptr, stand);
         ASSERT_TRUE(a.Ok()) << a.Failure().english;
         ASSERT_NEAR(a.Value().siteIndex, 16, 1e-9);
         const auto rows = ProjectStand(grids, stand, a.Value(), 6);
@@ -351,13 +351,13 @@ TEST(Projection, ScalesThePerHectareColumnsOnly) {
 
 TEST(Projection, NeedsAStockingAndAPeriodCountOfTheTable) {
     StandInput stand{1, {}, 60, HeightKind::kMean, 20};
-    const auto a = AssessStand(BuiltInGrids(), stand);
+    const auto a = AssessStand(BuiltInGrids(), nullptr, stand);
     ASSERT_TRUE(a.Ok());
     const auto none = ProjectStand(BuiltInGrids(), stand, a.Value());
     ASSERT_FALSE(none.Ok());
     EXPECT_THAT(none.Failure().english, HasSubstr("stocking"));
     stand.stocking = 1;
-    const auto b = AssessStand(BuiltInGrids(), stand);
+    const auto b = AssessStand(BuiltInGrids(), nullptr, stand);
     for (int periods : {0, 36})
         EXPECT_FALSE(ProjectStand(BuiltInGrids(), stand, b.Value(), periods).Ok());
     const auto last = ProjectStand(BuiltInGrids(), stand, b.Value(), 35);
@@ -368,7 +368,7 @@ TEST(Projection, NeedsAStockingAndAPeriodCountOfTheTable) {
 TEST(Projection, TextsWriteEmptyCellsForMissingValues) {
     StandInput stand{1, {}, 60, HeightKind::kMean, 20};
     stand.stocking = 0.9;
-    const auto a = AssessStand(BuiltInGrids(), stand);
+    const auto a = AssessStand(BuiltInGrids(), nullptr, stand);
     ASSERT_TRUE(a.Ok());
     const auto rows = ProjectStand(BuiltInGrids(), stand, a.Value(), 2);
     ASSERT_TRUE(rows.Ok());

@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "file_test_support.h"
+#include "request/fan.h"
+#include "request/projection.h"
 #include "request/stand_result.h"
 #include "series/book.h"
 #include "series/csv_export.h"
@@ -639,6 +641,22 @@ TEST(TableOfStand, IsTheTableAssessStandAssessesOn) {
         const TablePtr found = TableOfStand(BuiltInGrids(), tables, c.stand);
         const Outcome<StandResult> assessed = AssessStand(BuiltInGrids(), &tables, c.stand);
         const std::string label = c.stand.table + "/" + std::to_string(c.stand.species);
+        // These tables give no top height; of the model's species spruce alone is installed.
+        EXPECT_EQ(OffersTopHeight(BuiltInGrids(), &tables, c.stand),
+                  c.table == nullptr && c.stand.species == 1)
+            << label;
+        // The fan is drawn on the same table, assessed or not.
+        for (const StandResult* result :
+             {static_cast<const StandResult*>(nullptr), assessed ? &assessed.Value() : nullptr}) {
+            const FanCurves fan = StandFan(BuiltInGrids(), &tables, c.stand, result);
+            std::vector<double> classes;
+            for (const FanClass& f : fan.classes) classes.push_back(f.classValue);
+            if (c.table != nullptr)
+                EXPECT_EQ(classes, (std::vector<double>{1, 2})) << label;
+            else  // the model's: the even site indices
+                for (const double v : classes) EXPECT_EQ(std::fmod(v, 2), 0) << label;
+            EXPECT_EQ(fan.standCurve.empty(), result == nullptr) << label;
+        }
         if (c.table == nullptr) {
             EXPECT_EQ(found, nullptr) << label;
             if (assessed) {
@@ -651,7 +669,23 @@ TEST(TableOfStand, IsTheTableAssessStandAssessesOn) {
         EXPECT_EQ(found->Name(), c.table) << label;
         ASSERT_TRUE(assessed.Ok()) << label << ": " << assessed.Failure().english;
         EXPECT_EQ(assessed.Value().table, found) << label;
+        // A stand's own growth table is the model's alone.
+        StandInput stocked = c.stand;
+        stocked.stocking = 1;
+        const auto rows = ProjectStand(BuiltInGrids(), stocked, assessed.Value());
+        ASSERT_FALSE(rows.Ok()) << label;
+        EXPECT_EQ(rows.Failure().slovak, "Rastová tabuľka porastu sa robí len z tabuliek modelu.");
     }
+    // What a species list offers: the model's tables, the one table naming the species, or why
+    // none serves it.
+    const SpeciesService spruce = ServiceOf(BuiltInGrids(), &tables, 1);
+    EXPECT_TRUE(spruce.computable);
+    EXPECT_EQ(spruce.table, nullptr);
+    const SpeciesService fir = ServiceOf(BuiltInGrids(), &tables, 3);
+    ASSERT_NE(fir.table, nullptr);
+    EXPECT_EQ(fir.table->Name(), "jedla");
+    EXPECT_EQ(ServiceOf(BuiltInGrids(), &tables, 9).table, nullptr);
+    EXPECT_FALSE(ServiceOf(BuiltInGrids(), nullptr, 3).table);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, BookAsTable,

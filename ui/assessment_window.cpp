@@ -388,16 +388,7 @@ const assessment::InstalledTable* AssessmentWindow::TableAt(int position) const 
 }
 
 assessment::TablePtr AssessmentWindow::CurrentTable() const {
-    const assessment::StandInput stand = Stand();
-    if (!stand.table.empty()) {
-        const auto table = tables_->Table(stand.table);
-        return table ? table.Value() : nullptr;
-    }
-    if (stand.species == 0 || coefficients_.table.CanCompute(stand.species) ||
-        stand.variant.level != 0)
-        return nullptr;
-    const auto served = tables_->TableOfSpecies(stand.species);
-    return served && served.Value() ? *served.Value() : nullptr;
+    return assessment::TableOfStand(*grids_, *tables_, Stand());
 }
 
 void AssessmentWindow::AddTableClick() {
@@ -440,18 +431,16 @@ void AssessmentWindow::MarkSpecies() {
     for (int i = 0; i < static_cast<int>(kSpeciesCatalogue.size()); ++i) {
         const SpeciesInfo& species = kSpeciesCatalogue[static_cast<std::size_t>(i)];
         QStandardItem* item = model->item(i);
-        const bool computable = coefficients_.table.CanCompute(species.code);
-        // Without coefficients, the one table naming the species serves it.
-        const auto served = computable ? assessment::Outcome<std::optional<assessment::TablePtr>>(
-                                             std::optional<assessment::TablePtr>())
-                                       : tables_->TableOfSpecies(species.code);
-        const bool tabulated = served && served.Value();
+        const assessment::SpeciesService service =
+            assessment::ServiceOf(*grids_, tables_.get(), species.code);
+        const bool computable = service.computable;
+        const bool tabulated = service.table != nullptr;
         item->setEnabled(computable || tabulated);
         if (tabulated)
             item->setToolTip(
                 QStringLiteral("Koeficienty nie sú nainštalované; posudzuje sa podľa tabuľky "
                                "(%1).")
-                    .arg(Text(assessment::label::TabulatedText((*served.Value())->Name()))));
+                    .arg(Text(assessment::label::TabulatedText(service.table->Name()))));
         else
             item->setToolTip(computable ? QString()
                                         : MissingText(species) +
@@ -534,10 +523,7 @@ void AssessmentWindow::InputChange() {
     const assessment::StandInput stand = Stand();
     const assessment::TablePtr table = CurrentTable();
     // Top height only where the model, or the table, gives one.
-    const bool top = table != nullptr
-                         ? table->HeightColumnOf(assessment::HeightKind::kTop).has_value()
-                         : stand.species != 0 && coefficients_.table.CanCompute(stand.species) &&
-                               assessment::GivesTopHeight(*grids_, stand.species, stand.variant);
+    const bool top = assessment::OffersTopHeight(*grids_, tables_.get(), stand);
     ui_->TopHeightRadio->setEnabled(top);
     ui_->TopHeightRadio->setToolTip(
         top                ? QString()
@@ -696,17 +682,9 @@ void AssessmentWindow::UpdateFan(const std::optional<assessment::StandResult>& r
     fan->heading = Heading();
     const bool top = stand.heightKind == assessment::HeightKind::kTop;
     fan->heightAxis = top ? QStringLiteral("horná výška [m]") : QStringLiteral("stredná výška [m]");
-    const assessment::TablePtr table = CurrentTable();
-    std::optional<double> siteIndex;
-    if (result) siteIndex = result->siteIndex;
-    std::optional<assessment::StandAssessment> model;
-    if (result && !table) {
-        model.emplace();
-        model->siteIndex = result->siteIndex;
-    }
+    const assessment::TablePtr table = result ? result->table : CurrentTable();
     assessment::FanCurves curves =
-        table ? assessment::TableFanCurves(*table, stand.heightKind, siteIndex)
-              : assessment::SiteIndexFanCurves(*grids_, stand, model);
+        assessment::StandFan(*grids_, tables_.get(), stand, result ? &*result : nullptr);
     fan->lastAge = curves.lastAge;
     for (assessment::FanClass& c : curves.classes)
         fan->classes.push_back(
@@ -717,10 +695,8 @@ void AssessmentWindow::UpdateFan(const std::optional<assessment::StandResult>& r
         mark.height = stand.height;
         mark.label = QStringLiteral("porast (bonita %1)").arg(Number(result->siteIndex, 2));
         mark.ownCurve = std::move(curves.standCurve);
-        const auto rows =
-            table
-                ? assessment::Outcome<std::vector<assessment::ProjectionRow>>(assessment::Error{})
-                : assessment::ProjectStand(*grids_, stand, assessment::ModelAssessmentOf(*result));
+        // The stand's own growth on: none on a yield table.
+        const auto rows = assessment::ProjectStand(*grids_, stand, *result);
         if (rows) {
             const int column = assessment::HeightColumn(stand.heightKind);
             for (const assessment::ProjectionRow& row : rows.Value()) {
@@ -775,7 +751,7 @@ void AssessmentWindow::SaveImageClick(ImageFormat format) {
 
 StandGrowthTable* AssessmentWindow::OpenStandGrowthTable() {
     const assessment::StandInput stand = Stand();
-    const auto outcome = assessment::AssessStand(*grids_, stand, Mark());
+    const auto outcome = assessment::AssessStand(*grids_, tables_.get(), stand, Mark());
     if (!outcome) {
         prompts_.ShowWarning(this, Text(outcome.Failure().slovak));
         return nullptr;

@@ -23,7 +23,7 @@ QString Text(const std::string& text) {
 }  // namespace
 
 StandGrowthTable::StandGrowthTable(const assessment::StandInput& stand,
-                                   const assessment::StandAssessment& assessment,
+                                   const assessment::StandResult& assessment,
                                    std::vector<assessment::ProjectionRow> rows,
                                    ReportPrompts prompts, QWidget* parent)
     : QDialog(parent),

@@ -22,8 +22,7 @@ namespace vovazed::ui {
 class StandGrowthTable : public QDialog {
     Q_OBJECT
   public:
-    StandGrowthTable(const assessment::StandInput& stand,
-                     const assessment::StandAssessment& assessment,
+    StandGrowthTable(const assessment::StandInput& stand, const assessment::StandResult& assessment,
                      std::vector<assessment::ProjectionRow> rows, ReportPrompts prompts,
                      QWidget* parent = nullptr);
     ~StandGrowthTable() override;
@@ -36,7 +35,7 @@ class StandGrowthTable : public QDialog {
   private:
     std::unique_ptr<Ui::StandGrowthTable> ui_;
     assessment::StandInput stand_;
-    assessment::StandAssessment assessment_;
+    assessment::StandResult assessment_;
     std::vector<assessment::ProjectionRow> rows_;
     ReportPrompts prompts_;
 };

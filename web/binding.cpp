@@ -307,13 +307,12 @@ val Catalogue() {
         item.set("computable", TheCore().table.CanCompute(s.code));
         if (const auto problem = SpeciesProblem(s.code, 0)) item.set("missing", *problem);
         // Without coefficients the one table naming the species serves its assessment.
-        if (!TheCore().table.CanCompute(s.code)) {
-            const auto served = TheCore().tables->TableOfSpecies(s.code);
-            if (!served)
-                item.set("tableProblem", served.Failure().slovak);
-            else if (*served.Value())
-                item.set("servedBy", (*served.Value())->Name());
-        }
+        const as::SpeciesService service =
+            as::ServiceOf(*TheCore().grids, TheCore().tables.get(), s.code);
+        if (service.tableProblem)
+            item.set("tableProblem", service.tableProblem->slovak);
+        else if (service.table)
+            item.set("servedBy", service.table->Name());
         Push(list, item);
     }
     return list;
@@ -665,9 +664,7 @@ bool TopHeightOffered(const val& form) {
         stand.variant.level = ParseInteger(text(as::StandField::kLevel)).value_or(0);
     }
     const Core& core = TheCore();
-    if (const as::TablePtr table = as::TableOfStand(*core.grids, *core.tables, stand))
-        return table->HeightColumnOf(as::HeightKind::kTop).has_value();
-    return stand.table.empty() && as::GivesTopHeight(*core.grids, stand.species, stand.variant);
+    return as::OffersTopHeight(*core.grids, core.tables.get(), stand);
 }
 
 val FanVal(const as::FanCurves& fan, DecimalMark mark) {
@@ -690,19 +687,15 @@ val FanVal(const as::FanCurves& fan, DecimalMark mark) {
 // The stand's own growth table (the model's tables only, with a stocking), or why none.
 struct Projection {
     std::vector<as::ProjectionRow> rows;
-    std::optional<as::StandAssessment> model;
+    as::StandResult result;
     std::string reason;
 };
 
 Projection ProjectionOf(const as::StandInput& stand, const as::StandResult& a) {
     Projection p;
-    if (a.Tabulated()) {
-        p.reason = std::string(as::label::kProjectionOnModelOnly);
-        return p;
-    }
-    p.model = as::ModelAssessmentOf(a);
+    p.result = a;
     const as::Outcome<std::vector<as::ProjectionRow>> rows =
-        as::ProjectStand(*TheCore().grids, stand, *p.model);
+        as::ProjectStand(*TheCore().grids, stand, a);
     if (rows)
         p.rows = rows.Value();
     else
@@ -718,14 +711,14 @@ val ProjectionVal(const as::StandInput& stand, const Projection& p, DecimalMark 
     }
     v.set("title", std::string(as::label::kStandGrowthTable));
     val heading = Array();
-    for (const HeadingItem& item : as::ProjectionHeading(stand, *p.model, mark)) {
+    for (const HeadingItem& item : as::ProjectionHeading(stand, p.result, mark)) {
         val pair = val::object();
         pair.set("label", item.label);
         pair.set("value", item.value);
         Push(heading, pair);
     }
     v.set("heading", heading);
-    v.set("note", as::ProjectionNote(*p.model, mark));
+    v.set("note", as::ProjectionNote(p.result, mark));
     val rows = Array();
     for (const as::ProjectionRow& r : p.rows) {
         val row = Array();
@@ -765,18 +758,11 @@ val Assess(const val& form, const val& markValue) {
     point.set("age", stand.age);
     point.set("height", stand.height);
     result.set("point", point);
+    const as::StandResult* assessed = outcome ? &outcome.Value() : nullptr;
+    result.set("fan", FanVal(as::StandFan(*core.grids, core.tables.get(), stand, assessed), mark));
     const as::TablePtr table =
         outcome ? outcome.Value().table : as::TableOfStand(*core.grids, *core.tables, stand);
-    if (table) {
-        const std::optional<double> classValue =
-            outcome ? std::optional<double>(outcome.Value().siteIndex) : std::nullopt;
-        result.set("fan", FanVal(as::TableFanCurves(*table, stand.heightKind, classValue), mark));
-        result.set("classSystem", table->Data().Meta("class"));
-    } else {
-        std::optional<as::StandAssessment> assessed;
-        if (outcome) assessed = as::ModelAssessmentOf(outcome.Value());
-        result.set("fan", FanVal(as::SiteIndexFanCurves(*core.grids, stand, assessed), mark));
-    }
+    if (table) result.set("classSystem", table->Data().Meta("class"));
     if (!outcome) {
         result.set("error", outcome.Failure().slovak);
         return result;
@@ -848,7 +834,7 @@ val ProjectionCsvBytes(const val& form, const val& markValue) {
     if (const auto* error = std::get_if<std::string>(&made)) return Failure(*error);
     const Projection& p = std::get<Projection>(made);
     val result = val::object();
-    result.set("bytes", Bytes(as::ProjectionCsv(stand, *p.model, p.rows, mark)));
+    result.set("bytes", Bytes(as::ProjectionCsv(stand, p.result, p.rows, mark)));
     result.set("name", std::string(as::label::kStandGrowthTable) + ".csv");
     return result;
 }
@@ -862,7 +848,7 @@ val ProjectionText(const val& form, const val& markValue) {
     if (const auto* error = std::get_if<std::string>(&made)) return Failure(*error);
     const Projection& p = std::get<Projection>(made);
     val result = val::object();
-    result.set("text", as::ProjectionTable(stand, *p.model, p.rows, mark));
+    result.set("text", as::ProjectionTable(stand, p.result, p.rows, mark));
     result.set("notCopied", std::string(as::label::kNotCopied));
     return result;
 }
