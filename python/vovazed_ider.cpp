@@ -36,6 +36,7 @@
 #include "series/series.h"
 #include "tables/table_registry.h"
 #include "words/catalogue.h"
+#include "words/csv_cells.h"
 
 namespace py = pybind11;
 
@@ -413,7 +414,8 @@ assessment::TablePtr TableArg(py::handle value, const assessment::TableCache& so
 // site index) in digits; None is not given. Anything else is a TypeError naming the keyword.
 std::string RequestText(py::handle value, const char* name, bool number) {
     if (value.is_none() && number) return {};
-    if (!number && py::isinstance<py::str>(value)) return TextArg(value, name);
+    // Text as given: the reader takes "30" and "30,0" as a form or the address writes them.
+    if (py::isinstance<py::str>(value)) return TextArg(value, name);
     if (!number) {
         // A code: an int, checked here for its range so that 10**40 is a species' error.
         std::string error;
@@ -505,17 +507,59 @@ py::object AsArray(py::handle value, const char* name, bool objects = false) {
     }
 }
 
-// A numeric argument as a float64 array: numbers of any NumPy dtype, or objects that are
-// numbers (as pandas gives them); NaN stands for "not given".
+// Numbers given as text (a column read from a Slovak file: "24,5"), each read as every front
+// end reads a number; an empty text or None is "not given".
+py::object TextNumberArray(const py::object& array, const char* name) {
+    std::string english = name;
+    std::string slovak = name;
+    for (const assessment::StandColumn& column : assessment::kStandColumns)
+        if (column.english == name) slovak = column.slovak;
+    if (english == "site_index") {
+        english = words::Say(words::Word::kFieldSiteIndex, Language::kEnglish);
+        slovak = words::Say(words::Word::kFieldSiteIndex, Language::kSlovak);
+    }
+    const py::object flat = array.attr("reshape")(-1);
+    const auto n = static_cast<py::ssize_t>(py::len(flat));
+    py::array_t<double> numbers(n);
+    for (py::ssize_t i = 0; i < n; ++i) {
+        const py::object item = flat[py::int_(i)];
+        double& number = numbers.mutable_at(i);
+        if (item.is_none() || py::isinstance<py::str>(item)) {
+            const std::string text = item.is_none() ? std::string() : item.cast<std::string>();
+            if (assessment::TrimmedCell(text).empty()) {
+                number = std::numeric_limits<double>::quiet_NaN();
+                continue;
+            }
+            const assessment::Outcome<double> read =
+                assessment::ReadTextNumber(text, english, slovak);
+            if (!read)
+                throw py::value_error(std::string(name) + ": " +
+                                      read.Failure().Message(python::ModuleLanguage()));
+            number = read.Value();
+        } else {
+            number = py::float_(item).cast<double>();
+        }
+    }
+    return numbers.attr("reshape")(array.attr("shape"));
+}
+
+// A numeric argument as a float64 array: numbers of any NumPy dtype, objects that are numbers
+// (as pandas gives them), or numbers as text; NaN stands for "not given".
 py::object NumericArray(py::handle value, const char* name) {
     py::object array = AsArray(value, name);
     const char kind = DtypeKind(array);
     if (kind == 'i' || kind == 'u' || kind == 'f')
         return array.attr("astype")(NumPy().attr("float64"));
+    if (kind == 'U') return TextNumberArray(array, name);
     if (kind == 'O') {
         try {
             return array.attr("astype")(NumPy().attr("float64"));
         } catch (py::error_already_set&) {
+        }
+        try {
+            return TextNumberArray(array, name);
+        } catch (py::error_already_set&) {
+        } catch (const py::cast_error&) {
         }
     }
     throw py::type_error(

@@ -1,8 +1,9 @@
 """The conformance cases through the Python module: each value as its keyword, the figures read
 from the result, a refusal from the ValueError's message after the keyword's name.
 
-A stand's keywords take numbers (arrays of them): a case whose text is not a number as Python
-writes one is a series keyword's text or is left to the front ends that read text."""
+A keyword takes a number as Python writes one, or else the text itself (as a column read from
+a Slovak file gives it): the module reads it as every front end does. A stand the module cannot
+assess has its message in the result's error column, which names no keyword."""
 
 import math
 import sys
@@ -13,30 +14,31 @@ from conformance import CASES, LANGUAGES, series_figures, stand_figures, same_fi
 
 
 def python_number(text):
-    """The number a Python caller would pass for this text, or None where it would pass none."""
+    """The number a Python caller would pass for this text, else the text."""
     try:
         return float(text)
     except ValueError:
-        return None
+        return text
 
 
 def python_integer(text):
-    """The int a Python caller would pass for this text, or None where it would pass none."""
+    """The int a Python caller would pass for this text, else the text."""
     try:
         return int(text)
     except ValueError:
-        return None
+        return text
+
+
+class Refused(Exception):
+    """A stand's message in the error column: no keyword before it."""
 
 
 def call(case):
     values = case["values"]
     if case["kind"] == "series":
         # The series keywords take ints (a species also as its name).
-        keywords = {}
-        for key, text in values.items():
-            keywords[key] = text if key == "species" else python_integer(text)
-            if keywords[key] is None:
-                return None
+        keywords = {key: text if key == "species" else python_integer(text)
+                    for key, text in values.items()}
         frame = v.series(keywords.pop("species"), keywords.pop("site_index"), **keywords)
         names = list(frame.keys())
         count = len(frame["VEK"])
@@ -44,21 +46,13 @@ def call(case):
         rows = [{name: 0.0 if math.isnan(float(frame[name][i])) else float(frame[name][i])
                  for name in names} for i in range(count)]
         return series_figures(rows)
-    keywords = {}
-    for key, text in values.items():
-        if key in ("species", "table"):
-            keywords[key] = text
-            continue
-        number = python_number(text)
-        if number is None:
-            return None  # not a form the module's keywords take
-        keywords[key] = number
+    keywords = {key: text if key in ("species", "table") else python_number(text)
+                for key, text in values.items()}
     result = v.assess(**keywords)
-    # A stand the module cannot assess has its message in the error column, not an exception.
     error = result["error"]
     error = error if isinstance(error, str) else str(error[0])
     if error:
-        raise ValueError(case.get("refused", {}).get("key", "") + ": " + error)
+        raise Refused(error)
     return stand_figures({key: float(result[key]) for key in
                           ("site_index", "site_index_class", "stocking")})
 
@@ -67,18 +61,17 @@ def check(case, language):
     v.set_language(language)
     try:
         figures = call(case)
-    except ValueError as e:
+    except (ValueError, Refused) as e:
         if "refused" not in case:
             return f"refused: {e}"
         want = case["refused"]
-        prefix = want["key"] + ": "
         text = str(e)
-        if not text.startswith(prefix):
-            return f"message {text!r} does not start with {prefix!r}"
-        got = text[len(prefix):]
-        return None if got == want[language] else f"{got!r} != {want[language]!r}"
-    if figures is None:
-        return "skipped"
+        if isinstance(e, ValueError):
+            prefix = want["key"] + ": "
+            if not text.startswith(prefix):
+                return f"message {text!r} does not start with {prefix!r}"
+            text = text[len(prefix):]
+        return None if text == want[language] else f"{text!r} != {want[language]!r}"
     if "refused" in case:
         return f"accepted, expected {case['refused'][language]!r}"
     for key, value in figures.items():
@@ -88,17 +81,15 @@ def check(case, language):
 
 
 def main():
-    failures = skipped = 0
+    failures = 0
     for case in CASES:
         for language in LANGUAGES:
             problem = check(case, language)
-            if problem == "skipped":
-                skipped += 1
-            elif problem:
+            if problem:
                 failures += 1
                 print(f"FAIL [{language}] {case['name']}: {problem}")
     v.set_language("en")
-    print(f"{len(CASES)} cases, {failures} failures, {skipped} not in the module's form")
+    print(f"{len(CASES)} cases, {failures} failures")
     return 1 if failures else 0
 
 

@@ -241,8 +241,9 @@ WRONG = [
     (lambda v: v.assess("Fichte", 60, mean_height=20.0), ValueError, "species"),
     (lambda v: v.assess(1.5, 60, mean_height=20.0), TypeError, "species"),
     (lambda v: v.assess(np.array([1.0, 4.0]), 60, mean_height=20.0), TypeError, "species"),
-    (lambda v: v.assess("Smrek", ["60"], mean_height=20.0), TypeError, "age"),
-    (lambda v: v.assess("Smrek", 60, mean_height="20"), TypeError, "mean_height"),
+    (lambda v: v.assess("Smrek", ["60", {}], mean_height=20.0), TypeError, "age"),
+    (lambda v: v.assess("Smrek", 60, mean_height="20 m"), ValueError, "mean_height"),
+    (lambda v: v.assess("Smrek", 60, mean_height="1.020,5"), ValueError, "thousands"),
     (lambda v: v.assess("Smrek", 60, mean_height=[20.0], basal_area={}), TypeError,
      "basal_area"),
     (lambda v: v.assess("Smrek", 60), TypeError, "mean_height"),
@@ -258,7 +259,7 @@ WRONG = [
     (lambda v: v.height("Smrek", 30.0, [60, 176]), ValueError, "age 176"),
     (lambda v: v.height("Smrek", 30.0, 60.5), ValueError, "age 60.5"),
     (lambda v: v.height("Smrek", 30.0, 60, level=7), ValueError, "level"),
-    (lambda v: v.height("Smrek", "30", 60), TypeError, "site_index"),
+    (lambda v: v.height("Smrek", "30 m", 60), ValueError, "site_index: site index \"30 m\""),
     (lambda v: v.height("Smrek", [30.0, 31.0], [60, 65, 70]), ValueError, "different lengths"),
 ]
 
@@ -267,6 +268,16 @@ WRONG = [
 def test_wrong_arguments_raise_naming_them(vi, call, error, text):
     with pytest.raises(error, match=text):
         call(vi)
+
+
+def test_numbers_as_text_are_read_as_every_front_end_reads_them(vi):
+    # A column read from a Slovak file: decimal commas, blanks for "not given".
+    given = vi.assess("Smrek", ["60", "80"], mean_height=np.array(["20,5", "24.5"]),
+                      stocking=["0,8", ""])
+    numbers = vi.assess("Smrek", [60, 80], mean_height=[20.5, 24.5], stocking=[0.8, math.nan])
+    for key in ("site_index", "site_index_class", "stocking"):
+        np.testing.assert_array_equal(given[key], numbers[key])
+    assert list(given["error"]) == ["", ""]
 
 
 def test_odd_values_are_row_errors_not_crashes(vi):

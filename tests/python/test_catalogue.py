@@ -131,7 +131,8 @@ WRONG = [
     (lambda v: v.series("Smrek", 43), ValueError, "site_index"),
     (lambda v: v.series("Smrek", 30.0), TypeError, "site_index"),
     (lambda v: v.series("Smrek", float("nan")), TypeError, "site_index"),
-    (lambda v: v.series("Smrek", "30"), TypeError, "site_index"),
+    # Text is read as a form's field is: "30" and "30,0" are 30, "30,5" is refused.
+    (lambda v: v.series("Smrek", "30,5"), ValueError, "site_index: .*whole number"),
     (lambda v: v.series("Smrek", 2**70), ValueError, "site_index"),
     (lambda v: v.series("Smrek", 30, level=4), ValueError, "level"),
     (lambda v: v.series("Smrek", 30, level=2.0), TypeError, "level"),
@@ -147,7 +148,7 @@ WRONG = [
     (lambda v: v.book("Smrek", level=5), ValueError, "level"),
     (lambda v: v.book("Topoľ", level=1), ValueError, "level"),
     (lambda v: v.book(b"Smrek"), TypeError, "species"),
-    (lambda v: v.series("Smrek", "x" + "ľ" * 100), TypeError, "site_index: .*ľ…"),
+    (lambda v: v.series("Smrek", "x" + "ľ" * 100), ValueError, "site_index: .*ľ…"),
 ]
 
 
