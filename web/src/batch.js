@@ -245,6 +245,7 @@ export class BatchPanel {
       event.target.value = '';
       if (file) this.start(file);
     });
+    $('b-part').textContent = say('partButton', 1); // named while hidden too
     $('b-cancel').addEventListener('click', () => this.cancel());
     $('b-totals').addEventListener('click', () => {
       if (this.totals) this.download(this.totals.blob, this.totals.name, 'text/csv');
