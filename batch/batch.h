@@ -52,6 +52,12 @@
 //   Finish; the output handed out so far must then be thrown away.
 // - RunBatch, for files: reads the input file into a BatchEngine on every core and writes
 //   the output file whole or not at all (or to a stream).
+// - Parts, for cores in other processes (a browser's Web Workers, each with a core of its
+//   own): BatchEngine::HandOutParts makes the engine cut the records and keep the stands in
+//   input order as for its threads, but hand each chunk out as bytes instead of assessing it;
+//   a PartAssessor anywhere assesses a part into its output records and a result, which the
+//   engine takes back in the order handed out (TakePart). The header, the output records
+//   joined in that order and the summary are the engine's own, byte for byte.
 #pragma once
 
 #include <atomic>
@@ -189,6 +195,16 @@ class BatchEngine {
     // line end and byte-order mark. Memory grows with the number of stands, not of rows.
     std::string TotalsText() const;
 
+    // Hands the records out in parts, in input order, instead of assessing them; call before
+    // the first Feed. The header's output still goes to Feed's output, before the first part.
+    void HandOutParts(std::function<void(std::string part)> parts);
+    // What a PartAssessor made of the next part handed out; the part's output records are
+    // the caller's to write in the same order. Throws BatchError for a result out of order.
+    void TakePart(std::string_view result);
+    // The end of the input: the last part is handed out (or the file refused). Finish then
+    // gives the summary, once every part handed out was taken back.
+    void EndInput(const OutputSink& output);
+
     // The size of the whole input, for Progress() only.
     void SetTotalBytes(std::uint64_t bytes);
     BatchProgress Progress() const;
@@ -196,6 +212,24 @@ class BatchEngine {
     void OnProgress(ProgressCallback progress);
     void Cancel();
     bool Cancelled() const;
+
+  private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Assesses the parts a BatchEngine hands out, with the options (language, tables, extrapolate)
+// of that engine; one per process, any number of parts in any order.
+class PartAssessor {
+  public:
+    PartAssessor(const ReferenceGrids& grids, const BatchOptions& options);
+    ~PartAssessor();
+    PartAssessor(const PartAssessor&) = delete;
+    PartAssessor& operator=(const PartAssessor&) = delete;
+
+    // Appends the part's output records to `output`; returns the rest of what became of it,
+    // for BatchEngine::TakePart. Throws BatchError for bytes that are not a part.
+    std::string Assess(std::string_view part, std::string& output);
 
   private:
     class Impl;

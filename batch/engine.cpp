@@ -11,6 +11,7 @@
 #include "batch/batch.h"
 #include "batch/chunk.h"
 #include "batch/header.h"
+#include "batch/parts.h"
 #include "batch/records.h"
 #include "batch/refusal.h"
 #include "batch/rows.h"
@@ -71,21 +72,45 @@ class BatchEngine::Impl {
         Run(input, sink);
     }
 
+    void HandOutParts(std::function<void(std::string)> parts) {
+        handOut_ = std::move(parts);
+        threads_ = 2;  // chunks are cut as for threads; none is started
+    }
+
+    void TakePart(std::string_view bytes) {
+        batch::DecodedResult result = batch::DecodeResult(bytes);
+        if (result.sequence != taken_ || taken_ >= handedOut_)
+            Refuse("the parts of the inventory came back out of order",
+                   "časti inventarizácie sa vrátili v inom poradí");
+        ++taken_;
+        Merge(result.counts);
+        AddFigures(result.figures);
+        KeepErrors(result.errors);
+        bytesDone_.store(result.inputEnd);
+    }
+
+    void EndInput(const OutputSink& sink) {
+        if (inputEnded_ || finished_) return;
+        inputEnded_ = true;
+        if (Cancelled()) return;
+        if (!bomChecked_) {
+            bomChecked_ = true;
+            std::string start;
+            start.swap(bomStart_);
+            Run(start, sink);
+        }
+        splitter_.Finish([&](const Record& r) { return OnRecord(r, sink); });
+        if (!layout_)
+            Refuse("the file is empty: no header row", "súbor je prázdny: chýba riadok hlavičky");
+        Submit(sink);
+    }
+
     BatchSummary Finish(const OutputSink& sink) {
         if (!finished_) {
-            if (!Cancelled()) {
-                if (!bomChecked_) {
-                    bomChecked_ = true;
-                    std::string start;
-                    start.swap(bomStart_);
-                    Run(start, sink);
-                }
-                splitter_.Finish([&](const Record& r) { return OnRecord(r, sink); });
-                if (!layout_)
-                    Refuse("the file is empty: no header row",
-                           "súbor je prázdny: chýba riadok hlavičky");
-                Submit(sink);
-            }
+            EndInput(sink);
+            if (handOut_ && taken_ < handedOut_ && !Cancelled())
+                Refuse("not every part of the inventory came back",
+                       "nevrátili sa všetky časti inventarizácie");
             WaitAll(sink);
             if (!Cancelled()) Flush(sink);
             StopWorkers();
@@ -131,6 +156,8 @@ class BatchEngine::Impl {
         if (Cancelled()) return false;
         if (!layout_) {
             layout_ = ReadHeader(record, options_, out_);
+            header_ = batch::HeaderRecord{std::string(record.bytes), std::string(record.eol),
+                                          record.line, record.openQuote};
             splitter_.SetSeparator(layout_->sep);
             const auto has = [&](StandField f) {
                 return layout_->position[static_cast<std::size_t>(f)] >= 0;
@@ -210,6 +237,12 @@ class BatchEngine::Impl {
         if (!current_ || current_->records.empty()) return;
         std::shared_ptr<Chunk> chunk = std::move(current_);
         current_.reset();
+        if (handOut_) {
+            handOut_(batch::EncodePart(handedOut_++, options_.totals, header_, *chunk));
+            chunk->Reset();
+            spare_.push_back(std::move(chunk));
+            return;
+        }
         if (workers_.empty() && !StartWorkers()) {
             // No thread to be had (a build without threads): this chunk and the rest inline.
             threads_ = 1;
@@ -360,6 +393,12 @@ class BatchEngine::Impl {
     std::vector<RowError> errors_;
     BatchSummary summary_;
     bool finished_ = false;
+    bool inputEnded_ = false;
+
+    std::function<void(std::string)> handOut_;
+    batch::HeaderRecord header_;
+    std::uint64_t handedOut_ = 0;
+    std::uint64_t taken_ = 0;
 
     std::atomic<bool> cancel_{false};
     std::atomic<std::uint64_t> rowsDone_{0};
@@ -392,6 +431,18 @@ std::string BatchEngine::Feed(std::string_view input) {
     std::string out;
     impl_->Feed(input, [&](std::string_view bytes) { out.append(bytes); });
     return out;
+}
+
+void BatchEngine::HandOutParts(std::function<void(std::string part)> parts) {
+    impl_->HandOutParts(std::move(parts));
+}
+
+void BatchEngine::TakePart(std::string_view result) {
+    impl_->TakePart(result);
+}
+
+void BatchEngine::EndInput(const OutputSink& output) {
+    impl_->EndInput(output);
 }
 
 BatchSummary BatchEngine::Finish(const OutputSink& output) {

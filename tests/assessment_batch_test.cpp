@@ -665,6 +665,99 @@ TEST(BatchEngine, PiecesOfAnySizeGiveTheFileOutput) {
         }
 }
 
+// Parts handed to other cores and assessed there give the engine's own bytes, summary and
+// sums by stand, also where a stand's area, bad rows and quoted line ends span parts.
+TEST(BatchEngine, PartsAssessedElsewhereGiveTheEngineOutput) {
+    std::string text =
+        "\xEF\xBB\xBF"
+        "porast;drevina;vek;stredna_vyska;vymera;pozn\r\n";
+    for (int i = 0; i < 300; ++i) {
+        const std::string stand = "P" + std::to_string(i % 13);
+        // A stand's area is given by its first row only; every 41st row gives another one.
+        const std::string area = i < 13 ? "2,5" : (i % 41 == 0 ? "9" : "");
+        text += stand + ";" + (i % 17 ? "Smrek" : "Xyz") + ";" + std::to_string(20 + i % 150) +
+                ";" + std::to_string(8 + i % 25) + ",5;" + area + ";" +
+                (i % 5 ? "x" : "\"two\r\nlines; \"\"q\"\"\"") + "\r\n";
+    }
+    BatchOptions options;
+    options.threads = 1;
+    options.totals = true;
+    options.language = Language::kSlovak;
+    options.chunkBytes = 700;
+    BatchEngine own(BuiltInGrids(), options);
+    std::string expected = own.Feed(text);
+    const BatchSummary ownSummary = own.Finish(expected);
+    ASSERT_GT(ownSummary.withErrors, 10u);
+
+    for (const std::size_t piece : {std::size_t{3}, std::size_t{1000}, text.size()}) {
+        BatchEngine engine(BuiltInGrids(), options);
+        std::vector<std::string> parts;
+        engine.HandOutParts([&](std::string part) { parts.push_back(std::move(part)); });
+        std::string out;
+        const OutputSink sink = [&](std::string_view bytes) { out.append(bytes); };
+        for (std::size_t at = 0; at < text.size(); at += piece)
+            engine.Feed(std::string_view(text).substr(at, piece), sink);
+        engine.EndInput(sink);
+        ASSERT_GT(parts.size(), 5u);
+        // Two cores, each taking every other part, as a page's Workers do.
+        PartAssessor first(BuiltInGrids(), options), second(BuiltInGrids(), options);
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const std::string result = (i % 2 ? second : first).Assess(parts[i], out);
+            engine.TakePart(result);
+        }
+        const BatchSummary summary = engine.Finish(sink);
+        EXPECT_EQ(out, expected) << "pieces of " << piece;
+        EXPECT_EQ(SummaryText(summary, Language::kSlovak).substr(0, 60),
+                  SummaryText(ownSummary, Language::kSlovak).substr(0, 60));
+        ASSERT_EQ(summary.firstErrors.size(), ownSummary.firstErrors.size());
+        for (std::size_t i = 0; i < summary.firstErrors.size(); ++i) {
+            EXPECT_EQ(summary.firstErrors[i].line, ownSummary.firstErrors[i].line);
+            EXPECT_EQ(summary.firstErrors[i].message, ownSummary.firstErrors[i].message);
+        }
+        EXPECT_EQ(summary.withErrors, ownSummary.withErrors);
+        EXPECT_EQ(engine.TotalsText(), own.TotalsText());
+        EXPECT_EQ(engine.Progress().bytesDone, text.size());
+    }
+}
+
+// A result out of order, a part missing at the end and damaged bytes are refused, not merged.
+TEST(BatchEngine, PartsOutOfOrderMissingOrDamagedAreRefused) {
+    std::string text = "species,age,mean_height\n";
+    for (int i = 0; i < 200; ++i) text += "Smrek,60,20\n";
+    BatchOptions options;
+    options.chunkBytes = 500;
+    const auto cut = [&](BatchEngine& engine) {
+        std::vector<std::string> parts;
+        engine.HandOutParts([&](std::string part) { parts.push_back(std::move(part)); });
+        std::string out = engine.Feed(text);
+        engine.EndInput([&](std::string_view bytes) { out.append(bytes); });
+        return parts;
+    };
+    PartAssessor assessor(BuiltInGrids(), options);
+    std::string out;
+    {
+        BatchEngine engine(BuiltInGrids(), options);
+        const std::vector<std::string> parts = cut(engine);
+        ASSERT_GE(parts.size(), 3u);
+        EXPECT_THROW(engine.TakePart(assessor.Assess(parts[1], out)), BatchError);
+    }
+    {
+        BatchEngine engine(BuiltInGrids(), options);
+        const std::vector<std::string> parts = cut(engine);
+        engine.TakePart(assessor.Assess(parts[0], out));
+        EXPECT_THROW(engine.Finish(out), BatchError);
+    }
+    {
+        BatchEngine engine(BuiltInGrids(), options);
+        const std::vector<std::string> parts = cut(engine);
+        for (const std::size_t keep : {std::size_t{0}, std::size_t{5}, parts[0].size() - 1})
+            EXPECT_THROW(assessor.Assess(parts[0].substr(0, keep), out), BatchError) << keep;
+        std::string result = assessor.Assess(parts[0], out);
+        result.pop_back();
+        EXPECT_THROW(engine.TakePart(result), BatchError);
+    }
+}
+
 // The output of a chunk is bounded by its size, not only by its input: short rows under a
 // wide header come out in pieces of about chunkOutputBytes.
 TEST(BatchEngine, OutputComesInBoundedPieces) {

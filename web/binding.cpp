@@ -1153,6 +1153,7 @@ class InventoryBatch {
         try {
             val result = val::object();
             result.set("bytes", Bytes(engine_.Feed(BytesOf(bytes))));
+            if (handingOut_) result.set("parts", TakeParts());
             return result;
         } catch (const as::BatchError& e) {
             return Failure(e.Message(as::Language::kSlovak));
@@ -1178,6 +1179,36 @@ class InventoryBatch {
         }
     }
 
+    // The records go out in parts (feed's and endInput's `parts`) for InventoryPart cores in
+    // other Workers, whose results come back by takePart in the same order.
+    void HandOutParts() {
+        handingOut_ = true;
+        engine_.HandOutParts([this](std::string part) { parts_.push_back(std::move(part)); });
+    }
+
+    // The end of the input: the last parts, or { error } for a refused file.
+    val EndInput() {
+        try {
+            std::string rest;
+            engine_.EndInput([&](std::string_view bytes) { rest.append(bytes); });
+            val result = val::object();
+            result.set("bytes", Bytes(rest));
+            result.set("parts", TakeParts());
+            return result;
+        } catch (const as::BatchError& e) {
+            return Failure(e.Message(as::Language::kSlovak));
+        }
+    }
+
+    val TakePart(const val& bytes) {
+        try {
+            engine_.TakePart(BytesOf(bytes));
+            return val::object();
+        } catch (const as::BatchError& e) {
+            return Failure(e.Message(as::Language::kSlovak));
+        }
+    }
+
     val Progress() const {
         const as::BatchProgress p = engine_.Progress();
         val result = val::object();
@@ -1187,7 +1218,6 @@ class InventoryBatch {
         return result;
     }
 
-  private:
     // As the command line's with --language sk: the page is Slovak, so is the error column;
     // rows may name tables; no thread is started.
     static as::BatchOptions Options(const as::TableCache& tables, bool totals, bool extrapolate) {
@@ -1200,9 +1230,46 @@ class InventoryBatch {
         return options;
     }
 
+  private:
+    val TakeParts() {
+        val list = Array();
+        for (const std::string& part : parts_) Push(list, Bytes(part));
+        parts_.clear();
+        return list;
+    }
+
     std::shared_ptr<const as::TableCache> tables_;  // outlives the engine
     as::BatchEngine engine_;
     bool totals_;
+    bool handingOut_ = false;
+    std::vector<std::string> parts_;
+};
+
+// The parts an InventoryBatch handed out, assessed in another Worker with this core's
+// coefficients and tables.
+class InventoryPart {
+  public:
+    explicit InventoryPart(bool extrapolate)
+        : tables_(TheCore().tables),
+          assessor_(*TheCore().grids, InventoryBatch::Options(*tables_, false, extrapolate)) {}
+
+    // { bytes: the part's output records, result: for takePart } or { error }.
+    val Assess(const val& part) {
+        try {
+            std::string output;
+            const std::string result = assessor_.Assess(BytesOf(part), output);
+            val answer = val::object();
+            answer.set("bytes", Bytes(output));
+            answer.set("result", Bytes(result));
+            return answer;
+        } catch (const as::BatchError& e) {
+            return Failure(e.Message(as::Language::kSlovak));
+        }
+    }
+
+  private:
+    std::shared_ptr<const as::TableCache> tables_;  // outlives the assessor
+    as::PartAssessor assessor_;
 };
 
 }  // namespace
@@ -1240,7 +1307,13 @@ EMSCRIPTEN_BINDINGS(vovazed) {
         .constructor<double, bool, bool>()
         .function("feed", &InventoryBatch::Feed)
         .function("finish", &InventoryBatch::Finish)
-        .function("progress", &InventoryBatch::Progress);
+        .function("progress", &InventoryBatch::Progress)
+        .function("handOutParts", &InventoryBatch::HandOutParts)
+        .function("endInput", &InventoryBatch::EndInput)
+        .function("takePart", &InventoryBatch::TakePart);
+    emscripten::class_<InventoryPart>("InventoryPart")
+        .constructor<bool>()
+        .function("assess", &InventoryPart::Assess);
 }
 
 }  // namespace vovazed::web

@@ -45,6 +45,19 @@ inline constexpr std::pair<std::string_view, std::string_view> kPageWords[] = {
     {"batchDone", "Hotovo: {} za {} s ({} porastov/s); výsledok sa stiahne ako „{}“."},
     {"batchNothingSaved", "Nič sa neuložilo."},
     {"batchCancelled", "Prerušené; nič sa neuložilo."},
+    // Where the inventory's result goes: a file the user chose, written as it is made, or
+    // parts of bounded size downloaded one by one where the browser cannot write a file.
+    {"batchSaved", "Hotovo: {} za {} s ({} porastov/s); výsledok je uložený v súbore „{}“."},
+    {"batchCancelledUnwritten", "Prerušené; do súboru „{}“ sa nič nezapísalo."},
+    {"resultPartFile", "{} bonitácia {}.csv"},
+    {"batchPartReady",
+     "Prehliadač nevie zapisovať do súboru, výsledok sa preto sťahuje po častiach: časť {} "
+     "(„{}“) je pripravená. Posudzovanie pokračuje po jej stiahnutí."},
+    {"partButton", "Stiahnuť časť {}"},
+    {"batchPartsDone",
+     "Hotovo: {} za {} s ({} porastov/s); výsledok sa stiahol v {} častiach „{}“ až „{}“, "
+     "ktoré treba spojiť v poradí ich čísel (hlavička je len v prvej)."},
+    {"batchCancelledParts", "Prerušené; stiahnuté časti ({}) nie sú celý výsledok, zmažte ich."},
     // The yield tables and coefficients kept by the browser.
     {"remove", "Odstrániť"},
     {"removeTable", "Odstrániť tabuľku {}"},

@@ -1,8 +1,10 @@
-// The web page's figures: page load to the first table (from disk and from a server), one
-// series in the browser, the whole catalogue, and a generated inventory of N stands through
-// the Web Worker against the native command line (which uses every core).
+// The web page's figures: page load to the first table (from disk and from a server, cold and
+// warm), one series in the browser, the whole catalogue, generated inventories through the
+// page's Web Workers against the native command line (which uses every core), the browser's
+// peak memory for a big inventory, and the site's size.
 //
-//   node bench/figures.mjs [N]      (from web/, after scripts/build-web.sh and the native build)
+//   node bench/figures.mjs [N,N,...] [MiB]   (from web/, after scripts/build-web.sh and the
+//                                             native build; default 100000,1000000 and 200)
 import { execFile } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -11,7 +13,12 @@ import { promisify } from 'node:util';
 import { fileUrl, launch, open, startServer } from '../test/browser.mjs';
 import { cli, makeInventory, site } from '../test/support.mjs';
 
-const stands = Number(process.argv[2] || 1000000);
+// node bench/figures.mjs [stands,stands,...] [MiB of the big inventory, 0: none]
+const counts = (process.argv[2] || '100000,1000000')
+  .split(',')
+  .map(Number)
+  .filter((n) => n > 0);
+const bigMiB = Number(process.argv[3] ?? 200);
 const run = promisify(execFile);
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const kLink = '#species=Smrek&site_index=30&level=2&start_age=5&periods=35';
@@ -127,38 +134,67 @@ try {
     `whole catalogue (${inPage.count} series, every integer site index and variant): ${inPage.catalogue.toFixed(0)} ms`,
   );
 
-  const input = path.join(scratch, 'porasty.csv');
-  await run(makeInventory, [String(stands), input]);
-  const output = path.join(scratch, 'vysledok.csv');
-  let t = performance.now();
-  await run(cli, ['assess', '--input', input, '--output', output]).catch(() => null);
-  const native = (performance.now() - t) / 1000;
-  const before = browserMemory();
-  let peak = before;
-  const sampler = setInterval(() => (peak = Math.max(peak, browserMemory())), 250);
-  t = performance.now();
-  const [download] = await Promise.all([
-    page.waitForEvent('download', { timeout: 3600000 }),
-    page.click('#tab-assess').then(() => page.setInputFiles('#b-file', input)),
-  ]);
-  const downloaded = path.join(scratch, 'web.csv');
-  await download.saveAs(downloaded);
-  const web = (performance.now() - t) / 1000;
-  clearInterval(sampler);
-  console.log(
-    `browser's resident memory (all its processes) during the inventory: ${(before / 2 ** 20).toFixed(0)} MiB before, peak ${(peak / 2 ** 20).toFixed(0)} MiB`,
-  );
-  const same = await run('cmp', [downloaded, output]).then(
-    () => true,
-    () => false,
-  );
-  const mib = fs.statSync(input).size / 2 ** 20;
-  console.log(
-    `${stands} stands (${mib.toFixed(0)} MiB): Web Worker ${web.toFixed(1)} s (${Math.round(stands / web)} stands/s), ` +
-      `native command line on ${os.availableParallelism ? os.availableParallelism() : os.cpus().length} cores ${native.toFixed(1)} s ` +
-      `(${Math.round(stands / native)} stands/s); the same bytes: ${same}`,
-  );
-  console.log(`status line: ${await page.textContent('#b-status')}`);
+  // Inventories through the page's Workers against the native command line (every core),
+  // each downloaded and compared byte for byte; the browser's memory sampled throughout.
+  const cores = os.availableParallelism ? os.availableParallelism() : os.cpus().length;
+  const workers = await page.evaluate(() => navigator.hardwareConcurrency);
+  async function inventory(label, input) {
+    const stands = Number(label);
+    const output = path.join(scratch, 'vysledok.csv');
+    let t = performance.now();
+    await run(cli, ['assess', '--input', input, '--output', output, '--language', 'sk']).catch(
+      () => null,
+    );
+    const native = (performance.now() - t) / 1000;
+    const before = browserMemory();
+    let peak = before;
+    const sampler = setInterval(() => (peak = Math.max(peak, browserMemory())), 250);
+    t = performance.now();
+    const [download] = await Promise.all([
+      page.waitForEvent('download', { timeout: 3600000 }),
+      page.setInputFiles('#b-file', input),
+    ]);
+    const downloaded = path.join(scratch, 'web.csv');
+    await download.saveAs(downloaded);
+    const web = (performance.now() - t) / 1000;
+    clearInterval(sampler);
+    const same = await run('cmp', [downloaded, output]).then(
+      () => true,
+      () => false,
+    );
+    const mib = fs.statSync(input).size / 2 ** 20;
+    console.log(
+      `${stands} stands (${mib.toFixed(0)} MiB): page with ${workers} Workers ${web.toFixed(1)} s ` +
+        `(${Math.round(stands / web)} stands/s), native command line on ${cores} cores ` +
+        `${native.toFixed(1)} s (${Math.round(stands / native)} stands/s), page/native ` +
+        `${(web / native).toFixed(2)}; the same bytes: ${same}`,
+    );
+    console.log(
+      `  browser's resident memory (all its processes): ${(before / 2 ** 20).toFixed(0)} MiB before, ` +
+        `peak ${(peak / 2 ** 20).toFixed(0)} MiB`,
+    );
+    console.log(`  status line: ${await page.textContent('#b-status')}`);
+    fs.rmSync(downloaded, { force: true });
+    fs.rmSync(output, { force: true });
+  }
+  await page.click('#tab-assess');
+  for (const stands of counts) {
+    const input = path.join(scratch, 'porasty.csv');
+    await run(makeInventory, [String(stands), input]);
+    await inventory(stands, input);
+    fs.rmSync(input, { force: true });
+  }
+  if (bigMiB > 0) {
+    // An inventory of about bigMiB MiB: stands by the generator's bytes per stand.
+    const sample = path.join(scratch, 'vzorka.csv');
+    await run(makeInventory, ['10000', sample]);
+    const stands = Math.round(((bigMiB * 2 ** 20) / fs.statSync(sample).size) * 10000);
+    fs.rmSync(sample);
+    const input = path.join(scratch, 'porasty.csv');
+    await run(makeInventory, [String(stands), input]);
+    await inventory(stands, input);
+    fs.rmSync(input, { force: true });
+  }
 
   // The site as sent: plain, and with each text file's precompressed form.
   const sizes = { plain: 0, br: 0, gz: 0 };

@@ -918,17 +918,19 @@ function setUpTables() {
 
 // The tables the browser keeps, installed into the core again; a refused one is said and
 // stays stored until removed.
+// Whether any was installed.
 async function useStoredTables() {
   let stored = [];
   try {
     stored = await storage.loadTables();
   } catch {
-    return; // no storage: only the shipped tables
+    return false; // no storage: only the shipped tables
   }
   for (const record of stored) {
     const result = state.core.useStoredTable(record.name, record.bytes);
     if (result.error) state.refusedTables.push({ name: record.name, error: result.error });
   }
+  return stored.length > 0;
 }
 
 function renderCoefficients() {
@@ -996,16 +998,33 @@ function setUpCoefficients() {
   });
 }
 
+// Whether any were installed (or refused: said).
 async function useStoredCoefficients() {
   let stored = null;
   try {
     stored = await storage.loadCoefficients();
   } catch {
-    return; // no storage: only the built-in coefficients
+    return false; // no storage: only the built-in coefficients
   }
-  if (!stored) return;
+  if (!stored) return false;
   const result = state.core.useStoredCoefficients(stored.text);
   if (result.error) coefficientMessage(result.error);
+  return true;
+}
+
+// The coefficients and tables the browser keeps, read after the first view is drawn (the
+// browser's storage may take longer than the core); the view is drawn again only if they
+// change what it may show, the address read again as a table it names may be among them.
+async function useStored() {
+  const [coefficients, tables] = await Promise.all([useStoredCoefficients(), useStoredTables()]);
+  if (!coefficients && !tables) return;
+  readTables();
+  state.catalogue = state.core.catalogue();
+  applyAddress();
+  stateToTableForm();
+  stateToStandForm();
+  showView(state.view);
+  if (!state.tableAddressError && !state.standAddressError) updateAddress();
 }
 
 // ---- Start ----
@@ -1083,8 +1102,6 @@ async function start() {
     element.textContent = say(element.dataset.word);
   state.fields = state.core.fields();
   state.limits = state.core.limits();
-  await useStoredCoefficients();
-  await useStoredTables();
   readTables();
   state.catalogue = state.core.catalogue();
   showLabels(state.core.assessmentLabels());
@@ -1120,9 +1137,10 @@ async function start() {
   show($('loading'), false);
   showView(state.view);
   if (!state.tableAddressError && !state.standAddressError) updateAddress();
-  remember();
-  document.documentElement.dataset.ready = 'true';
   performance.mark('vovazed-ready'); // the first view shown (web/bench/figures.mjs reads it)
+  await useStored();
+  remember();
+  document.documentElement.dataset.ready = 'true'; // and what the browser kept applied
   keepOffline();
 }
 

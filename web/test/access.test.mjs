@@ -5,10 +5,11 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
-import os from 'node:os';
 import path from 'node:path';
-import { after, afterEach, before, describe, test } from 'node:test';
-import { downloadOf, launch, open, startServer } from './browser.mjs';
+import { describe, test } from 'node:test';
+import { downloadOf, open, fresh, scratch, server, useBrowser } from './browser.mjs';
+
+useBrowser('access');
 
 const kTableLink = '#species=Smrek&site_index=30&level=2&start_age=5&periods=35';
 const kStandLink = '#assess&species=Smrek&age=60&mean_height=24&basal_area=38';
@@ -16,31 +17,6 @@ const axeSource = fs.readFileSync(
   createRequire(import.meta.url).resolve('axe-core/axe.min.js'),
   'utf8',
 );
-
-let browser, server, scratch;
-const contexts = [];
-
-before(async () => {
-  scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'vovazed-access-test-'));
-  server = await startServer();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-  if (scratch) fs.rmSync(scratch, { recursive: true, force: true });
-});
-
-afterEach(async () => {
-  for (const context of contexts.splice(0)) await context.close();
-});
-
-async function fresh(options) {
-  const context = await browser.newContext(options);
-  contexts.push(context);
-  return context;
-}
 
 // axe-core's violations in the page as it is: "rule: element …" for each.
 async function violations(page) {

@@ -4,6 +4,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import { after, afterEach, before } from 'node:test';
 import { chromium } from 'playwright-core';
 import { site } from './support.mjs';
 
@@ -117,4 +118,33 @@ export async function downloadOf(page, action) {
     action(),
   ]);
   return { name: download.suggestedFilename(), bytes: fs.readFileSync(await download.path()) };
+}
+
+// What a test file shares (each file runs in a process of its own): one browser, a server over
+// the site, a scratch folder, removed after; fresh() gives each test a context (its own
+// storage), closed after the test.
+export let browser, server, scratch;
+const contexts = [];
+
+export function useBrowser(name, check = () => {}) {
+  before(async () => {
+    check();
+    scratch = fs.mkdtempSync(path.join(os.tmpdir(), `vovazed-${name}-test-`));
+    server = await startServer();
+    browser = await launch();
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+    if (scratch) fs.rmSync(scratch, { recursive: true, force: true });
+  });
+  afterEach(async () => {
+    for (const context of contexts.splice(0)) await context.close();
+  });
+}
+
+export async function fresh(options) {
+  const context = await browser.newContext(options);
+  contexts.push(context);
+  return context;
 }

@@ -3,42 +3,19 @@
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import { after, afterEach, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import { promisify } from 'node:util';
-import { downloadOf, launch, open, startServer } from './browser.mjs';
+import { downloadOf, open, fresh, scratch, server, useBrowser } from './browser.mjs';
 import { cli, runCli, tableText } from './support.mjs';
+
+useBrowser('outputs', () =>
+  assert.ok(fs.existsSync(cli), `the native command line ${cli} is built`),
+);
 
 const kStandLink = '#assess&species=Smrek&age=60&mean_height=24&basal_area=38';
 const kTableLink = '#species=Smrek&site_index=30&level=2&start_age=5&periods=35';
 const kStandArgs = ['--species', 'Smrek', '--age', '60', '--mean-height', '24'];
-
-let browser, server, scratch;
-const contexts = [];
-
-before(async () => {
-  assert.ok(fs.existsSync(cli), `the native command line ${cli} is built`);
-  scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'vovazed-outputs-test-'));
-  server = await startServer();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-  if (scratch) fs.rmSync(scratch, { recursive: true, force: true });
-});
-
-afterEach(async () => {
-  for (const context of contexts.splice(0)) await context.close();
-});
-
-async function fresh() {
-  const context = await browser.newContext();
-  contexts.push(context);
-  return context;
-}
 
 async function assessJson() {
   const args = [...kStandArgs, '--basal-area', '38', '--format', 'json'];

@@ -6,11 +6,10 @@
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import { after, afterEach, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import { promisify } from 'node:util';
-import { downloadOf, fileUrl, launch, open, startServer } from './browser.mjs';
+import { downloadOf, fileUrl, open, fresh, scratch, server, useBrowser } from './browser.mjs';
 import {
   cli,
   cliHome,
@@ -20,6 +19,8 @@ import {
   tableText,
   testBlocks,
 } from './support.mjs';
+
+useBrowser('page', () => assert.ok(fs.existsSync(cli), `the native command line ${cli} is built`));
 
 const kFields = [
   'VEK',
@@ -50,33 +51,6 @@ const kFields = [
 const kDecimals = [0, 1, 1, 1, 0, 1, 0, 0, 0, 3, 1, 1, 0, 1, 0, 1, 1, 1, 0, 0, 0, 0, 1, 1];
 const kTableLink = '#species=Smrek&site_index=30&level=2&start_age=5&periods=35';
 const kStandLink = '#assess&species=Smrek&age=60&mean_height=24&basal_area=38';
-
-let browser, server, scratch;
-
-before(async () => {
-  assert.ok(fs.existsSync(cli), `the native command line ${cli} is built`);
-  scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'vovazed-web-test-'));
-  server = await startServer();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-  if (scratch) fs.rmSync(scratch, { recursive: true, force: true });
-});
-
-// A browser context of its own for each test (storage included), closed after the tests.
-const contexts = [];
-async function fresh() {
-  const context = await browser.newContext();
-  contexts.push(context);
-  return context;
-}
-
-afterEach(async () => {
-  for (const context of contexts.splice(0)) await context.close();
-});
 
 function scratchFile(name, bytes) {
   const file = path.join(scratch, name);
@@ -715,22 +689,193 @@ describe('inventory file', () => {
     await page.close();
   });
 
-  test('Cancel stops at once and leaves no download', async () => {
+  test('Cancel stops every Worker at once and leaves no download', async () => {
     const input = await inventory(300000);
-    const page = await open(await fresh(), server.url, kStandLink);
+    const context = await fresh();
+    await context.addInitScript(workersOf(3));
+    const page = await open(context, server.url, kStandLink);
     let downloads = 0;
     page.on('download', () => ++downloads);
     await page.setInputFiles('#b-file', input);
     await page.waitForFunction(() =>
       /Posúdené porasty: [1-9]/.test(document.querySelector('#b-status').textContent),
     );
-    // The page answers while the worker works.
+    assert.equal(page.workers().length, 3, 'a Worker for each core');
+    // The page answers while the workers work.
     assert.equal(await page.evaluate(() => 6 * 7), 42);
     await page.click('#b-cancel');
     assert.match(await page.textContent('#b-status'), /Prerušené; nič sa neuložilo/);
     await page.waitForTimeout(1500);
     assert.equal(downloads, 0);
+    assert.equal(page.workers().length, 0, 'no Worker left');
     assert.ok(await page.isDisabled('#b-cancel'));
+    // Nothing left in the private file system either.
+    assert.deepEqual(await privateFiles(page), []);
+    await page.close();
+  });
+
+  // A file of several parts for several Workers: quoted cells with separators, doubled quotes
+  // and line ends, stands whose area a row in an earlier part gave (and rows giving another),
+  // and rows in error.
+  function awkwardInventory(name, rows) {
+    let text = '\ufeffporast;drevina;vek;stredna_vyska;zakmenenie;vymera;pozn\r\n';
+    for (let i = 0; i < rows; ++i) {
+      const area = i < 97 ? '2,5' : i % 211 === 0 ? '9' : '';
+      const species = i % 53 === 0 ? 'Xyz' : 'Smrek';
+      const age = 20 + (i % 120);
+      const note = i % 5 ? 'x' : `"riadok ${i}; ""úvodzovky""\r\nďalší"`;
+      text +=
+        `P${i % 97};${species};${i % 71 === 0 ? '' : age};${6 + Math.floor(age / 5)},5;0,9;` +
+        `${area};${note}\r\n`;
+    }
+    return scratchFile(name, text);
+  }
+
+  // The page's browser as one with `count` cores.
+  function workersOf(count) {
+    return `Object.defineProperty(Navigator.prototype, 'hardwareConcurrency', { get: () => ${count} });`;
+  }
+
+  // The command line's summary as the page shows it, without the time.
+  async function cliSummary(input) {
+    const run = await runCliStatus([
+      'assess',
+      '--input',
+      input,
+      '--output',
+      path.join(scratch, `summary-${path.basename(input)}`),
+      '--language',
+      'sk',
+      '--totals',
+      path.join(scratch, `summary-totals-${path.basename(input)}`),
+    ]);
+    return run.stderr.replace(/^vovazed-ider-cli assess: /, '').trim();
+  }
+  const withoutTime = (text) => text.replace(/čas: [\d,]+ s/, 'čas').trim();
+
+  async function privateFiles(page) {
+    return page.evaluate(async () => {
+      const names = [];
+      for await (const name of (await navigator.storage.getDirectory()).keys()) names.push(name);
+      return names;
+    });
+  }
+
+  test('several Workers give the bytes, sums and summary of the command line for a file with bad rows and quoted cells', async () => {
+    const input = awkwardInventory('nepokojne.csv', 30000);
+    const totals = path.join(scratch, 'expected-nepokojne-totals.csv');
+    const expected = await cliAssessInput(input, ['--totals', totals]);
+    const summary = await cliSummary(input);
+    const context = await fresh();
+    await context.addInitScript(workersOf(4));
+    const page = await open(context, server.url, kStandLink);
+    const result = await downloadOf(page, () => page.setInputFiles('#b-file', input));
+    assert.equal(result.name, 'nepokojne bonitácia.csv');
+    assert.ok(result.bytes.equals(expected), 'the same bytes as the command line');
+    const sums = await downloadOf(page, () => page.click('#b-totals'));
+    assert.ok(sums.bytes.equals(fs.readFileSync(totals)), 'the sums of --totals');
+    assert.equal(withoutTime(await page.textContent('#b-summary')), withoutTime(summary));
+    assert.match(summary, /Spolu: zásoba \d/);
+    assert.match(
+      result.bytes.toString(),
+      /Výmera 9 sa líši od výmery 2,5 porastu ""P\d+"" z riadku \d+/,
+    );
+    assert.match(await page.textContent('#b-status'), /Hotovo: 30000 porastov/);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  test('where the browser cannot write a file, the result comes in numbered parts of bounded size', async () => {
+    const input = awkwardInventory('po-castiach.csv', 30000);
+    const expected = await cliAssessInput(input);
+    const context = await fresh();
+    await context.addInitScript(
+      workersOf(2) +
+        'delete StorageManager.prototype.getDirectory; window.showSaveFilePicker = undefined;',
+    );
+    const page = await open(context, server.url, kStandLink);
+    // A few parts (each of whole parts the Workers return).
+    const limit = Math.floor(expected.length / 5);
+    await page.$eval('#b-file', (input, limit) => (input.dataset.partBytes = limit), limit);
+    await page.setInputFiles('#b-file', input);
+    // Each part is downloaded by a click; the run waits for it.
+    const parts = [];
+    while (!/Hotovo/.test(await page.textContent('#b-status'))) {
+      await page.waitForSelector('#b-part:not([hidden]), #b-status:text-matches("Hotovo")');
+      if (await page.isHidden('#b-part')) break;
+      assert.match(await page.textContent('#b-note'), new RegExp(`časť ${parts.length + 1} `));
+      parts.push(await downloadOf(page, () => page.click('#b-part')));
+    }
+    assert.ok(parts.length >= 3, `${parts.length} parts`);
+    parts.forEach((p, i) => assert.equal(p.name, `po-castiach bonitácia ${i + 1}.csv`));
+    for (const part of parts.slice(0, -1))
+      assert.ok(part.bytes.length >= limit && part.bytes.length < limit + (8 << 20));
+    assert.ok(
+      Buffer.concat(parts.map((p) => p.bytes)).equals(expected),
+      "the parts joined are the command line's bytes",
+    );
+    assert.match(
+      await page.textContent('#b-status'),
+      new RegExp(`stiahol v ${parts.length} častiach „po-castiach bonitácia 1.csv“`),
+    );
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  // The dialogue asking where to save cannot be answered in a headless browser: it gives a
+  // file of the private file system instead, and the page writes into it as into any file.
+  const kChosenFile =
+    "window.showSaveFilePicker = async () => (await navigator.storage.getDirectory()).getFileHandle('vybrany.csv', { create: true });";
+
+  async function chosenBytes(page) {
+    return Buffer.from(
+      await page.evaluate(async () => {
+        const file = await (
+          await (await navigator.storage.getDirectory()).getFileHandle('vybrany.csv')
+        ).getFile();
+        return [...new Uint8Array(await file.arrayBuffer())];
+      }),
+    );
+  }
+
+  test('a file chosen to save in is written as the result is made, and nothing is downloaded', async () => {
+    const input = awkwardInventory('do-suboru.csv', 8000);
+    const expected = await cliAssessInput(input);
+    const context = await fresh();
+    await context.addInitScript(workersOf(2) + kChosenFile);
+    const page = await open(context, server.url, kStandLink);
+    let downloads = 0;
+    page.on('download', () => ++downloads);
+    await page.setInputFiles('#b-file', input);
+    await page.waitForFunction(() =>
+      /Hotovo/.test(document.querySelector('#b-status').textContent),
+    );
+    assert.match(await page.textContent('#b-status'), /výsledok je uložený v súbore „vybrany.csv“/);
+    assert.ok(
+      (await chosenBytes(page)).equals(expected),
+      'the chosen file holds the bytes of the command line',
+    );
+    assert.equal(downloads, 0);
+    await page.close();
+  });
+
+  test('cancelled, the chosen file is left unwritten and the page says so', async () => {
+    const input = await inventory(300000);
+    const context = await fresh();
+    await context.addInitScript(workersOf(2) + kChosenFile);
+    const page = await open(context, server.url, kStandLink);
+    await page.setInputFiles('#b-file', input);
+    await page.waitForFunction(() =>
+      /Posúdené porasty: [1-9]/.test(document.querySelector('#b-status').textContent),
+    );
+    await page.click('#b-cancel');
+    assert.match(
+      await page.textContent('#b-status'),
+      /Prerušené; do súboru „vybrany.csv“ sa nič nezapísalo/,
+    );
+    await page.waitForTimeout(500);
+    assert.equal((await chosenBytes(page)).length, 0);
+    assert.equal(page.workers().length, 0);
     await page.close();
   });
 
