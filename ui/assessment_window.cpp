@@ -664,10 +664,10 @@ void AssessmentWindow::InputChange() {
                          : stand.species != 0 && coefficients_.table.CanCompute(stand.species) &&
                                assessment::GivesTopHeight(*grids_, stand.species, stand.variant);
     ui_->TopHeightRadio->setEnabled(top);
-    ui_->TopHeightRadio->setToolTip(
-        top                ? QString()
-        : table != nullptr ? QStringLiteral("Tabuľka nedáva hornú výšku.")
-                           : QStringLiteral("Model nedáva pre túto drevinu hornú výšku."));
+    ui_->TopHeightRadio->setToolTip(top ? QString()
+                                    : table != nullptr
+                                        ? Text(assessment::label::kTableGivesNoTopHeight)
+                                        : Text(assessment::label::kModelGivesNoTopHeight));
     // Only a yield table is extrapolated.
     ui_->ExtrapolateCheck->setEnabled(table != nullptr);
     ui_->ExtrapolateCheck->setToolTip(Text(table != nullptr
@@ -717,8 +717,7 @@ void AssessmentWindow::ShowResult(const assessment::StandResult& result,
     ui_->ProjectionBtn->setToolTip(
         result.Tabulated() ? Text(assessment::label::kProjectionOnModelOnly)
         : result.stocking  ? QString()
-                          : QStringLiteral("Rastová tabuľka porastu potrebuje zakmenenie: zadajte "
-                                           "zakmenenie alebo kruhovú základňu."));
+                           : Text(assessment::label::kProjectionNeedsStocking));
 }
 
 void AssessmentWindow::ShowRemark(QLabel& label, const QString& text) const {

@@ -5,6 +5,7 @@
 #include "request/request.h"
 #include "ui/form_setup.h"
 #include "ui_input_dialog.h"
+#include "words/labels.h"
 
 namespace vovazed::ui {
 
@@ -90,11 +91,13 @@ void TRTDialogForm::MarkSpeciesWithout(const CoefficientTable& coefficients) {
         const bool missing =
             !coefficients.CanCompute(SpeciesCodeOf(list.itemText(i).toStdString()));
         list.setItemData(i, missing ? QVariant(grey) : QVariant(), Qt::ForegroundRole);
-        list.setItemData(
-            i,
-            missing ? QVariant(QStringLiteral("Koeficienty tejto dreviny nie sú nainštalované"))
-                    : QVariant(),
-            Qt::ToolTipRole);
+        list.setItemData(i,
+                         missing ? QVariant(QString::fromUtf8(
+                                       assessment::label::kSpeciesWithoutCoefficients.data(),
+                                       static_cast<qsizetype>(
+                                           assessment::label::kSpeciesWithoutCoefficients.size())))
+                                 : QVariant(),
+                         Qt::ToolTipRole);
     }
 }
 

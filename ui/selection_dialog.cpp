@@ -18,6 +18,7 @@
 #include "ui/settings.h"
 #include "ui/wait_cursor.h"
 #include "ui_selection_dialog.h"
+#include "words/labels.h"
 
 namespace vovazed::ui {
 
@@ -296,7 +297,10 @@ bool TDualListRTDlg::InstallCoefficients(QWidget* parent) {
     const std::optional<QString> file = prompts_.AskCoefficientFile(parent);
     if (!file) return false;
     if (coefficients_.installFile.isEmpty()) {
-        prompts_.ShowError(parent, QStringLiteral("Nie je známy priečinok pre koeficienty"));
+        prompts_.ShowError(
+            parent, QString::fromUtf8(
+                        assessment::label::kNoCoefficientFolder.data(),
+                        static_cast<qsizetype>(assessment::label::kNoCoefficientFolder.size())));
         return false;
     }
     try {

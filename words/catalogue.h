@@ -99,6 +99,11 @@ enum class Word {
     kOutputIsInput,
     kSaveStandTotals,
     kTotalsOverwrite,
+    kTableGivesNoTopHeight,
+    kModelGivesNoTopHeight,
+    kProjectionNeedsStocking,
+    kSpeciesWithoutCoefficients,
+    kNoCoefficientFolder,
     kCount
 };
 
@@ -216,6 +221,13 @@ inline constexpr std::array<Entry, kWordCount> kCatalogue{{
     {Word::kOutputIsInput, "outputIsInput", "The results cannot overwrite the input file!", "Výsledky nemôžu prepísať vstupný súbor!"},
     {Word::kSaveStandTotals, "saveStandTotals", "The file names its stands. Save the totals by stand too?", "Súbor uvádza porasty. Uložiť aj súčty za porasty?"},
     {Word::kTotalsOverwrite, "totalsOverwrite", "The totals cannot overwrite the input or the output file!", "Súčty nemôžu prepísať vstupný ani výstupný súbor!"},
+    // Why top height is not offered.
+    {Word::kTableGivesNoTopHeight, "tableGivesNoTopHeight", "The table gives no top height.", "Tabuľka nedáva hornú výšku."},
+    {Word::kModelGivesNoTopHeight, "modelGivesNoTopHeight", "The model gives no top height for this species.", "Model nedáva pre túto drevinu hornú výšku."},
+    {Word::kProjectionNeedsStocking, "projectionNeedsStocking", "The stand's growth table needs a stocking: give the stocking or the basal area.", "Rastová tabuľka porastu potrebuje zakmenenie: zadajte zakmenenie alebo kruhovú základňu."},
+    // A species in a list whose coefficients are not installed, and where they would go.
+    {Word::kSpeciesWithoutCoefficients, "speciesWithoutCoefficients", "The coefficients of this species are not installed", "Koeficienty tejto dreviny nie sú nainštalované"},
+    {Word::kNoCoefficientFolder, "noCoefficientFolder", "The folder for the coefficients is not known", "Nie je známy priečinok pre koeficienty"},
 }};
 // clang-format on
 

@@ -73,6 +73,12 @@ inline constexpr std::string_view kTopHeightAxis = Slovak(Word::kTopHeightAxis);
 inline constexpr std::string_view kOutputIsInput = Slovak(Word::kOutputIsInput);
 inline constexpr std::string_view kSaveStandTotals = Slovak(Word::kSaveStandTotals);
 inline constexpr std::string_view kTotalsOverwrite = Slovak(Word::kTotalsOverwrite);
+inline constexpr std::string_view kTableGivesNoTopHeight = Slovak(Word::kTableGivesNoTopHeight);
+inline constexpr std::string_view kModelGivesNoTopHeight = Slovak(Word::kModelGivesNoTopHeight);
+inline constexpr std::string_view kProjectionNeedsStocking = Slovak(Word::kProjectionNeedsStocking);
+inline constexpr std::string_view kSpeciesWithoutCoefficients =
+    Slovak(Word::kSpeciesWithoutCoefficients);
+inline constexpr std::string_view kNoCoefficientFolder = Slovak(Word::kNoCoefficientFolder);
 
 inline std::string ServingTablesText(const std::string& names) {
     return words::Say(Word::kServingTables, Language::kSlovak, {names});
