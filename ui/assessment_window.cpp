@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QChartView>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -27,6 +29,7 @@
 #include "report/report_files.h"
 #include "request/fan.h"
 #include "request/projection.h"
+#include "request/request.h"
 #include "request/stand_row.h"
 #include "series/chart_data.h"
 #include "series/number_format.h"
@@ -134,6 +137,17 @@ std::optional<QString> DesktopInputFile(QWidget* parent) {
 std::optional<QString> DesktopTableFile(QWidget* parent) {
     return DesktopOpenFile(parent, QStringLiteral("Pridať tabuľku"),
                            QStringLiteral("Tabuľky CSV (*.csv)"));
+}
+
+// A spin box's text as the reader reads numbers: its locale's decimal mark as "." where it is
+// neither "," nor ".".
+QString SpinText(const QAbstractSpinBox& spin) {
+    QString text = spin.text();
+    if (const auto* box = qobject_cast<const QSpinBox*>(&spin)) text = box->cleanText();
+    if (const auto* box = qobject_cast<const QDoubleSpinBox*>(&spin)) text = box->cleanText();
+    const QString point = spin.locale().decimalPoint();
+    if (point != u"," && point != u".") text.replace(point, QStringLiteral("."));
+    return text;
 }
 
 // A class value as the fields write numbers: "5,1", "12".
@@ -349,7 +363,7 @@ void AssessmentWindow::FillTables() {
         if (!groups.empty()) combo.insertSeparator(first);
         // Under a heading per species that cannot be chosen, the user's own first.
         for (const assessment::SpeciesTables& group : groups) {
-            combo.addItem(group.species.empty() ? Text(assessment::label::kTablesOfNoSpecies)
+            combo.addItem(group.species.empty() ? Text(assessment::label::kNoSpeciesTables)
                                                 : Text(group.species));
             QStandardItem* heading = model->item(combo.count() - 1);
             heading->setFlags(Qt::NoItemFlags);
@@ -408,14 +422,12 @@ void AssessmentWindow::AddTableClick() {
         const WaitCursor wait;
         assessment::InstallTable(path, name, folder, present);
     } catch (const assessment::TableFileError& e) {
-        prompts_.ShowError(
-            this,
-            QStringLiteral("Tabuľka sa nepridala: %1").arg(Text(e.Message(Language::kSlovak))));
+        prompts_.ShowError(this, QString::fromStdString(assessment::label::TableNotAddedText(
+                                     e.Message(Language::kSlovak))));
         return;
     } catch (const assessment::TableInstallError& e) {
-        prompts_.ShowError(
-            this,
-            QStringLiteral("Tabuľka sa nepridala: %1").arg(Text(e.Message(Language::kSlovak))));
+        prompts_.ShowError(this, QString::fromStdString(assessment::label::TableNotAddedText(
+                                     e.Message(Language::kSlovak))));
         return;
     }
     FillTables();
@@ -437,15 +449,12 @@ void AssessmentWindow::MarkSpecies() {
         const bool tabulated = service.table != nullptr;
         item->setEnabled(computable || tabulated);
         if (tabulated)
-            item->setToolTip(
-                QStringLiteral("Koeficienty nie sú nainštalované; posudzuje sa podľa tabuľky "
-                               "(%1).")
-                    .arg(Text(assessment::label::TabulatedText(service.table->Name()))));
+            item->setToolTip(QString::fromStdString(assessment::label::ServedByTableText(
+                assessment::label::TabulatedText(service.table->Name()))));
         else
             item->setToolTip(computable ? QString()
-                                        : MissingText(species) +
-                                              QStringLiteral("\nKliknutím na drevinu ich "
-                                                             "nainštalujete."));
+                                        : MissingText(species) + u'\n' +
+                                              Text(assessment::label::kClickToInstall));
     }
 }
 
@@ -472,26 +481,142 @@ void AssessmentWindow::CoefficientsChanged() {
     SpeciesChange();
 }
 
+std::vector<std::pair<std::string, std::string>> AssessmentWindow::StandTexts() const {
+    using assessment::ColumnOf;
+    using assessment::StandField;
+    std::vector<std::pair<std::string, std::string>> texts;
+    const auto add = [&texts](StandField field, const QString& text) {
+        texts.emplace_back(std::string(ColumnOf(field).english), text.toStdString());
+    };
+    const int position = ui_->SpeciesCombo->currentIndex();
+    // By its file: the table listed, whatever another folder holds.
+    if (const assessment::InstalledTable* table = TableAt(position)) {
+        add(StandField::kTable, QString::fromStdString(table->path.string()));
+    } else {
+        if (position >= 0 && position < static_cast<int>(kSpeciesCatalogue.size()))
+            add(StandField::kSpecies, ui_->SpeciesCombo->currentText());
+        const int level = ui_->VariantCombo->currentIndex();
+        if (level > 0) add(StandField::kLevel, QString::number(level));
+    }
+    // The spin boxes hold no wrong value; their texts still go through the reader, which
+    // holds the rules.
+    add(StandField::kAge, SpinText(*ui_->AgeSpin));
+    add(ui_->TopHeightRadio->isChecked() ? StandField::kTopHeight : StandField::kMeanHeight,
+        SpinText(*ui_->HeightSpin));
+    if (ui_->BasalAreaCheck->isChecked())
+        add(StandField::kBasalArea, SpinText(*ui_->BasalAreaSpin));
+    if (ui_->StockingCheck->isChecked()) add(StandField::kStocking, SpinText(*ui_->StockingSpin));
+    add(StandField::kShare, SpinText(*ui_->ShareSpin));
+    // Its least value, shown as "–", is no area.
+    if (ui_->AreaSpin->value() > ui_->AreaSpin->minimum())
+        add(StandField::kArea, SpinText(*ui_->AreaSpin));
+    return texts;
+}
+
+namespace {
+
+assessment::Read<assessment::StandInput> ReadTexts(
+    const std::vector<std::pair<std::string, std::string>>& texts, bool extrapolate) {
+    std::vector<assessment::NamedValue> values;
+    values.reserve(texts.size());
+    for (const auto& [name, text] : texts) values.emplace_back(name, text);
+    assessment::Read<assessment::StandInput> read = assessment::ReadStandRequest(values);
+    // A choice, not a value: nothing to check.
+    if (read) read.value->extrapolate = extrapolate;
+    return read;
+}
+
+}  // namespace
+
 assessment::StandInput AssessmentWindow::Stand() const {
+    const auto read = ReadTexts(StandTexts(), ui_->ExtrapolateCheck->isChecked());
+    if (read) return *read.value;
+    // Refused: what the fan, the tables and the copy still show of it, the species (or table)
+    // and its tables, the height kind and the numbers as the fields hold them; never assessed.
     assessment::StandInput stand;
     const int position = ui_->SpeciesCombo->currentIndex();
-    if (position >= 0 && position < static_cast<int>(kSpeciesCatalogue.size()))
+    if (const assessment::InstalledTable* table = TableAt(position)) {
+        stand.table = table->path.string();
+    } else if (position >= 0 && position < static_cast<int>(kSpeciesCatalogue.size())) {
         stand.species = kSpeciesCatalogue[static_cast<std::size_t>(position)].code;
-    const assessment::InstalledTable* table = TableAt(position);
-    // By its file: the table listed, whatever another folder holds.
-    if (table != nullptr) stand.table = table->path.string();
-    stand.variant.level = table != nullptr ? 0 : ui_->VariantCombo->currentIndex();
+        stand.variant.level = ui_->VariantCombo->currentIndex();
+    }
     stand.age = ui_->AgeSpin->value();
     stand.heightKind = ui_->TopHeightRadio->isChecked() ? assessment::HeightKind::kTop
                                                         : assessment::HeightKind::kMean;
     stand.height = ui_->HeightSpin->value();
-    if (ui_->BasalAreaCheck->isChecked()) stand.basalArea = ui_->BasalAreaSpin->value();
-    if (ui_->StockingCheck->isChecked()) stand.stocking = ui_->StockingSpin->value();
-    stand.share = ui_->ShareSpin->value();
-    // Its least value, shown as "–", is no area.
-    if (ui_->AreaSpin->value() > ui_->AreaSpin->minimum()) stand.area = ui_->AreaSpin->value();
     stand.extrapolate = ui_->ExtrapolateCheck->isChecked();
     return stand;
+}
+
+QWidget* AssessmentWindow::FieldControl(std::string_view column) const {
+    using assessment::StandField;
+    const std::optional<StandField> field = assessment::FieldOfColumnName(column);
+    if (!field) return nullptr;
+    switch (*field) {
+        case StandField::kSpecies:
+        case StandField::kTable:
+            return ui_->SpeciesCombo;
+        case StandField::kLevel:
+            return ui_->VariantCombo;
+        case StandField::kAge:
+            return ui_->AgeSpin;
+        case StandField::kMeanHeight:
+        case StandField::kTopHeight:
+            return ui_->HeightSpin;
+        case StandField::kBasalArea:
+            return ui_->BasalAreaSpin;
+        case StandField::kStocking:
+            return ui_->StockingSpin;
+        case StandField::kShare:
+            return ui_->ShareSpin;
+        case StandField::kArea:
+            return ui_->AreaSpin;
+        case StandField::kStand:
+        case StandField::kCount:
+            break;
+    }
+    return nullptr;
+}
+
+void AssessmentWindow::MarkRefused(QWidget* field, const QString& message) {
+    if (refusedField_ != nullptr) {
+        refusedField_->setToolTip(refusedFieldTip_);
+        refusedField_->setPalette(refusedFieldPalette_);
+        refusedField_ = nullptr;
+    }
+    if (field == nullptr) return;
+    refusedField_ = field;
+    refusedFieldTip_ = field->toolTip();
+    refusedFieldPalette_ = field->palette();
+    QPalette marked = refusedFieldPalette_;
+    const QColor base = marked.color(QPalette::Base);
+    // A red tint that keeps the text readable on a light or a dark palette.
+    marked.setColor(QPalette::Base,
+                    QColor((base.red() + 2 * 220) / 3, base.green() * 2 / 3, base.blue() * 2 / 3));
+    field->setPalette(marked);
+    field->setToolTip(message);
+}
+
+void AssessmentWindow::ShowStand(const std::vector<std::pair<std::string, std::string>>& texts) {
+    const auto read = ReadTexts(texts, ui_->ExtrapolateCheck->isChecked());
+    if (!read) {
+        const QString message = QString::fromStdString(read.failure->error.slovak);
+        MarkRefused(FieldControl(read.failure->key), message);
+        ShowReason(message);
+        UpdateFan(std::nullopt);
+        return;
+    }
+    MarkRefused(nullptr, {});
+    const assessment::Outcome<assessment::StandResult> outcome =
+        assessment::AssessStand(*grids_, tables_.get(), *read.value, Mark());
+    if (outcome) {
+        ShowResult(outcome.Value(), *read.value);
+        UpdateFan(outcome.Value());
+    } else {
+        ShowReason(Text(outcome.Failure().slovak));
+        UpdateFan(std::nullopt);
+    }
 }
 
 void AssessmentWindow::SpeciesChange() {
@@ -525,10 +650,10 @@ void AssessmentWindow::InputChange() {
     // Top height only where the model, or the table, gives one.
     const bool top = assessment::OffersTopHeight(*grids_, tables_.get(), stand);
     ui_->TopHeightRadio->setEnabled(top);
-    ui_->TopHeightRadio->setToolTip(
-        top                ? QString()
-        : table != nullptr ? QStringLiteral("Tabuľka nedáva hornú výšku.")
-                           : QStringLiteral("Model nedáva pre túto drevinu hornú výšku."));
+    ui_->TopHeightRadio->setToolTip(top ? QString()
+                                    : table != nullptr
+                                        ? Text(assessment::label::kTableGivesNoTopHeight)
+                                        : Text(assessment::label::kModelGivesNoTopHeight));
     // Only a yield table is extrapolated.
     ui_->ExtrapolateCheck->setEnabled(table != nullptr);
     ui_->ExtrapolateCheck->setToolTip(Text(table != nullptr
@@ -539,18 +664,11 @@ void AssessmentWindow::InputChange() {
         ui_->MeanHeightRadio->setChecked(true);
     }
 
-    const assessment::Outcome<assessment::StandResult> outcome =
-        assessment::AssessStand(*grids_, tables_.get(), Stand(), Mark());
-    if (outcome) {
-        ShowResult(outcome.Value());
-        UpdateFan(outcome.Value());
-    } else {
-        ShowReason(Text(outcome.Failure().slovak));
-        UpdateFan(std::nullopt);
-    }
+    ShowStand(StandTexts());
 }
 
-void AssessmentWindow::ShowResult(const assessment::StandResult& result) {
+void AssessmentWindow::ShowResult(const assessment::StandResult& result,
+                                  const assessment::StandInput& stand) {
     ui_->ResultStack->setCurrentWidget(ui_->ResultPanel);
     // A result on a yield table says so.
     ui_->ResultGroup->setTitle(
@@ -561,7 +679,7 @@ void AssessmentWindow::ShowResult(const assessment::StandResult& result) {
     ui_->ClassValue->setText(QStringLiteral("Bonita %1").arg(ClassText(result.siteIndexClass)));
     ui_->StockingValue->setText(result.stocking ? Number(*result.stocking, 2) : kNoValue);
     const std::optional<assessment::Remark> remark =
-        assessment::StockingRemark(Stand(), result.stocking, Mark());
+        assessment::StockingRemark(stand, result.stocking, Mark());
     ShowRemark(*ui_->StockingRemark, remark ? QString::fromStdString(remark->slovak) : QString());
     const QString extrapolated =
         QString::fromStdString(assessment::ExtrapolatedNote(result, assessment::Language::kSlovak));
@@ -583,11 +701,9 @@ void AssessmentWindow::ShowResult(const assessment::StandResult& result) {
     }
     ui_->ProjectionBtn->setEnabled(result.stocking.has_value() && !result.Tabulated());
     ui_->ProjectionBtn->setToolTip(
-        result.Tabulated()
-            ? QStringLiteral("Rastová tabuľka porastu sa robí len z tabuliek modelu.")
-        : result.stocking ? QString()
-                          : QStringLiteral("Rastová tabuľka porastu potrebuje zakmenenie: zadajte "
-                                           "zakmenenie alebo kruhovú základňu."));
+        result.Tabulated() ? Text(assessment::label::kProjectionOnModelOnly)
+        : result.stocking  ? QString()
+                           : Text(assessment::label::kProjectionNeedsStocking));
 }
 
 void AssessmentWindow::ShowRemark(QLabel& label, const QString& text) const {
@@ -681,7 +797,8 @@ void AssessmentWindow::UpdateFan(const std::optional<assessment::StandResult>& r
     auto fan = std::make_unique<SiteIndexFan>();
     fan->heading = Heading();
     const bool top = stand.heightKind == assessment::HeightKind::kTop;
-    fan->heightAxis = top ? QStringLiteral("horná výška [m]") : QStringLiteral("stredná výška [m]");
+    fan->heightAxis =
+        Text(top ? assessment::label::kTopHeightAxis : assessment::label::kMeanHeightAxis);
     const assessment::TablePtr table = result ? result->table : CurrentTable();
     assessment::FanCurves curves =
         assessment::StandFan(*grids_, tables_.get(), stand, result ? &*result : nullptr);
@@ -693,7 +810,8 @@ void AssessmentWindow::UpdateFan(const std::optional<assessment::StandResult>& r
         FanStand mark;
         mark.age = stand.age;
         mark.height = stand.height;
-        mark.label = QStringLiteral("porast (bonita %1)").arg(Number(result->siteIndex, 2));
+        mark.label = QString::fromStdString(
+            assessment::label::StandOnFanText(Number(result->siteIndex, 2).toStdString()));
         mark.ownCurve = std::move(curves.standCurve);
         // The stand's own growth on: none on a yield table.
         const auto rows = assessment::ProjectStand(*grids_, stand, *result);
@@ -750,7 +868,13 @@ void AssessmentWindow::SaveImageClick(ImageFormat format) {
 }
 
 StandGrowthTable* AssessmentWindow::OpenStandGrowthTable() {
-    const assessment::StandInput stand = Stand();
+    // A refused stand is not assessed: its message, as beside the fields.
+    const auto read = ReadTexts(StandTexts(), ui_->ExtrapolateCheck->isChecked());
+    if (!read) {
+        prompts_.ShowWarning(this, QString::fromStdString(read.failure->error.slovak));
+        return nullptr;
+    }
+    const assessment::StandInput& stand = *read.value;
     const auto outcome = assessment::AssessStand(*grids_, tables_.get(), stand, Mark());
     if (!outcome) {
         prompts_.ShowWarning(this, Text(outcome.Failure().slovak));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPalette>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -11,6 +12,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "assessment/assessment.h"
 #include "batch/batch.h"
@@ -54,8 +58,17 @@ class AssessmentWindow : public QDialog {
     // Offered when a species without coefficients is clicked in the list; unset: not offered.
     std::function<bool(QWidget*)> installCoefficients;
 
-    // The stand as the inputs describe it.
+    // The fields' texts named as the batch's columns, as the request reader takes them.
+    std::vector<std::pair<std::string, std::string>> StandTexts() const;
+    // The stand the fields' texts describe, read by the core; where it refuses them, the
+    // species or table, its tables, the height kind and the numbers as the fields hold them,
+    // for the fan and the copy (never assessed).
     assessment::StandInput Stand() const;
+    // Reads the texts, assesses the stand they describe and shows it; or shows the core's
+    // message for the field it names, that field marked with it.
+    void ShowStand(const std::vector<std::pair<std::string, std::string>>& texts);
+    // The field marked with the message of a refused request; null when none is.
+    QWidget* RefusedField() const { return refusedField_; }
     // The fan as the chart shows it.
     const SiteIndexFan& Fan() const { return *fan_; }
     QChartView* FanView() const { return fanView_; }
@@ -112,7 +125,11 @@ class AssessmentWindow : public QDialog {
     // The listed table at a position of the species list, or null for a species.
     const assessment::InstalledTable* TableAt(int position) const;
     void UpdateFan(const std::optional<assessment::StandResult>& result);
-    void ShowResult(const assessment::StandResult& result);
+    void ShowResult(const assessment::StandResult& result, const assessment::StandInput& stand);
+    // The control of a field by its column name; null for none.
+    QWidget* FieldControl(std::string_view column) const;
+    // Marks the field a request was refused on with the message; clears the mark of another.
+    void MarkRefused(QWidget* field, const QString& message);
     void ShowReason(const QString& reason);
     // A remark under the results, wrapped at the form's width; the whole text in its tooltip.
     void ShowRemark(QLabel& label, const QString& text) const;
@@ -145,6 +162,9 @@ class AssessmentWindow : public QDialog {
     std::unique_ptr<SiteIndexFan> fan_;
     QChartView* fanView_ = nullptr;
     QStringList batchFiles_;  // the batch's input, output and sums, as shown
+    QWidget* refusedField_ = nullptr;
+    QString refusedFieldTip_;  // its own tooltip, given back when the mark goes
+    QPalette refusedFieldPalette_;
     bool loading_ = false;
     bool coefficientsChanged_ = false;
     BatchRunner batch_;

@@ -2,8 +2,10 @@
 
 #include "model/coefficients.h"
 #include "model/species.h"
+#include "request/request.h"
 #include "ui/form_setup.h"
 #include "ui_input_dialog.h"
+#include "words/labels.h"
 
 namespace vovazed::ui {
 
@@ -48,6 +50,12 @@ int TRTDialogForm::SpeciesPosition() const {
 QString TRTDialogForm::SiteIndexItem() const {
     return ui_->ComboBox2->currentText();
 }
+QString TRTDialogForm::SiteIndexText() const {
+    return ui_->ComboBox2->currentData().toString();
+}
+QString TRTDialogForm::LevelText() const {
+    return Differentiated() ? QString::number(StockingLevelIndex() + 1) : QString();
+}
 bool TRTDialogForm::Differentiated() const {
     return ui_->RadioButton2->isChecked();
 }
@@ -56,15 +64,19 @@ int TRTDialogForm::StockingLevelIndex() const {
 }
 
 InputChoice TRTDialogForm::Choice() const {
-    const QString site = SiteIndexItem();
-    return {SpeciesName(), site.mid(7).toInt(), Differentiated(), StockingLevelIndex()};
+    return {SpeciesName(), SiteIndexText().toInt(), Differentiated(), StockingLevelIndex()};
+}
+
+void TRTDialogForm::accept() {
+    if (acceptCheck && !acceptCheck()) return;
+    QDialog::accept();
 }
 
 void TRTDialogForm::Restore(const InputChoice& choice) {
     const int species = ui_->ComboBox1->findText(choice.species);
     if (species < 0) return;
     ui_->ComboBox1->setCurrentIndex(species);
-    const int site = ui_->ComboBox2->findText(QStringLiteral("Bonita %1").arg(choice.siteIndex));
+    const int site = ui_->ComboBox2->findData(QString::number(choice.siteIndex));
     if (site >= 0) ui_->ComboBox2->setCurrentIndex(site);
     if (choice.stockingLevelIndex >= 0 && choice.stockingLevelIndex < ui_->ComboBox3->count())
         ui_->ComboBox3->setCurrentIndex(choice.stockingLevelIndex);
@@ -79,21 +91,22 @@ void TRTDialogForm::MarkSpeciesWithout(const CoefficientTable& coefficients) {
         const bool missing =
             !coefficients.CanCompute(SpeciesCodeOf(list.itemText(i).toStdString()));
         list.setItemData(i, missing ? QVariant(grey) : QVariant(), Qt::ForegroundRole);
-        list.setItemData(
-            i,
-            missing ? QVariant(QStringLiteral("Koeficienty tejto dreviny nie sú nainštalované"))
-                    : QVariant(),
-            Qt::ToolTipRole);
+        list.setItemData(i,
+                         missing ? QVariant(QString::fromUtf8(
+                                       assessment::label::kSpeciesWithoutCoefficients.data(),
+                                       static_cast<qsizetype>(
+                                           assessment::label::kSpeciesWithoutCoefficients.size())))
+                                 : QVariant(),
+                         Qt::ToolTipRole);
     }
 }
 
 void TRTDialogForm::FillSiteIndexes() {
     ui_->ComboBox2->clear();
-    const std::string species = SpeciesName().toStdString();
-    const int lo = MinSiteIndex(species);
-    const int hi = MaxSiteIndex(species);
-    for (int n = lo; n <= hi; ++n)
-        if (n % 2 == 0) ui_->ComboBox2->addItem(QStringLiteral("Bonita %1").arg(n));
+    const SpeciesInfo* species = FindSpecies(SpeciesName().toStdString());
+    if (species != nullptr)
+        for (const int n : assessment::OfferedSiteIndices(*species))
+            ui_->ComboBox2->addItem(QStringLiteral("Bonita %1").arg(n), QString::number(n));
     ui_->ComboBox2->setCurrentIndex(ui_->ComboBox2->count() > 0 ? 0 : -1);
 }
 

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -40,6 +41,8 @@ class TRTDialogForm : public QDialog {
     QString SpeciesName() const;
     int SpeciesPosition() const;    // -1 when none is selected
     QString SiteIndexItem() const;  // "Bonita 30"
+    QString SiteIndexText() const;  // "30": the number of the item chosen
+    QString LevelText() const;      // "" for undifferentiated tables, else "1" to "3"
     bool Differentiated() const;    // "diferencované RT" checked
     int StockingLevelIndex() const;
 
@@ -50,6 +53,11 @@ class TRTDialogForm : public QDialog {
     // Greys the species whose coefficients are not installed, with a tooltip saying so; they
     // stay selectable.
     void MarkSpeciesWithout(const CoefficientTable& coefficients);
+
+    // Asked on OK: the dialog closes only when it returns true (it shows what is wrong).
+    std::function<bool()> acceptCheck;
+
+    void accept() override;
 
     void FormCreate();
     void ComboBox1Change();

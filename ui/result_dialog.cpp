@@ -18,7 +18,6 @@
 #include "ui/form_setup.h"
 #include "ui/glyphs.h"
 #include "ui/growth_chart.h"
-#include "ui/input_dialog.h"
 #include "ui/prompts.h"
 #include "ui/result_grid.h"
 #include "ui/series_export.h"
@@ -35,14 +34,6 @@ namespace {
 // Room on either side of the widest text of a grid column.
 constexpr int kColumnPadding = 8;
 
-// The number after "Bonita " of a site-index item.
-SiteIndex SiteIndexOfItem(const QString& item) {
-    bool ok = false;
-    const int value = item.mid(7, 2).toInt(&ok);
-    if (!ok) throw std::runtime_error("Neplatná bonita: \"" + item.toStdString() + "\"");
-    return value;
-}
-
 std::filesystem::path PathOf(const QString& fileName) {
     return std::filesystem::path(QFile::encodeName(fileName).toStdString());
 }
@@ -53,15 +44,13 @@ QString StockingLevelText(double level) {
     return QString::number(level, 'g', 7).replace(u'.', QLocale().decimalPoint());
 }
 
-TResultRRDialog::TResultRRDialog(const SeriesSelection& selection, const TRTDialogForm& input,
-                                 Prompter& prompts, const CoefficientTable& coefficients,
-                                 QWidget* parent)
+TResultRRDialog::TResultRRDialog(const RunRequest& request, Prompter& prompts,
+                                 const CoefficientTable& coefficients, QWidget* parent)
     : QDialog(parent),
       ui_(std::make_unique<Ui::ResultRRDialog>()),
-      selection_(selection),
-      input_(input),
       prompts_(prompts),
       coefficients_(coefficients),
+      request_(request),
       source_(std::make_unique<DbfTableModel>(table_)) {
     ui_->setupUi(this);
     designedSize_ = size();
@@ -149,7 +138,7 @@ void TResultRRDialog::Calculate() {
     workingDirectory_ = WorkingDirectory::Current();
     {
         WaitCursor wait;
-        ReadRequest();
+        ShowRequest();
         grid_ = ComputeSeries(GrowthModel(coefficients_), request_);
         const std::filesystem::path working = workingDirectory_->WorkingFile();
         io::FileHandle written;
@@ -171,24 +160,11 @@ void TResultRRDialog::Calculate() {
     succeeded_ = true;
 }
 
-void TResultRRDialog::ReadRequest() {
-    request_ = RunRequest{};
-    request_.characteristics = selection_.ChosenCharacteristics();
-    request_.startAge = selection_.StartAge();
-    request_.periodCount = selection_.PeriodCount();
-
-    const QString species = input_.SpeciesName();
-    request_.speciesName = species.toStdString();
-    request_.species = SpeciesCodeOf(request_.speciesName);
-    ui_->Label1->setText(species);
+void TResultRRDialog::ShowRequest() {
+    ui_->Label1->setText(QString::fromStdString(request_.speciesName));
     ui_->Label1->adjustSize();
-
-    request_.siteIndex = SiteIndexOfItem(input_.SiteIndexItem());
     ui_->Label2->setText(QString::number(request_.siteIndex));
     ui_->Label2->adjustSize();
-
-    request_.stockingLevel =
-        RunStockingLevel(request_.species, input_.Differentiated(), input_.StockingLevelIndex());
     const bool levelApplies = request_.stockingLevel != 0;
     ui_->Label3->setText(levelApplies ? StockingLevelText(request_.stockingLevel) : QString());
     ui_->Label3->adjustSize();

@@ -18,7 +18,6 @@
 #include "series/series.h"
 #include "ui/record_navigator.h"
 #include "ui/report_prompts.h"
-#include "ui/series_selection.h"
 
 class QLabel;
 
@@ -30,16 +29,16 @@ namespace vovazed::ui {
 
 class FrozenColumn;
 class Prompter;
-class TRTDialogForm;
 class DbfTableModel;
 
 class TResultRRDialog : public QDialog {
     Q_OBJECT
   public:
-    // Runs FormCreate: reads the two other dialogs, computes the series and writes the result
-    // table in the current directory, whole or not at all, keeping the file it wrote open. A
-    // failure is shown in the error box and the dialog then shows no table.
-    TResultRRDialog(const SeriesSelection& selection, const TRTDialogForm& input, Prompter& prompts,
+    // Runs FormCreate: computes the series of a request the core has read (ReadSeriesFields)
+    // and writes the result table in the current directory, whole or not at all, keeping the
+    // file it wrote open. A failure is shown in the error box and the dialog then shows no
+    // table.
+    TResultRRDialog(const RunRequest& request, Prompter& prompts,
                     const CoefficientTable& coefficients, QWidget* parent = nullptr);
     ~TResultRRDialog() override;
 
@@ -73,7 +72,7 @@ class TResultRRDialog : public QDialog {
     // columns need it, never narrower.
     QSize ColumnsSize() const;
     void Calculate();
-    void ReadRequest();
+    void ShowRequest();
     void UpdateControls();
     void ShowCurrentRecord(int record);
     void Guarded(const std::function<void()>& handler);
@@ -84,8 +83,6 @@ class TResultRRDialog : public QDialog {
     ReportPrompts Reports();
 
     std::unique_ptr<Ui::ResultRRDialog> ui_;
-    const SeriesSelection& selection_;
-    const TRTDialogForm& input_;
     Prompter& prompts_;
     const CoefficientTable& coefficients_;
     RunRequest request_;

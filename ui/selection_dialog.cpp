@@ -18,6 +18,7 @@
 #include "ui/settings.h"
 #include "ui/wait_cursor.h"
 #include "ui_selection_dialog.h"
+#include "words/labels.h"
 
 namespace vovazed::ui {
 
@@ -149,6 +150,16 @@ int TDualListRTDlg::PeriodCount() const {
     return ui_->SpinEdit2->value();
 }
 
+// The spin boxes hold no wrong value; their texts still go through the reader, which holds
+// the rules.
+QString TDualListRTDlg::StartAgeText() const {
+    return ui_->SpinEdit1->cleanText();
+}
+
+QString TDualListRTDlg::PeriodsText() const {
+    return ui_->SpinEdit2->cleanText();
+}
+
 void TDualListRTDlg::AddItem(QListWidget& list, const QString& text) {
     if (&list == ui_->SrcList)
         InsertSorted(list, text);
@@ -226,21 +237,59 @@ void TDualListRTDlg::OKBtnClick() {
     input.HideAge();
     if (lastInput_) input.Restore(*lastInput_);
     input.MarkSpeciesWithout(coefficients_.table);
-    if (input.exec() != QDialog::Accepted) return;
+    std::optional<RunRequest> request;
+    input.acceptCheck = [&] {
+        assessment::Read<RunRequest> read =
+            ReadSeries(SeriesFieldTexts(*this, input), &input, &input);
+        request = read.value;
+        return read.value.has_value();
+    };
+    if (input.exec() != QDialog::Accepted || !request) return;
     lastInput_ = input.Choice();
     SaveSettings();
-    const QString species = input.SpeciesName();
-    const SpeciesCode code = SpeciesCodeOf(species.toStdString());
-    if (!coefficients_.table.CanCompute(code)) {
+    ShowSeries(*request);
+}
+
+assessment::Read<RunRequest> TDualListRTDlg::ReadSeries(const FieldTexts& texts, QWidget* over,
+                                                        TRTDialogForm* input) {
+    assessment::Read<RunRequest> read = ReadSeriesFields(texts);
+    if (read) return read;
+    const std::string& key = read.failure->key;
+    prompts_.ShowWarning(over, QString::fromStdString(read.failure->error.slovak));
+    // The field the message is about, in the dialog that holds it.
+    using assessment::SeriesKey;
+    const auto is = [&key](SeriesKey k) {
+        return key == assessment::kSeriesKeys[static_cast<std::size_t>(k)];
+    };
+    QWidget* field = nullptr;
+    if (is(SeriesKey::kStartAge)) field = ui_->SpinEdit1;
+    if (is(SeriesKey::kPeriods)) field = ui_->SpinEdit2;
+    if (is(SeriesKey::kFields)) field = ui_->DstList;
+    if (input != nullptr) {
+        const auto control = [input](const char* name) {
+            return input->findChild<QWidget*>(QString::fromLatin1(name));
+        };
+        if (is(SeriesKey::kSpecies)) field = control("ComboBox1");
+        if (is(SeriesKey::kSiteIndex)) field = control("ComboBox2");
+        if (is(SeriesKey::kLevel))
+            field = input->Differentiated() ? control("ComboBox3") : control("RadioButton2");
+    }
+    if (field != nullptr) field->setFocus();
+    return read;
+}
+
+void TDualListRTDlg::ShowSeries(const RunRequest& request) {
+    if (!coefficients_.table.CanCompute(request.species)) {
         // A table of zeros would pass for a result: say what is missing instead.
-        const QString missing = CoefficientsMissingText(species, coefficients_.installFile);
+        const QString missing = CoefficientsMissingText(QString::fromStdString(request.speciesName),
+                                                        coefficients_.installFile);
         if (!prompts_.OfferInstall(this, missing) || !InstallCoefficients(this)) return;
-        if (!coefficients_.table.CanCompute(code)) {
+        if (!coefficients_.table.CanCompute(request.species)) {
             prompts_.ShowWarning(this, missing);
             return;
         }
     }
-    TResultRRDialog result(*this, input, prompts_, coefficients_.table, this);
+    TResultRRDialog result(request, prompts_, coefficients_.table, this);
     result.exec();
 }
 
@@ -248,7 +297,10 @@ bool TDualListRTDlg::InstallCoefficients(QWidget* parent) {
     const std::optional<QString> file = prompts_.AskCoefficientFile(parent);
     if (!file) return false;
     if (coefficients_.installFile.isEmpty()) {
-        prompts_.ShowError(parent, QStringLiteral("Nie je známy priečinok pre koeficienty"));
+        prompts_.ShowError(
+            parent, QString::fromUtf8(
+                        assessment::label::kNoCoefficientFolder.data(),
+                        static_cast<qsizetype>(assessment::label::kNoCoefficientFolder.size())));
         return false;
     }
     try {

@@ -12,6 +12,7 @@
 
 #include "ui/application.h"
 #include "ui/input_dialog.h"
+#include "ui/series_fields.h"
 #include "ui/series_selection.h"
 
 class QListWidget;
@@ -35,6 +36,17 @@ class TDualListRTDlg : public QDialog, public SeriesSelection {
     std::vector<std::string> ChosenCharacteristics() const override;
     int StartAge() const override;
     int PeriodCount() const override;
+    QString StartAgeText() const override;
+    QString PeriodsText() const override;
+
+    // The request the fields' texts ask for, read by the core; where it is refused, the
+    // core's message is shown over `over` and the field it names gets the focus (in `input`
+    // for the input dialog's fields, when given).
+    assessment::Read<RunRequest> ReadSeries(const FieldTexts& texts, QWidget* over,
+                                            TRTDialogForm* input = nullptr);
+    // Computes a request read by ReadSeries into the result dialog, first offering the
+    // coefficients where the species has none.
+    void ShowSeries(const RunRequest& request);
 
     // Moves the selected items of `list` to the end of `target` (into sorted place when
     // `target` is the sorted source list), walking from the last item up.

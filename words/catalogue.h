@@ -82,6 +82,28 @@ enum class Word {
     kUnknownField,      // {1} name
     kBadAddress,        // {1} the part
     kGiveCoefficients,  // {1} how they are given
+    // The window's words about its tables, its chart and its files.
+    kStandGrowthCurve,
+    kTableVariant,
+    kStockingLevelHint,
+    kExtrapolateTablesOnly,
+    kExtrapolateHint,
+    kServingTables,  // {1} the tables' names
+    kServedByTable,  // {1} the table
+    kClickToInstall,
+    kStandOnFan,  // {1} the site index
+    kMeanHeightAxis,
+    kTopHeightAxis,
+    kTableNotAdded,      // {1} why
+    kTableAlreadyAdded,  // {1} the table's name, quoted
+    kOutputIsInput,
+    kSaveStandTotals,
+    kTotalsOverwrite,
+    kTableGivesNoTopHeight,
+    kModelGivesNoTopHeight,
+    kProjectionNeedsStocking,
+    kSpeciesWithoutCoefficients,
+    kNoCoefficientFolder,
     kCount
 };
 
@@ -173,6 +195,39 @@ inline constexpr std::array<Entry, kWordCount> kCatalogue{{
     {Word::kBadAddress, "badAddress", "the address is not validly encoded (part {1})", "Adresa nie je platne zakódovaná (časť {1})."},
     // Follows kNotComputable's message where the front end can take coefficients.
     {Word::kGiveCoefficients, "giveCoefficients", "; give them with {1} FILE", " Zadajte ich voľbou {1} SÚBOR."},
+    // The stand's growth curve in a chart's legend.
+    {Word::kStandGrowthCurve, "standGrowthCurve", "growth of the stand", "rast porastu"},
+    // A yield table assessed in place of the model's tables has no stocking variant of its
+    // own choosing: the choice of tables reads this then.
+    {Word::kTableVariant, "tableVariant", "as the table gives", "podľa tabuľky"},
+    // What the stocking level "ZU" in a heading stands for.
+    {Word::kStockingLevelHint, "stockingLevelHint", "ZU – stocking level: the stocking the growth tables are made for. Differentiated tables have levels 1, 2 and 3; undifferentiated ones the level usual for the species (e.g. 2.2 or 2.9).", "ZU – zásobová úroveň: zakmenenie, pre ktoré sú rastové tabuľky zostavené. Diferencované RT majú úrovne 1, 2 a 3; nediferencované RT úroveň, ktorá je pre drevinu obvyklá (napr. 2,2 alebo 2,9)."},
+    // Why only a yield table is offered the extrapolation, and what it does.
+    {Word::kExtrapolateTablesOnly, "extrapolateTablesOnly", "Only a yield table can be extrapolated; the model's tables are not.", "Extrapolovať sa dá len podľa tabuľky; tabuľky modelu sa neextrapolujú."},
+    {Word::kExtrapolateHint, "extrapolateHint", "A stand up to one class beyond the table's outermost site index is assessed by linear extrapolation from the two outermost site indices instead of being refused; the result says so.", "Porast do jedného bonitného stupňa za krajnou bonitou tabuľky sa posúdi lineárnou extrapoláciou z dvoch krajných bonít namiesto odmietnutia; výsledok to uvádza."},
+    // The installed tables that name a species without coefficients, when more than one does.
+    {Word::kServingTables, "servingTables", "The tables {1} name it; choose one of them in the list of tables below the species.", "Uvádzajú ju tabuľky {1}; vyberte jednu z nich v zozname tabuliek pod drevinami."},
+    // A species without coefficients that the one table naming it serves.
+    {Word::kServedByTable, "servedByTableNamed", "The coefficients are not installed; the stand is assessed on the table ({1}).", "Koeficienty nie sú nainštalované; posudzuje sa podľa tabuľky ({1})."},
+    {Word::kClickToInstall, "clickToInstall", "Click the species to install them.", "Kliknutím na drevinu ich nainštalujete."},
+    // The stand's point on the site-index fan, and the fan's height axis.
+    {Word::kStandOnFan, "standPointOnFan", "stand (site index {1})", "porast (bonita {1})"},
+    {Word::kMeanHeightAxis, "meanHeightAxis", "mean height [m]", "stredná výška [m]"},
+    {Word::kTopHeightAxis, "topHeightAxis", "top height [m]", "horná výška [m]"},
+    // A yield table file the user adds.
+    {Word::kTableNotAdded, "tableNotAdded", "The table was not added: {1}", "Tabuľka sa nepridala: {1}"},
+    {Word::kTableAlreadyAdded, "tableAlreadyAdded", "Table {1} is already added! Replace it?", "Tabuľka {1} už je pridaná! Chceš ju nahradiť?"},
+    // The files of a batch.
+    {Word::kOutputIsInput, "outputIsInput", "The results cannot overwrite the input file!", "Výsledky nemôžu prepísať vstupný súbor!"},
+    {Word::kSaveStandTotals, "saveStandTotals", "The file names its stands. Save the totals by stand too?", "Súbor uvádza porasty. Uložiť aj súčty za porasty?"},
+    {Word::kTotalsOverwrite, "totalsOverwrite", "The totals cannot overwrite the input or the output file!", "Súčty nemôžu prepísať vstupný ani výstupný súbor!"},
+    // Why top height is not offered.
+    {Word::kTableGivesNoTopHeight, "tableGivesNoTopHeight", "The table gives no top height.", "Tabuľka nedáva hornú výšku."},
+    {Word::kModelGivesNoTopHeight, "modelGivesNoTopHeight", "The model gives no top height for this species.", "Model nedáva pre túto drevinu hornú výšku."},
+    {Word::kProjectionNeedsStocking, "projectionNeedsStocking", "The stand's growth table needs a stocking: give the stocking or the basal area.", "Rastová tabuľka porastu potrebuje zakmenenie: zadajte zakmenenie alebo kruhovú základňu."},
+    // A species in a list whose coefficients are not installed, and where they would go.
+    {Word::kSpeciesWithoutCoefficients, "speciesWithoutCoefficients", "The coefficients of this species are not installed", "Koeficienty tejto dreviny nie sú nainštalované"},
+    {Word::kNoCoefficientFolder, "noCoefficientFolder", "The folder for the coefficients is not known", "Nie je známy priečinok pre koeficienty"},
 }};
 // clang-format on
 

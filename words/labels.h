@@ -61,41 +61,39 @@ inline std::string TablesText(int level) {
                : words::Say(Word::kDifferentiated, Language::kSlovak, {std::to_string(level)});
 }
 
-// The window's own words, not yet in the catalogue (Slovak only, as the window shows them).
-// The stand's growth curve in a chart's legend.
-inline constexpr std::string_view kStandGrowthCurve = "rast porastu";
-// A yield table assessed in place of the model's tables has no stocking variant of its own
-// choosing: the choice of tables reads this then.
-inline constexpr std::string_view kTableVariant = "podľa tabuľky";
-// The heading of the tables in a list that name no species.
-inline constexpr std::string_view kTablesOfNoSpecies = "Tabuľky bez dreviny";
-// What the stocking level "ZU" in a heading stands for.
-inline constexpr std::string_view kStockingLevelHint =
-    "ZU – zásobová úroveň: zakmenenie, pre ktoré sú rastové tabuľky zostavené. Diferencované "
-    "RT majú úrovne 1, 2 a 3; nediferencované RT úroveň, ktorá je pre drevinu obvyklá (napr. "
-    "2,2 alebo 2,9).";
-// Why only a yield table is offered the extrapolation.
-inline constexpr std::string_view kExtrapolateTablesOnly =
-    "Extrapolovať sa dá len podľa tabuľky; tabuľky modelu sa neextrapolujú.";
-inline constexpr std::string_view kExtrapolateHint =
-    "Porast do jedného bonitného stupňa za krajnou bonitou tabuľky sa posúdi lineárnou "
-    "extrapoláciou z dvoch krajných bonít namiesto odmietnutia; výsledok to uvádza.";
+// The window's words.
+inline constexpr std::string_view kStandGrowthCurve = Slovak(Word::kStandGrowthCurve);
+inline constexpr std::string_view kTableVariant = Slovak(Word::kTableVariant);
+inline constexpr std::string_view kStockingLevelHint = Slovak(Word::kStockingLevelHint);
+inline constexpr std::string_view kExtrapolateTablesOnly = Slovak(Word::kExtrapolateTablesOnly);
+inline constexpr std::string_view kExtrapolateHint = Slovak(Word::kExtrapolateHint);
+inline constexpr std::string_view kClickToInstall = Slovak(Word::kClickToInstall);
+inline constexpr std::string_view kMeanHeightAxis = Slovak(Word::kMeanHeightAxis);
+inline constexpr std::string_view kTopHeightAxis = Slovak(Word::kTopHeightAxis);
+inline constexpr std::string_view kOutputIsInput = Slovak(Word::kOutputIsInput);
+inline constexpr std::string_view kSaveStandTotals = Slovak(Word::kSaveStandTotals);
+inline constexpr std::string_view kTotalsOverwrite = Slovak(Word::kTotalsOverwrite);
+inline constexpr std::string_view kTableGivesNoTopHeight = Slovak(Word::kTableGivesNoTopHeight);
+inline constexpr std::string_view kModelGivesNoTopHeight = Slovak(Word::kModelGivesNoTopHeight);
+inline constexpr std::string_view kProjectionNeedsStocking = Slovak(Word::kProjectionNeedsStocking);
+inline constexpr std::string_view kSpeciesWithoutCoefficients =
+    Slovak(Word::kSpeciesWithoutCoefficients);
+inline constexpr std::string_view kNoCoefficientFolder = Slovak(Word::kNoCoefficientFolder);
 
-// The installed tables that name a species whose coefficients are not installed, when more
-// than one does: which one serves it is the user's choice in the list.
 inline std::string ServingTablesText(const std::string& names) {
-    return "Uvádzajú ju tabuľky " + names +
-           "; vyberte jednu z nich v zozname tabuliek pod drevinami.";
+    return words::Say(Word::kServingTables, Language::kSlovak, {names});
 }
-
-// The window's own questions and warnings about files.
+inline std::string ServedByTableText(std::string_view table) {
+    return words::Say(Word::kServedByTable, Language::kSlovak, {table});
+}
+inline std::string StandOnFanText(std::string_view siteIndex) {
+    return words::Say(Word::kStandOnFan, Language::kSlovak, {siteIndex});
+}
+inline std::string TableNotAddedText(std::string_view reason) {
+    return words::Say(Word::kTableNotAdded, Language::kSlovak, {reason});
+}
 inline std::string TableAlreadyAddedText(const std::string& quotedName) {
-    return "Tabuľka " + quotedName + " už je pridaná! Chceš ju nahradiť?";
+    return words::Say(Word::kTableAlreadyAdded, Language::kSlovak, {quotedName});
 }
-inline constexpr std::string_view kOutputIsInput = "Výsledky nemôžu prepísať vstupný súbor!";
-inline constexpr std::string_view kSaveStandTotals =
-    "Súbor uvádza porasty. Uložiť aj súčty za porasty?";
-inline constexpr std::string_view kTotalsOverwrite =
-    "Súčty nemôžu prepísať vstupný ani výstupný súbor!";
 
 }  // namespace vovazed::assessment::label

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <utility>
 
+#include "words/catalogue.h"
+
 namespace vovazed::assessment::label {
 
 inline constexpr std::pair<std::string_view, std::string_view> kPageWords[] = {
@@ -28,8 +30,8 @@ inline constexpr std::pair<std::string_view, std::string_view> kPageWords[] = {
     // The assessment's form and result.
     {"servedByTable", "Koeficienty nie sú nainštalované; posudzuje sa podľa tabuľky."},
     {"tableNotInstalled", "tabuľka {} (nie je nainštalovaná)"},
-    {"noTopHeightInTable", "Tabuľka nedáva hornú výšku."},
-    {"noTopHeightInModel", "Model nedáva pre túto drevinu hornú výšku."},
+    {"noTopHeightInTable", words::Slovak(words::Word::kTableGivesNoTopHeight)},
+    {"noTopHeightInModel", words::Slovak(words::Word::kModelGivesNoTopHeight)},
     {"valuesOfModel", "Hodnoty z tabuliek pri veku a bonite porastu"},
     {"valuesOfTable", "Hodnoty tabuľky pri veku a bonite porastu"},
     {"standOnFan", "porast (bonita {})"},

@@ -44,6 +44,7 @@
 #include "assessment/assessment.h"
 #include "model/coefficient_file.h"
 #include "report/report_files.h"
+#include "request/request.h"
 #include "series/chart_data.h"
 #include "series/series.h"
 #include "tables/table_registry.h"
@@ -371,12 +372,22 @@ class AssessmentWindowTest : public QObject {
         QVERIFY(!w.Get<QLabel>("SiteIndexValue").text().isEmpty());
 
         w.SetStand(QStringLiteral("Smrek"), 0, age, top, height, 38.0);
-        assessment::StandInput stand = w.window.Stand();
-        const auto expected = assessment::AssessStand(w.window.Grids(), stand, Mark());
-        QVERIFY(!expected);
+        // The core's reason: the request reader's for the fields' texts, else the assessment's.
+        std::vector<assessment::NamedValue> values;
+        const auto texts = w.window.StandTexts();
+        for (const auto& [name, text] : texts) values.emplace_back(name, text);
+        const auto read = assessment::ReadStandRequest(values);
+        QString expected;
+        if (read) {
+            const auto assessed = assessment::AssessStand(w.window.Grids(), *read.value, Mark());
+            QVERIFY(!assessed);
+            expected = QString::fromStdString(assessed.Failure().slovak);
+        } else {
+            expected = QString::fromStdString(read.failure->error.slovak);
+        }
         QVERIFY(w.ReasonShown());
         QVERIFY(!w.ResultsShown());
-        QCOMPARE(w.Reason(), QString::fromStdString(expected.Failure().slovak));
+        QCOMPARE(w.Reason(), expected);
         QVERIFY(!w.Reason().isEmpty());
         // Not one number of the earlier stand is left anywhere.
         for (const char* name : {"SiteIndexValue", "ClassValue", "StockingValue"})
@@ -1121,7 +1132,7 @@ class AssessmentWindowTest : public QObject {
             const bool own = text.endsWith(QStringLiteral(" – vlastná"));
             QVERIFY2(!own || !ownOver, qPrintable(text));
             ownOver = ownOver || !own;
-            if (heading != QStringLiteral("Tabuľky bez dreviny"))
+            if (heading != QStringLiteral("bez uvedenej dreviny"))
                 QVERIFY2(text.contains(QStringLiteral("(%1)").arg(heading)), qPrintable(text));
         }
         const int a = combo.findText(QStringLiteral("tabuľková: a-made-up-fir (Jedľa) – vlastná"));

@@ -17,6 +17,7 @@
 #include "ui/input_dialog.h"
 #include "ui/result_dialog.h"
 #include "ui/selection_dialog.h"
+#include "ui/series_fields.h"
 #include "ui_test_support.h"
 
 namespace vovazed::ui::test {
@@ -51,8 +52,12 @@ struct DialogRun {
             .setChecked(true);
         Child<QComboBox>(input, "ComboBox3").setCurrentIndex(levelIndex);
     }
+    // The result dialog of the request the two dialogs' fields make, as their OK opens it.
     std::unique_ptr<TResultRRDialog> Result() {
-        return std::make_unique<TResultRRDialog>(selection, input, prompts, coefficients.table,
+        const assessment::Read<RunRequest> read =
+            ReadSeriesFields(SeriesFieldTexts(selection, input));
+        if (!read) qFatal("fields refused: %s", read.failure->error.english.c_str());
+        return std::make_unique<TResultRRDialog>(*read.value, prompts, coefficients.table,
                                                  &selection);
     }
 };
