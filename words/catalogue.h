@@ -82,6 +82,7 @@ enum class Word {
     kUnknownField,      // {1} name
     kBadAddress,        // {1} the part
     kGiveCoefficients,  // {1} how they are given
+    kTableNotListed,    // {1} name
     kCount
 };
 
@@ -173,6 +174,8 @@ inline constexpr std::array<Entry, kWordCount> kCatalogue{{
     {Word::kBadAddress, "badAddress", "the address is not validly encoded (part {1})", "Adresa nie je platne zakódovaná (časť {1})."},
     // Follows kNotComputable's message where the front end can take coefficients.
     {Word::kGiveCoefficients, "giveCoefficients", "; give them with {1} FILE", " Zadajte ich voľbou {1} SÚBOR."},
+    // Where a request may name only the installed tables, not a file.
+    {Word::kTableNotListed, "tableNotListed", "table {1} is not the name of a listed table", "Tabuľka {1} nie je názov tabuľky zo zoznamu tabuliek."},
 }};
 // clang-format on
 

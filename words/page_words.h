@@ -14,7 +14,6 @@ namespace vovazed::assessment::label {
 inline constexpr std::pair<std::string_view, std::string_view> kPageWords[] = {
     // The page as a whole.
     {"addressError", "Adresa stránky: {}"},
-    {"addressNotEncoded", "Adresa nie je platne zakódovaná (časť „{}“)."},
     {"noStorage", "Úložisko prehliadača (IndexedDB) nie je k dispozícii."},
     // The growth table's form.
     {"siteIndexOption", "Bonita {}"},
