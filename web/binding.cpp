@@ -771,6 +771,12 @@ val Assess(const val& form, const val& markValue) {
     result.set("table", a.Tabulated() ? val(a.table->Name()) : val::null());
     result.set("tabulated", as::TabulatedNote(a, Language::kSlovak));
     result.set("extrapolated", as::ExtrapolatedNote(a, Language::kSlovak));
+    // At full precision, as the command line's JSON gives them.
+    val figures = val::object();
+    figures.set("site_index", a.siteIndex);
+    figures.set("site_index_class", a.siteIndexClass);
+    figures.set("stocking", a.stocking ? val(*a.stocking) : val::null());
+    result.set("figures", figures);
     result.set("siteIndex", number(a.siteIndex, 2));
     result.set("siteIndexClass", WithDecimalMark(FormatShortest(a.siteIndexClass), mark));
     result.set("stocking", a.stocking ? number(*a.stocking, 2) : std::string("–"));
