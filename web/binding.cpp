@@ -610,9 +610,12 @@ val AssessmentLabels() {
     return v;
 }
 
-// The page's own words (templates whose "{}" it fills in order).
+// The page's own words (templates whose "{}" it fills in order), and the catalogue's by their
+// keys.
 val PageWords() {
     val v = val::object();
+    for (const words::Entry& entry : words::kCatalogue)
+        v.set(std::string(entry.key), std::string(entry.slovak));
     for (const auto& [key, text] : as::label::kPageWords)
         v.set(std::string(key), std::string(text));
     return v;

@@ -469,7 +469,7 @@ function setUpTable() {
     download(result.bytes, fileSafe(name), 'text/csv');
   });
   $('t-print').addEventListener('click', () => window.print());
-  // As the desktop's "Nainštalovať koeficienty ...": straight to the file choice.
+  // As the window's button for installing coefficients: straight to the file choice.
   $('t-install').addEventListener('click', () => {
     showView('coefficients');
     updateAddress();
@@ -485,7 +485,7 @@ const kTablePrefix = 'table:';
 
 function fillStandChoice(select) {
   const species = document.createElement('optgroup');
-  species.label = 'Dreviny';
+  species.label = say('speciesList');
   species.append(
     ...state.catalogue.map((s) => {
       const option = document.createElement('option');
