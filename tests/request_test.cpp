@@ -7,6 +7,7 @@
 
 #include "request/request.h"
 #include "words/catalogue.h"
+#include "words/page_words.h"
 
 namespace vovazed::assessment {
 namespace {
@@ -195,6 +196,15 @@ TEST(Catalogue, FillsPlaceholdersInOrderAndLeavesTheRest) {
         EXPECT_FALSE(e.english.empty()) << e.key;
         EXPECT_FALSE(e.slovak.empty()) << e.key;
         for (std::size_t j = 0; j < i; ++j) EXPECT_NE(words::kCatalogue[j].key, e.key);
+    }
+}
+
+// The page reads both tables by key into one: a page word of a catalogue key would hide it.
+TEST(Catalogue, PageWordsHaveKeysOfTheirOwn) {
+    const auto& page = label::kPageWords;
+    for (std::size_t i = 0; i < std::size(page); ++i) {
+        for (const words::Entry& e : words::kCatalogue) EXPECT_NE(e.key, page[i].first);
+        for (std::size_t j = 0; j < i; ++j) EXPECT_NE(page[j].first, page[i].first);
     }
 }
 

@@ -32,6 +32,7 @@
 #include "request/fan.h"
 #include "request/projection.h"
 #include "request/projection_text.h"
+#include "request/request.h"
 #include "request/stand_result.h"
 #include "request/stand_row.h"
 #include "series/atomic_file.h"
@@ -41,6 +42,7 @@
 #include "series/number_format.h"
 #include "series/series_report.h"
 #include "tables/table_registry.h"
+#include "words/catalogue.h"
 #include "words/labels.h"
 #include "words/page_words.h"
 
@@ -108,14 +110,6 @@ val Failure(const std::string& message) {
     return result;
 }
 
-// An integer given by the page; nothing for anything else.
-std::optional<int> IntegerOf(const val& v) {
-    if (v.typeOf().as<std::string>() != "number") return std::nullopt;
-    const double d = v.as<double>();
-    if (!(std::abs(d) < 1e9) || d != std::floor(d)) return std::nullopt;
-    return static_cast<int>(d);
-}
-
 DecimalMark MarkOf(const val& v) {
     return v.typeOf().as<std::string>() == "string" && v.as<std::string>() == "comma"
                ? DecimalMark::kComma
@@ -126,151 +120,120 @@ std::string Quoted(std::string_view text) {
     return "„" + EscapedText(text) + "“";
 }
 
-std::string JoinInts(const std::vector<int>& values) {
-    std::string text;
-    for (const int v : values) text += (text.empty() ? "" : ", ") + std::to_string(v);
-    return text;
+// The language of the page's messages: Slovak, as the page is; the conformance runner asks for
+// English too.
+Language& MessageLanguage() {
+    static Language language = Language::kSlovak;
+    return language;
 }
 
-std::vector<int> OfferedSiteIndices(const SpeciesInfo& info) {
-    std::vector<int> list;
-    for (int s = info.minSiteIndex; s <= info.maxSiteIndex; ++s)
-        if (s % 2 == 0) list.push_back(s);
-    return list;
+void SetLanguage(const std::string& code) {
+    MessageLanguage() = code == "en" ? Language::kEnglish : Language::kSlovak;
 }
 
-// A whole integer text, or nothing.
-std::optional<int> ParseInteger(std::string_view text) {
-    int value = 0;
-    const auto [end, ec] = FromChars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
+const std::string& Said(const as::Error& error) {
+    return error.Message(MessageLanguage());
 }
 
-// The key-value pairs of an address, each key once and known.
-class AddressPairs {
-  public:
-    AddressPairs(const val& pairs, std::vector<std::string_view> known) {
-        const auto n = pairs["length"].as<std::size_t>();
-        for (std::size_t i = 0; i < n && !error_; ++i) {
-            const std::string key = pairs[i][0].as<std::string>();
-            const std::string value = pairs[i][1].as<std::string>();
-            bool isKnown = false;
-            for (const std::string_view k : known) isKnown = isKnown || k == key;
-            if (!isKnown)
-                error_ = "Adresa obsahuje neznámy údaj " + Quoted(key) + ".";
-            else if (Find(key))
-                error_ = "Údaj " + Quoted(key) + " je v adrese dvakrát.";
-            else
-                pairs_.push_back({key, value});
-        }
+// A request the core refused: its message, and the name of the value it is about.
+val Refused(const as::RequestFailure& failure) {
+    val result = Failure(Said(failure.error));
+    result.set("key", failure.key);
+    return result;
+}
+
+// Named texts held while the core reads them (its NamedValues point into them).
+struct PageValues {
+    std::vector<std::pair<std::string, std::string>> texts;
+
+    void Add(std::string name, std::string text) {
+        texts.emplace_back(std::move(name), std::move(text));
     }
-
-    const std::optional<std::string>& Error() const { return error_; }
-
-    const std::string* Find(std::string_view key) const {
-        for (const auto& [k, v] : pairs_)
-            if (k == key) return &v;
-        return nullptr;
-    }
-
-  private:
-    std::vector<std::pair<std::string, std::string>> pairs_;
-    std::optional<std::string> error_;
+    std::vector<as::NamedValue> Named() const { return {texts.begin(), texts.end()}; }
 };
+
+// A value as the page holds it, as text: a string as it is, a number as written shortest; an
+// absent value is none.
+std::optional<std::string> TextOf(const val& v) {
+    const std::string type = v.typeOf().as<std::string>();
+    if (type == "string") return v.as<std::string>();
+    if (type == "number") return FormatShortest(v.as<double>());
+    return std::nullopt;
+}
+
+// [[name, text], ...] as the address gives them; a flag's text is empty.
+PageValues ValuesOfPairs(const val& pairs) {
+    PageValues values;
+    if (!pairs.isArray()) return values;
+    const auto n = pairs["length"].as<std::size_t>();
+    for (std::size_t i = 0; i < n; ++i)
+        values.Add(TextOf(pairs[i][0]).value_or(""), TextOf(pairs[i][1]).value_or(""));
+    return values;
+}
+
+// The coefficients a species (and level) needs, as the command line checks them.
+std::optional<as::Error> CoefficientsProblem(SpeciesCode species, int level) {
+    const as::StandInput probe{species, {level},     as::kMinAge, as::HeightKind::kMean,
+                               0,       std::nullopt};
+    return as::CheckStand(TheCore().table, probe);
+}
 
 // ---- The growth table ----
 
-struct TableChoice {
-    int species = 0;
-    int siteIndex = 0;
-    int level = 0;  // 0 undifferentiated tables, 1 to 3 differentiated
-    int startAge = kMinStartAge;
-    int periods = kMaxPeriods;
-    std::vector<int> columns;  // chosen characteristics, 1 to 23; empty = all
-};
-
-// Species, variant and coefficients as the assessment checks them.
-std::optional<std::string> SpeciesProblem(int species, int level) {
-    if (species < 1 || species > 255 || FindSpecies(static_cast<SpeciesCode>(species)) == nullptr)
-        return "Neznámy kód dreviny " + std::to_string(species) + ".";
-    const as::StandInput probe{static_cast<SpeciesCode>(species),
-                               {level},
-                               as::kMinAge,
-                               as::HeightKind::kMean,
-                               0,
-                               std::nullopt};
-    if (const auto e = as::CheckStand(TheCore().table, probe)) return e->slovak;
-    return std::nullopt;
-}
-
-// Any site index of the species' range, as the command line takes; the form and the address
-// offer the even ones (OfferedSiteIndices).
-std::optional<std::string> TableProblem(const TableChoice& c) {
-    if (auto e = SpeciesProblem(c.species, c.level)) return e;
-    const SpeciesInfo& info = *FindSpecies(static_cast<SpeciesCode>(c.species));
-    if (c.siteIndex < info.minSiteIndex || c.siteIndex > info.maxSiteIndex)
-        return "Bonita " + std::to_string(c.siteIndex) + " je mimo rozsahu " +
-               std::to_string(info.minSiteIndex) + " až " + std::to_string(info.maxSiteIndex) +
-               " dreviny " + std::string(info.name) + ".";
-    if (c.startAge < kMinStartAge || c.startAge > kMaxStartAge || c.startAge % 5 != 0)
-        return "Počiatočný vek " + std::to_string(c.startAge) + " nie je 5, 10, …, 100 rokov.";
-    if (c.periods < 1 || c.periods > kMaxPeriods)
-        return "Počet 5 r. periód " + std::to_string(c.periods) + " nie je od 1 do 35.";
-    for (const int column : c.columns)
-        if (column < 1 || column >= kColumnCount)
-            return "Charakteristika " + std::to_string(column) + " neexistuje.";
-    return std::nullopt;
-}
-
-std::optional<TableChoice> TableChoiceOf(const val& v) {
-    TableChoice c;
-    const auto species = IntegerOf(v["species"]), siteIndex = IntegerOf(v["siteIndex"]),
-               level = IntegerOf(v["level"]), startAge = IntegerOf(v["startAge"]),
-               periods = IntegerOf(v["periods"]);
-    if (!species || !siteIndex || !level || !startAge || !periods) return std::nullopt;
-    c.species = *species;
-    c.siteIndex = *siteIndex;
-    c.level = *level;
-    c.startAge = *startAge;
-    c.periods = *periods;
-    const val columns = v["columns"];
-    if (columns.isArray()) {
+// The page's choice of a growth table, { species, siteIndex, level, startAge, periods,
+// columns }, as the named values of a series request: the form and the address are read by the
+// same reader.
+PageValues ValuesOfChoice(const val& choice) {
+    PageValues values;
+    if (choice.typeOf().as<std::string>() != "object" || choice.isNull()) return values;
+    for (const auto& [member, key] : {std::pair{"species", as::SeriesKey::kSpecies},
+                                      {"siteIndex", as::SeriesKey::kSiteIndex},
+                                      {"level", as::SeriesKey::kLevel},
+                                      {"startAge", as::SeriesKey::kStartAge},
+                                      {"periods", as::SeriesKey::kPeriods}})
+        if (const auto text = TextOf(choice[member]))
+            values.Add(std::string(as::kSeriesKeys[static_cast<std::size_t>(key)]), *text);
+    const val columns = choice["columns"];
+    if (columns.isArray() && columns["length"].as<std::size_t>() > 0) {
+        std::string names;
         const auto n = columns["length"].as<std::size_t>();
         for (std::size_t i = 0; i < n; ++i) {
-            const auto column = IntegerOf(columns[i]);
-            if (!column) return std::nullopt;
-            c.columns.push_back(*column);
+            // A column by its number or its field's name.
+            std::string name = TextOf(columns[i]).value_or("");
+            const val column = columns[i];
+            if (column.typeOf().as<std::string>() == "number") {
+                const double c = column.as<double>();
+                if (c >= 1 && c < kColumnCount && c == std::floor(c))
+                    name = std::string(kFields[static_cast<std::size_t>(c)].name);
+            }
+            names += (i == 0 ? "" : ",") + name;
         }
+        values.Add(std::string(as::kSeriesKeys[static_cast<std::size_t>(as::SeriesKey::kFields)]),
+                   names);
     }
-    return c;
+    return values;
 }
 
-RunRequest RequestOf(const TableChoice& c) {
-    const SpeciesInfo& info = *FindSpecies(static_cast<SpeciesCode>(c.species));
-    RunRequest q;
-    q.startAge = c.startAge;
-    q.periodCount = c.periods;
-    q.speciesName = std::string(info.name);
-    q.species = info.code;
-    q.siteIndex = c.siteIndex;
-    q.stockingLevel = RunStockingLevel(info.code, c.level > 0, c.level - 1);
-    for (int column = 1; column < kColumnCount; ++column)
-        if (c.columns.empty() ||
-            std::find(c.columns.begin(), c.columns.end(), column) != c.columns.end())
-            q.characteristics.emplace_back(kFields[static_cast<std::size_t>(column)].label);
-    return q;
+// A series request read by the core, its species' coefficients installed; { error, key } else.
+std::variant<as::SeriesRequest, val> ReadSeries(const PageValues& values) {
+    const std::vector<as::NamedValue> named = values.Named();
+    as::Read<as::SeriesRequest> read = as::ReadSeriesRequest(named);
+    if (!read) return Refused(*read.failure);
+    const as::SeriesRequest& r = *read.value;
+    if (auto e = CoefficientsProblem(r.species->code, r.level))
+        return Refused({std::string(as::kSeriesKeys[0]), *e});
+    return std::move(*read.value);
 }
 
-val TableChoiceVal(const TableChoice& c) {
+val ChoiceVal(const as::SeriesRequest& r) {
     val v = val::object();
-    v.set("species", c.species);
-    v.set("siteIndex", c.siteIndex);
-    v.set("level", c.level);
-    v.set("startAge", c.startAge);
-    v.set("periods", c.periods);
+    v.set("species", static_cast<int>(r.species->code));
+    v.set("siteIndex", r.siteIndex);
+    v.set("level", r.level);
+    v.set("startAge", r.startAge);
+    v.set("periods", r.periods);
     val columns = Array();
-    for (const int column : c.columns) Push(columns, column);
+    for (const int column : r.columns) Push(columns, column);
     v.set("columns", columns);
     return v;
 }
@@ -301,16 +264,17 @@ val Catalogue() {
         item.set("minSiteIndex", s.minSiteIndex);
         item.set("maxSiteIndex", s.maxSiteIndex);
         val offered = Array();
-        for (const int site : OfferedSiteIndices(s)) Push(offered, site);
+        for (const int site : as::OfferedSiteIndices(s)) Push(offered, site);
         item.set("siteIndices", offered);
         item.set("differentiated", s.differentiatedTables);
         item.set("computable", TheCore().table.CanCompute(s.code));
-        if (const auto problem = SpeciesProblem(s.code, 0)) item.set("missing", *problem);
+        if (const auto problem = CoefficientsProblem(s.code, 0))
+            item.set("missing", Said(*problem));
         // Without coefficients the one table naming the species serves its assessment.
         const as::SpeciesService service =
             as::ServiceOf(*TheCore().grids, TheCore().tables.get(), s.code);
         if (service.tableProblem)
-            item.set("tableProblem", service.tableProblem->slovak);
+            item.set("tableProblem", Said(*service.tableProblem));
         else if (service.table)
             item.set("servedBy", service.table->Name());
         Push(list, item);
@@ -348,69 +312,81 @@ val Limits() {
     return v;
 }
 
-// species, site_index, level, start_age, periods, fields (names separated by ","); the values
-// as the address gives them.
-val TableChoiceFromAddress(const val& pairs) {
-    const AddressPairs address(
-        pairs, {"species", "site_index", "level", "start_age", "periods", "fields"});
-    if (address.Error()) return Failure(*address.Error());
-    TableChoice c;
-    const std::string* species = address.Find("species");
-    if (species == nullptr) return Failure("V adrese chýba drevina (species=…).");
-    const SpeciesInfo* info = as::SpeciesOfText(*species);
-    if (info == nullptr)
-        return Failure("Drevina " + Quoted(*species) +
-                       " nie je v zozname; zadajte jej názov alebo kód.");
-    c.species = info->code;
-    const std::string* site = address.Find("site_index");
-    if (site == nullptr) return Failure("V adrese chýba bonita (site_index=…).");
-    const auto siteIndex = ParseInteger(*site);
-    if (!siteIndex) return Failure("Bonita " + Quoted(*site) + " nie je celé číslo.");
-    c.siteIndex = *siteIndex;
-    const auto integer = [&](const char* key, const char* what,
-                             int& target) -> std::optional<std::string> {
-        const std::string* text = address.Find(key);
-        if (text == nullptr) return std::nullopt;
-        const auto value = ParseInteger(*text);
-        if (!value) return std::string(what) + " " + Quoted(*text) + " nie je celé číslo.";
-        target = *value;
-        return std::nullopt;
-    };
-    if (auto e = integer("level", "Zásobová úroveň", c.level)) return Failure(*e);
-    if (auto e = integer("start_age", "Počiatočný vek", c.startAge)) return Failure(*e);
-    if (auto e = integer("periods", "Počet 5 r. periód", c.periods)) return Failure(*e);
-    if (const std::string* fields = address.Find("fields")) {
-        std::size_t start = 0;
-        while (start <= fields->size()) {
-            const std::size_t end = std::min(fields->find(',', start), fields->size());
-            const std::string name = fields->substr(start, end - start);
-            int column = 0;
-            for (int k = 1; k < kColumnCount && column == 0; ++k)
-                if (kFields[static_cast<std::size_t>(k)].name == name) column = k;
-            if (column == 0)
-                return Failure("Charakteristika " + Quoted(name) +
-                               " nie je pole tabuľky (HH_ZP, HS_ZP, …, CPP).");
-            c.columns.push_back(column);
-            start = end + 1;
-        }
-    }
-    if (auto e = TableProblem(c)) return Failure(*e);
-    const std::vector<int> offered = OfferedSiteIndices(*info);
-    if (std::find(offered.begin(), offered.end(), c.siteIndex) == offered.end())
-        return Failure("Bonitu " + std::to_string(c.siteIndex) + " drevina " +
-                       std::string(info->name) + " neponúka; ponúka bonity " + JoinInts(offered) +
-                       ".");
+// The values of a series request as the form or the address names them (species, site_index,
+// level, start_age, periods, fields): { choice } for the form, or { error, key }.
+val SeriesChoice(const val& pairs) {
+    auto read = ReadSeries(ValuesOfPairs(pairs));
+    if (auto* refused = std::get_if<val>(&read)) return *refused;
     val result = val::object();
-    result.set("choice", TableChoiceVal(c));
+    result.set("choice", ChoiceVal(std::get<as::SeriesRequest>(read)));
     return result;
 }
 
+// ---- The page's address ----
+
+// "#" and the view's mark first ("assess", "coefficients", "tables"; none for the growth
+// table), then the request's values; the address is written and read here only, with the
+// core's encoding. { view, pairs }: view null for an empty address; or { error }.
+val ReadAddress(const std::string& hash) {
+    auto read = as::ValuesOfAddress(hash);
+    if (!read) return Refused(*read.failure);
+    const std::vector<std::pair<std::string, std::string>>& values = *read.value;
+    val pairs = Array();
+    for (const auto& [name, text] : values) {
+        val pair = Array();
+        Push(pair, name);
+        Push(pair, text);
+        Push(pairs, pair);
+    }
+    const auto mark = [&](std::string_view name) {
+        return !values.empty() && values[0].first == name && values[0].second.empty();
+    };
+    val result = val::object();
+    result.set("view", val::null());
+    if (values.size() == 1 && (mark("coefficients") || mark("tables"))) {
+        result.set("view", values[0].first);
+        pairs = Array();
+    } else if (mark("assess")) {
+        result.set("view", "assess");
+        pairs.call<val>("shift");
+    } else if (values.size() == 1 && mark("table")) {
+        result.set("view", "table");
+        pairs = Array();
+    } else if (!values.empty()) {
+        result.set("view", "table");
+    }
+    result.set("pairs", pairs);
+    return result;
+}
+
+// The address of a view and its values ([name, text] pairs; a flag's text is null). Values
+// without text are left out.
+std::string WriteAddress(const std::string& view, const val& pairs) {
+    std::string address = "#";
+    if (view != "table") address += view;
+    PageValues values;
+    std::vector<std::string> flags;
+    const auto n = pairs.isArray() ? pairs["length"].as<std::size_t>() : 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string name = TextOf(pairs[i][0]).value_or("");
+        if (pairs[i][1].isNull())
+            flags.push_back(name);
+        else
+            values.Add(name, TextOf(pairs[i][1]).value_or(""));
+    }
+    const std::vector<as::NamedValue> named = values.Named();
+    std::vector<std::string> parts{as::AddressOf(named)};
+    parts.insert(parts.end(), flags.begin(), flags.end());  // the page's own names, plain
+    for (const std::string& part : parts)
+        if (!part.empty()) address += (address.size() > 1 ? "&" : "") + part;
+    return address;
+}
+
 val SeriesTable(const val& choice, const val& markValue) {
-    const std::optional<TableChoice> c = TableChoiceOf(choice);
-    if (!c) return Failure("Výber tabuľky nie je úplný.");
-    if (auto e = TableProblem(*c)) return Failure(*e);
+    auto read = ReadSeries(ValuesOfChoice(choice));
+    if (auto* refused = std::get_if<val>(&read)) return *refused;
+    const RunRequest request = as::RunRequestOf(std::get<as::SeriesRequest>(read));
     const DecimalMark mark = MarkOf(markValue);
-    const RunRequest request = RequestOf(*c);
     const GrowthModel model(TheCore().table);
     const SeriesGrid grid = ComputeSeries(model, request);
 
@@ -460,10 +436,9 @@ val SeriesTable(const val& choice, const val& markValue) {
 }
 
 val SeriesCsvBytes(const val& choice, const val& markValue) {
-    const std::optional<TableChoice> c = TableChoiceOf(choice);
-    if (!c) return Failure("Výber tabuľky nie je úplný.");
-    if (auto e = TableProblem(*c)) return Failure(*e);
-    const RunRequest request = RequestOf(*c);
+    auto read = ReadSeries(ValuesOfChoice(choice));
+    if (auto* refused = std::get_if<val>(&read)) return *refused;
+    const RunRequest request = as::RunRequestOf(std::get<as::SeriesRequest>(read));
     const GrowthModel model(TheCore().table);
     val result = val::object();
     result.set("bytes",
@@ -474,10 +449,9 @@ val SeriesCsvBytes(const val& choice, const val& markValue) {
 // Every cell of the computed rows at full precision (0 where the model gives no value), for
 // comparing this build with the native one.
 val SeriesValues(const val& choice) {
-    const std::optional<TableChoice> c = TableChoiceOf(choice);
-    if (!c) return Failure("Výber tabuľky nie je úplný.");
-    if (auto e = TableProblem(*c)) return Failure(*e);
-    const RunRequest request = RequestOf(*c);
+    auto read = ReadSeries(ValuesOfChoice(choice));
+    if (auto* refused = std::get_if<val>(&read)) return *refused;
+    const RunRequest request = as::RunRequestOf(std::get<as::SeriesRequest>(read));
     const SeriesGrid grid = ComputeSeries(GrowthModel(TheCore().table), request);
     val rows = Array();
     for (int r = 0; r < ComputedRows(request); ++r) {
@@ -490,14 +464,15 @@ val SeriesValues(const val& choice) {
     return result;
 }
 
-val BookCsvBytes(const val& speciesValue, const val& levelValue, const val& markValue) {
-    const auto species = IntegerOf(speciesValue), level = IntegerOf(levelValue);
-    if (!species || !level) return Failure("Výber knihy nie je úplný.");
-    if (auto e = SpeciesProblem(*species, *level)) return Failure(*e);
+// The book of the chosen table's species and stocking level.
+val BookCsvBytes(const val& choice, const val& markValue) {
+    auto read = ReadSeries(ValuesOfChoice(choice));
+    if (auto* refused = std::get_if<val>(&read)) return *refused;
+    const as::SeriesRequest& r = std::get<as::SeriesRequest>(read);
     const GrowthModel model(TheCore().table);
     std::vector<ComputedSeries> book;
-    for (const RunRequest& q : BookRequests(static_cast<SpeciesCode>(*species),
-                                            *level > 0 ? std::optional<int>(*level) : std::nullopt))
+    for (const RunRequest& q :
+         BookRequests(r.species->code, r.level > 0 ? std::optional<int>(r.level) : std::nullopt))
         book.push_back({q, ComputeSeries(model, q)});
     val result = val::object();
     result.set("bytes", Bytes(BookCsv(book, MarkOf(markValue))));
@@ -508,96 +483,101 @@ val BookCsvBytes(const val& speciesValue, const val& levelValue, const val& mark
 
 // A stand as the page gives it, from its form or its address: texts named as the inventory
 // file's columns (species, table, level, age, mean_height or top_height, basal_area,
-// stocking, share, area), each read by the core's row reader with a decimal comma or point;
-// extrapolate as a flag. The texts outlive the row that points into them.
+// stocking, share, area), read by the core's request reader with a decimal comma or point.
 struct PageStand {
-    std::array<std::string, as::kStandFieldCount> texts;
-    as::StandRow row;
-    bool extrapolate = false;
-
-    PageStand() { row.mark = DecimalMark::kComma; }  // "." is read too
-    PageStand(const PageStand&) = delete;
-    PageStand& operator=(const PageStand&) = delete;
-
-    void Set(as::StandField field, std::string text) {
-        auto& kept = texts[static_cast<std::size_t>(field)];
-        kept = std::move(text);
-        row[field].text = kept;
-    }
-
-    // The stand, or the error in Slovak naming the field.
-    std::variant<as::StandInput, std::string> Read() const {
-        const as::Outcome<as::StandInput> read = as::ReadStand(row);
-        if (!read) return read.Failure().slovak;
-        as::StandInput stand = read.Value();
-        // The page names installed tables; a file is for the command line and the batch.
-        if (as::NamesTableFile(stand.table))
-            return "Tabuľka " + Quoted(stand.table) + " nie je názov tabuľky zo zoznamu tabuliek.";
-        stand.extrapolate = extrapolate;
-        return stand;
-    }
+    as::StandInput stand;
+    PageValues values;  // as given, for the form
 };
 
-// The form's texts: an object with a string under each column's name that is filled.
-void ReadForm(const val& v, PageStand& stand) {
-    for (const as::StandColumn& column : as::kStandColumns) {
-        if (column.field == as::StandField::kStand) continue;
-        const val text = v[std::string(column.english)];
-        if (text.typeOf().as<std::string>() == "string")
-            stand.Set(column.field, text.as<std::string>());
-    }
-    stand.extrapolate = v["extrapolate"].isTrue();
-}
-
-// The texts of a stand for the form, as given (what the core read them as is in the result).
-val StandTextsVal(const PageStand& stand) {
-    val v = val::object();
-    for (const as::StandColumn& column : as::kStandColumns)
-        if (column.field != as::StandField::kStand && stand.row[column.field].Given())
-            v.set(std::string(column.english), stand.texts[static_cast<std::size_t>(column.field)]);
-    v.set("extrapolate", stand.extrapolate);
-    return v;
-}
-
-// An installed table by its name as the page lists it (a file is no name here).
-std::optional<std::string> TableNameProblem(const std::string& name) {
+// The page names installed tables; a file is for the command line and the batch.
+std::optional<as::RequestFailure> TableNameProblem(const std::string& name) {
     if (as::NamesTableFile(name) || !as::ValidTableName(name))
-        return "Tabuľka " + Quoted(name) + " nie je názov tabuľky zo zoznamu tabuliek.";
-    const as::Outcome<as::TablePtr> table = TheCore().tables->Table(name);
-    if (!table) return table.Failure().slovak;
+        return as::RequestFailure{
+            std::string(as::ColumnOf(as::StandField::kTable).english),
+            as::Error{
+                as::ErrorKind::kWrongArgument,
+                words::Say(words::Word::kTableNotListed, Language::kEnglish, {QuotedText(name)}),
+                words::Say(words::Word::kTableNotListed, Language::kSlovak, {QuotedText(name)})}};
     return std::nullopt;
 }
 
-// assess (no value), then the stand's fields by the names the form uses, and extrapolate
-// (no value). The same reader as the form's: { stand: the texts for the form } or { error }.
+std::variant<PageStand, as::RequestFailure> ReadPageStand(PageValues values, bool extrapolate) {
+    const std::vector<as::NamedValue> named = values.Named();
+    as::Read<as::StandInput> read = as::ReadStandRequest(named);
+    if (!read) return std::move(*read.failure);
+    PageStand page{std::move(*read.value), std::move(values)};
+    if (!page.stand.table.empty())
+        if (auto problem = TableNameProblem(page.stand.table)) return std::move(*problem);
+    page.stand.extrapolate = extrapolate;
+    return page;
+}
+
+// The form's texts: an object with a string under each column's name that is filled, and
+// extrapolate as a flag.
+PageValues FormValues(const val& form) {
+    PageValues values;
+    for (const as::StandColumn& column : as::kStandColumns) {
+        if (column.field == as::StandField::kStand) continue;
+        const val text = form[std::string(column.english)];
+        if (text.typeOf().as<std::string>() == "string")
+            values.Add(std::string(column.english), text.as<std::string>());
+    }
+    return values;
+}
+
+std::variant<PageStand, as::RequestFailure> ReadForm(const val& form) {
+    return ReadPageStand(FormValues(form), form["extrapolate"].isTrue());
+}
+
+// The stand's values by the address's names (after its "assess"), and extrapolate as a flag:
+// { stand: the texts for the form, by the columns' names } or { error, key }.
 val StandFromAddress(const val& pairs) {
-    std::vector<std::string_view> known{"assess", "extrapolate"};
-    for (const as::StandColumn& column : as::kStandColumns)
-        if (column.field != as::StandField::kStand) known.push_back(column.english);
-    const AddressPairs address(pairs, known);
-    if (address.Error()) return Failure(*address.Error());
-    if (address.Find("species") == nullptr && address.Find("table") == nullptr)
-        return Failure("V adrese chýba drevina (species=…) alebo tabuľka (table=…).");
-    // The form chooses one of them.
-    if (address.Find("species") != nullptr && address.Find("table") != nullptr)
-        return Failure("V adrese je drevina aj tabuľka; zadajte len jednu z nich.");
-    if (const std::string* table = address.Find("table"))
-        if (const auto problem = TableNameProblem(*table)) return Failure(*problem);
-    PageStand stand;
-    for (const as::StandColumn& column : as::kStandColumns)
-        if (const std::string* text = address.Find(column.english);
-            text != nullptr && column.field != as::StandField::kStand)
-            // Earlier addresses wrote the undifferentiated tables as level=0.
-            if (column.field != as::StandField::kLevel || *text != "0")
-                stand.Set(column.field, *text);
-    stand.extrapolate = address.Find("extrapolate") != nullptr;
-    const auto read = stand.Read();
-    if (const auto* error = std::get_if<std::string>(&read)) return Failure(*error);
-    const as::StandInput& s = std::get<as::StandInput>(read);
-    val result = val::object();
-    val texts = StandTextsVal(stand);
+    PageValues values = ValuesOfPairs(pairs);
+    bool extrapolate = false;
+    PageValues stand;
+    for (auto& [name, text] : values.texts) {
+        if (name == "extrapolate") {
+            if (extrapolate)
+                return Refused(
+                    {name, as::Error{as::ErrorKind::kWrongArgument,
+                                     words::Say(words::Word::kValueNamedTwice, Language::kEnglish,
+                                                {QuotedText(name)}),
+                                     words::Say(words::Word::kValueNamedTwice, Language::kSlovak,
+                                                {QuotedText(name)})}});
+            extrapolate = true;
+            continue;
+        }
+        // Earlier addresses wrote the undifferentiated tables as level=0.
+        if (as::FieldOfColumnName(name) == as::StandField::kLevel && text == "0") continue;
+        stand.Add(std::move(name), std::move(text));
+    }
+    auto read = ReadPageStand(std::move(stand), extrapolate);
+    if (auto* failure = std::get_if<as::RequestFailure>(&read)) return Refused(*failure);
+    const PageStand& page = std::get<PageStand>(read);
+    // A table the address names must be installed: said here, before any form shows it.
+    if (!page.stand.table.empty())
+        if (const as::Outcome<as::TablePtr> table = TheCore().tables->Table(page.stand.table);
+            !table)
+            return Refused(
+                {std::string(as::ColumnOf(as::StandField::kTable).english), table.Failure()});
+    // The form holds a table or a species: a species beside the table must be the table's,
+    // as the core assesses them, or it would be lost unsaid.
+    if (!page.stand.table.empty() && page.stand.species != 0) {
+        const Core& core = TheCore();
+        const as::Outcome<as::StandResult> outcome =
+            as::AssessStand(*core.grids, core.tables.get(), page.stand, DecimalMark::kComma);
+        if (!outcome)
+            return Refused(
+                {std::string(as::ColumnOf(as::StandField::kSpecies).english), outcome.Failure()});
+    }
+    val texts = val::object();
+    for (const auto& [name, text] : page.values.texts)
+        if (const auto field = as::FieldOfColumnName(name))
+            texts.set(std::string(as::ColumnOf(*field).english), text);
     // The form chooses a species by its code.
-    if (s.table.empty()) texts.set("species", std::to_string(s.species));
+    if (page.stand.table.empty()) texts.set("species", std::to_string(page.stand.species));
+    texts.set("extrapolate", extrapolate);
+    val result = val::object();
     result.set("stand", texts);
     return result;
 }
@@ -629,9 +609,12 @@ val AssessmentLabels() {
     return v;
 }
 
-// The page's own words (templates whose "{}" it fills in order).
+// The page's own words (templates whose "{}" it fills in order), and the catalogue's by their
+// keys.
 val PageWords() {
     val v = val::object();
+    for (const words::Entry& entry : words::kCatalogue)
+        v.set(std::string(entry.key), std::string(entry.slovak));
     for (const auto& [key, text] : as::label::kPageWords)
         v.set(std::string(key), std::string(text));
     return v;
@@ -649,19 +632,24 @@ std::string StandCountText(double n) {
 // Top height where the stand's table, or else the model, gives one: the form's species (a
 // code) or table and level.
 bool TopHeightOffered(const val& form) {
-    PageStand given;
-    ReadForm(form, given);
     as::StandInput stand;
-    const auto text = [&](as::StandField f) {
-        return std::string(given.texts[static_cast<std::size_t>(f)]);
+    const auto text = [&](std::string_view name) {
+        return TextOf(form[std::string(name)]).value_or("");
     };
-    if (given.row[as::StandField::kTable].Given()) {
-        stand.table = text(as::StandField::kTable);
+    const std::string table = text(as::ColumnOf(as::StandField::kTable).english);
+    if (!table.empty()) {
+        stand.table = table;
     } else {
-        const as::Outcome<SpeciesCode> species = as::ReadSpecies(text(as::StandField::kSpecies));
+        const as::Outcome<SpeciesCode> species =
+            as::ReadSpecies(text(as::ColumnOf(as::StandField::kSpecies).english));
         if (!species) return false;
         stand.species = species.Value();
-        stand.variant.level = ParseInteger(text(as::StandField::kLevel)).value_or(0);
+        const std::string level = text(as::ColumnOf(as::StandField::kLevel).english);
+        const as::Outcome<double> read =
+            as::ReadTextNumber(level, words::Text(words::Word::kFieldLevel, Language::kEnglish),
+                               words::Text(words::Word::kFieldLevel, Language::kSlovak));
+        if (read && read.Value() >= 1 && read.Value() <= 3)
+            stand.variant.level = static_cast<int>(read.Value());
     }
     const Core& core = TheCore();
     return as::OffersTopHeight(*core.grids, core.tables.get(), stand);
@@ -699,7 +687,7 @@ Projection ProjectionOf(const as::StandInput& stand, const as::StandResult& a) {
     if (rows)
         p.rows = rows.Value();
     else
-        p.reason = rows.Failure().slovak;
+        p.reason = Said(rows.Failure());
     return p;
 }
 
@@ -743,11 +731,9 @@ std::string WithUnitText(const std::optional<double>& value, std::string_view un
 // its species), as AssessStand chooses; a result on a table carries its name and mark. With
 // the planner's figures (their reasons where missing) and the stand's own growth table.
 val Assess(const val& form, const val& markValue) {
-    PageStand given;
-    ReadForm(form, given);
-    const auto input = given.Read();
-    if (const auto* missing = std::get_if<std::string>(&input)) return Failure(*missing);
-    const as::StandInput& stand = std::get<as::StandInput>(input);
+    const auto input = ReadForm(form);
+    if (const auto* failure = std::get_if<as::RequestFailure>(&input)) return Refused(*failure);
+    const as::StandInput& stand = std::get<PageStand>(input).stand;
     const DecimalMark mark = MarkOf(markValue);
     const Core& core = TheCore();
     const as::Outcome<as::StandResult> outcome =
@@ -764,7 +750,7 @@ val Assess(const val& form, const val& markValue) {
         outcome ? outcome.Value().table : as::TableOfStand(*core.grids, *core.tables, stand);
     if (table) result.set("classSystem", table->Data().Meta("class"));
     if (!outcome) {
-        result.set("error", outcome.Failure().slovak);
+        result.set("error", Said(outcome.Failure()));
         return result;
     }
     const as::StandResult& a = outcome.Value();
@@ -774,6 +760,12 @@ val Assess(const val& form, const val& markValue) {
     result.set("table", a.Tabulated() ? val(a.table->Name()) : val::null());
     result.set("tabulated", as::TabulatedNote(a, Language::kSlovak));
     result.set("extrapolated", as::ExtrapolatedNote(a, Language::kSlovak));
+    // At full precision, as the command line's JSON gives them.
+    val figures = val::object();
+    figures.set("site_index", a.siteIndex);
+    figures.set("site_index_class", a.siteIndexClass);
+    figures.set("stocking", a.stocking ? val(*a.stocking) : val::null());
+    result.set("figures", figures);
     result.set("siteIndex", number(a.siteIndex, 2));
     result.set("siteIndexClass", WithDecimalMark(FormatShortest(a.siteIndexClass), mark));
     result.set("stocking", a.stocking ? number(*a.stocking, 2) : std::string("–"));
@@ -811,15 +803,13 @@ val Assess(const val& form, const val& markValue) {
 // The growth table of the stand the form gives (read into `stand`), or why there is none.
 std::variant<Projection, std::string> ProjectionOfForm(const val& form, DecimalMark mark,
                                                        as::StandInput& stand) {
-    PageStand given;
-    ReadForm(form, given);
-    auto input = given.Read();
-    if (auto* error = std::get_if<std::string>(&input)) return std::move(*error);
-    stand = std::get<as::StandInput>(input);
+    const auto input = ReadForm(form);
+    if (const auto* failure = std::get_if<as::RequestFailure>(&input)) return Said(failure->error);
+    stand = std::get<PageStand>(input).stand;
     const Core& core = TheCore();
     const as::Outcome<as::StandResult> outcome =
         as::AssessStand(*core.grids, core.tables.get(), stand, mark);
-    if (!outcome) return outcome.Failure().slovak;
+    if (!outcome) return Said(outcome.Failure());
     Projection p = ProjectionOf(stand, outcome.Value());
     if (!p.reason.empty()) return std::move(p.reason);
     return p;
@@ -860,11 +850,9 @@ val ProjectionText(const val& form, const val& markValue) {
 val AssessCsv(const val& standValue, const val& markValue, bool forClipboard) {
     const val shown = Assess(standValue, markValue);
     if (shown.hasOwnProperty("error")) return Failure(shown["error"].as<std::string>());
-    PageStand given;
-    ReadForm(standValue, given);
-    const auto input = given.Read();
-    if (const auto* missing = std::get_if<std::string>(&input)) return Failure(*missing);
-    const as::StandInput& stand = std::get<as::StandInput>(input);
+    const auto input = ReadForm(standValue);
+    if (const auto* failure = std::get_if<as::RequestFailure>(&input)) return Refused(*failure);
+    const as::StandInput& stand = std::get<PageStand>(input).stand;
     const DecimalMark mark = MarkOf(markValue);
     const char separator = forClipboard ? '\t' : CsvSeparator(mark);
     std::string out = forClipboard ? "" : "\xEF\xBB\xBF";
@@ -1278,7 +1266,10 @@ EMSCRIPTEN_BINDINGS(vovazed) {
     emscripten::function("catalogue", &Catalogue);
     emscripten::function("fields", &Fields);
     emscripten::function("limits", &Limits);
-    emscripten::function("tableChoiceFromAddress", &TableChoiceFromAddress);
+    emscripten::function("setLanguage", &SetLanguage);
+    emscripten::function("readAddress", &ReadAddress);
+    emscripten::function("writeAddress", &WriteAddress);
+    emscripten::function("seriesRequest", &SeriesChoice);
     emscripten::function("seriesTable", &SeriesTable);
     emscripten::function("seriesCsv", &SeriesCsvBytes);
     emscripten::function("seriesValues", &SeriesValues);

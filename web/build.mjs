@@ -6,6 +6,7 @@
 import * as esbuild from 'esbuild';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
+import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
@@ -41,6 +42,20 @@ const worker = await esbuild.build({
   legalComments: 'none',
 });
 
+// The page's fixed texts from the core: each "{{key}}" of index.html becomes the word of that
+// key (pageWords: the page's own and the catalogue's), so that the page shows them before its
+// script runs and opened from disk. A key the core does not know stops the build.
+async function withWords(html, coreFile) {
+  const core = await createRequire(import.meta.url)(coreFile)();
+  const words = core.pageWords();
+  const escaped = (text) =>
+    text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
+  return html.replace(/\{\{(\w+)\}\}/g, (_, key) => {
+    if (typeof words[key] !== 'string') throw new Error(`build.mjs: index.html: no word ${key}`);
+    return escaped(words[key]);
+  });
+}
+
 const staging = fs.mkdtempSync(path.join(path.dirname(out), '.site-'));
 try {
   await esbuild.build({
@@ -66,7 +81,10 @@ try {
       '\nreturn VovazedCore;\n}\n' +
       "if (typeof module === 'object' && module.exports) module.exports = vovazedCoreSource();\n",
   );
-  const index = fs.readFileSync(path.join(here, 'src', 'index.html'), 'utf8');
+  const index = await withWords(
+    fs.readFileSync(path.join(here, 'src', 'index.html'), 'utf8'),
+    path.join(staging, 'core.js'),
+  );
   fs.writeFileSync(path.join(staging, 'index.html'), index);
 
   // Installable: the manifest names the page as its title does, in the page's colour.

@@ -104,6 +104,7 @@ enum class Word {
     kProjectionNeedsStocking,
     kSpeciesWithoutCoefficients,
     kNoCoefficientFolder,
+    kTableNotListed,  // {1} name
     kCount
 };
 
@@ -228,6 +229,8 @@ inline constexpr std::array<Entry, kWordCount> kCatalogue{{
     // A species in a list whose coefficients are not installed, and where they would go.
     {Word::kSpeciesWithoutCoefficients, "speciesWithoutCoefficients", "The coefficients of this species are not installed", "Koeficienty tejto dreviny nie sú nainštalované"},
     {Word::kNoCoefficientFolder, "noCoefficientFolder", "The folder for the coefficients is not known", "Nie je známy priečinok pre koeficienty"},
+    // Where a request may name only the installed tables, not a file.
+    {Word::kTableNotListed, "tableNotListed", "table {1} is not the name of a listed table", "Tabuľka {1} nie je názov tabuľky zo zoznamu tabuliek."},
 }};
 // clang-format on
 

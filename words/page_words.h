@@ -16,7 +16,6 @@ namespace vovazed::assessment::label {
 inline constexpr std::pair<std::string_view, std::string_view> kPageWords[] = {
     // The page as a whole.
     {"addressError", "Adresa stránky: {}"},
-    {"addressNotEncoded", "Adresa nie je platne zakódovaná (časť „{}“)."},
     {"noStorage", "Úložisko prehliadača (IndexedDB) nie je k dispozícii."},
     // The growth table's form.
     {"siteIndexOption", "Bonita {}"},
@@ -75,6 +74,80 @@ inline constexpr std::pair<std::string_view, std::string_view> kPageWords[] = {
     {"coefficientsNotKept",
      "Koeficienty zo súboru „{}“ sa použijú, ale prehliadač ich nezapamätá: {}"},
     {"coefficientsRemoved", "Nahraté koeficienty sú odstránené; platia vstavané."},
+    // The page's fixed texts, which web/build.mjs writes into index.html ("{{key}}") when the
+    // page is built; the catalogue's words (by their keys) fill it too.
+    {"subtitle", "rastové tabuľky"},
+    {"decimalComma", "desatinná čiarka"},
+    {"parts", "Časti programu"},
+    {"growthTable", "Rastová tabuľka"},
+    {"assessment", "Bonitácia"},
+    {"coefficients", "Koeficienty"},
+    {"yieldTables", "Tabuľky"},
+    {"startFailed", "Stránka sa nedá spustiť:"},
+    {"loading", "Načítava sa …"},
+    {"unitYearsShort", "roky"},
+    {"characteristics", "Charakteristiky pre výpis"},
+    {"all", "Všetky"},
+    {"none", "Žiadne"},
+    {"tableOutputs", "Výstupy tabuľky"},
+    {"book", "Kniha (CSV)"},
+    {"print", "Tlačiť"},
+    {"uploadCoefficients", "Nahrať koeficienty …"},
+    {"seriesPrintTitle", "Vovazed ider z rastových tabuliek"},
+    {"columnLegend", "Legenda stĺpcov"},
+    {"standAssessment", "Bonitácia porastu"},
+    {"meanHeightKind", "stredná"},
+    {"topHeightKind", "horná"},
+    {"height", "Výška"},
+    {"assessmentOutputs", "Výstupy bonitácie"},
+    {"copy", "Kopírovať"},
+    {"copied", "Bonitácia je skopírovaná do schránky."},
+    {"characteristic", "Charakteristika"},
+    {"value", "Hodnota"},
+    {"fanTitle", "Rastové krivky bonitných stupňov"},
+    {"fanLabel", "Rastové krivky bonitných stupňov a porast"},
+    {"chartByAge", "{}: {} podľa veku"},
+    {"inventory", "Súbor porastov"},
+    {"inventoryNote",
+     "CSV súbor s hlavičkou (drevina alebo tabulka, vek, stredna_vyska alebo horna_vyska, "
+     "voliteľne kruhova_zakladna alebo zakmenenie, zasobova_uroven, zastupenie, vymera a porast; "
+     "alebo species, table, age, mean_height, top_height, basal_area, stocking, level, share, "
+     "area, stand) sa posúdi celý v prehliadači; nič sa neodosiela. Súbor so stĺpcom porast dá "
+     "aj súčty po porastoch."},
+    {"cancel", "Prerušiť"},
+    {"batchProgressLabel", "Priebeh posudzovania"},
+    {"coefficientsNote",
+     "Koeficienty smreka sú vstavané a Duglaska, Breza, Agát a Topoľ ich nepotrebujú. Bloky "
+     "koeficientov jedle, borovice, duba, buka, duba výmladkového, hrabu výmladkového a jelše sa "
+     "nahrajú ako súbor CSV s hlavičkou „code,k,value“; prehliadač si ich zapamätá a nikam ich "
+     "neodosiela."},
+    {"coefficientFile", "Súbor koeficientov"},
+    {"removeCoefficients", "Odstrániť koeficienty"},
+    {"speciesList", "Dreviny"},
+    {"code", "Kód"},
+    {"computable", "Počíta sa"},
+    {"yieldTablesTitle", "Rastové tabuľky"},
+    {"yieldTablesNote",
+     "Okrem tabuliek modelu sa porast posúdi aj podľa rastovej tabuľky zo súboru: tu sú tabuľky "
+     "dodané s programom a vaše vlastné. Drevinu bez koeficientov posúdi tabuľka, ktorá ju ako "
+     "jediná uvádza (vaša vlastná má prednosť)."},
+    {"ownTableNote",
+     "Vlastná tabuľka je súbor CSV (UTF-8, oddeľovač „,“ alebo „;“): najprv riadky „# title: "
+     "názov“ a „# class: čo znamená bonita [jednotka]“, voliteľne „# species: drevina“, potom "
+     "hlavička BONITA,VEK a polia výsledkovej tabuľky (HH_ZP, HS_ZP, DS_ZP, N_ZP, G_ZP, "
+     "V_HBK_ZP, …) a jeden riadok na bonitu a vek; prázdna bunka je bez hodnoty. Skontroluje sa "
+     "rovnako ako v príkazovom riadku a v okne programu, prehliadač si ju zapamätá a nikam ju "
+     "neodosiela."},
+    {"addTable", "Pridať tabuľku …"},
+    {"installedTables", "Nainštalované tabuľky"},
+    {"tableName", "Názov"},
+    {"country", "Krajina"},
+    {"columns", "Stĺpce"},
+    {"own", "Vlastná"},
+    {"saveChart", "Uložiť graf"},
+    {"inBrowser", "Počíta sa celé v prehliadači; nič sa neodosiela."},
+    {"offline", "Funguje aj bez pripojenia."},
+    {"addressNote", "Adresa stránky nesie zadanie, takže sa dá uložiť ako záložka alebo poslať."},
 };
 
 // A number of stands as Slovak counts them: "1 porast", "3 porasty", "10000 porastov".

@@ -2,6 +2,7 @@
 // downloaded as CSV and printed. The rows are the core's (assessCsv); this module only
 // hands them over.
 import { download, fileSafe } from './download.js';
+import { say } from './words.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -31,7 +32,7 @@ export function setUpAssessmentOutputs(core, standOf, markOf, onError) {
     if (!stand) return;
     const result = core.assessCsv(stand.input, markOf(), false);
     if (result.error) return onError(result.error);
-    download(result.bytes, fileSafe(stand.name + ' bonitácia') + '.csv', 'text/csv');
+    download(result.bytes, fileSafe(say('resultFile', stand.name)), 'text/csv');
   });
   $('a-copy').addEventListener('click', async () => {
     const stand = standOf();

@@ -3,6 +3,7 @@
 // [age, value] points; a gap between segments stays a gap.
 import uPlot from 'uplot';
 import { addSaveButtons } from './chart-export.js';
+import { say } from './words.js';
 
 const kColours = [
   '#1b6ca8',
@@ -131,7 +132,7 @@ export function showSeriesCharts(host, panels, ages, ageCaption, cellText) {
     container.setAttribute('role', 'img');
     container.setAttribute(
       'aria-label',
-      panel.title + ': ' + panel.lines.map((line) => line.label).join(', ') + ' podľa veku',
+      say('chartByAge', panel.title, panel.lines.map((line) => line.label).join(', ')),
     );
     figure.append(caption, container);
     host.append(figure);
@@ -183,7 +184,7 @@ export function showFan(container, fan, stand, standLabel, ageCaption) {
   for (const c of fan.classes) {
     data.push(aligned(ages, c.segments));
     series.push({
-      label: 'Bonita ' + c.siteIndex,
+      label: say('siteIndexOption', c.siteIndex),
       stroke: colour('--chart-class', '#7a8ca1'),
       width: 1,
       spanGaps: true,

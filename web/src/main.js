@@ -5,7 +5,7 @@
 // remembers the inputs.
 import 'uplot/dist/uPlot.min.css';
 import './style.css';
-import { parseAddress, standAddress, tableAddress } from './address.js';
+import { standPairs, tablePairs } from './address.js';
 import { setDecimalMark, showFan, showSeriesCharts } from './charts.js';
 import { BatchPanel } from './batch.js';
 import { keepOffline } from './offline.js';
@@ -99,27 +99,33 @@ function updateAddress() {
   let hash = '';
   if (state.view === 'table') {
     const species = speciesByCode(state.table.species);
-    hash = tableAddress(
-      state.table,
-      species ? species.name : '',
-      state.fields.map((f) => f.name),
+    hash = state.core.writeAddress(
+      'table',
+      tablePairs(
+        state.table,
+        species ? species.name : '',
+        state.fields.map((f) => f.name),
+      ),
     );
   } else if (state.view === 'assess') {
     const species = speciesByCode(state.stand.species);
-    hash = standAddress({
-      ...standForm(state.stand),
-      species: state.stand.table ? undefined : species ? species.name : '',
-      level: state.stand.table ? undefined : String(state.stand.level),
-    });
+    hash = state.core.writeAddress(
+      'assess',
+      standPairs({
+        ...standForm(state.stand),
+        species: state.stand.table ? undefined : species ? species.name : '',
+        level: state.stand.table ? undefined : String(state.stand.level),
+      }),
+    );
   } else {
-    hash = '#' + state.view;
+    hash = state.core.writeAddress(state.view, []);
   }
   if (location.hash !== hash) history.replaceState(null, '', hash);
 }
 
 // Takes the inputs the address carries; a wrong value is said and no table is shown.
 function applyAddress() {
-  const address = parseAddress(location.hash);
+  const address = state.core.readAddress(location.hash);
   state.tableAddressError = null;
   state.standAddressError = null;
   if (address.error) {
@@ -130,14 +136,14 @@ function applyAddress() {
   setMessage('');
   if (address.view) state.view = address.view;
   if (address.view === 'table' && address.pairs.length > 0) {
-    const result = state.core.tableChoiceFromAddress(address.pairs);
+    const result = state.core.seriesRequest(address.pairs);
     if (result.error) {
       state.tableAddressError = say('addressError', result.error);
       setMessage(state.tableAddressError);
     } else {
       state.table = result.choice;
     }
-  } else if (address.view === 'assess' && address.pairs.length > 1) {
+  } else if (address.view === 'assess' && address.pairs.length > 0) {
     const result = state.core.standFromAddress(address.pairs);
     if (result.error) {
       state.standAddressError = say('addressError', result.error);
@@ -218,7 +224,18 @@ function setUpTabs() {
 function fillSiteIndices() {
   const species = speciesByCode(state.table.species);
   const select = $('t-site-index');
-  const offered = species ? species.siteIndices : [];
+  const offered = species ? [...species.siteIndices] : [];
+  // The form offers the even site indices; an address may ask for any of the range.
+  const asked = state.table.siteIndex;
+  if (
+    species &&
+    !offered.includes(asked) &&
+    asked >= species.minSiteIndex &&
+    asked <= species.maxSiteIndex
+  ) {
+    offered.push(asked);
+    offered.sort((x, y) => x - y);
+  }
   select.replaceChildren(
     ...offered.map((s) => {
       const option = document.createElement('option');
@@ -262,7 +279,7 @@ function tableFormToState() {
   // Every characteristic chosen is the same as none chosen: all of them.
   if (columns.length > 0 && columns.length < state.fields.length - 1)
     pairs.push(['fields', columns.join(',')]);
-  const result = state.core.tableChoiceFromAddress(pairs);
+  const result = state.core.seriesRequest(pairs);
   state.tableFormError = result.error || null;
   if (!result.error) state.table = result.choice;
 }
@@ -443,7 +460,7 @@ function setUpTable() {
   });
   $('t-book').addEventListener('click', () => {
     const species = speciesByCode(state.table.species);
-    const result = state.core.bookCsv(state.table.species, state.table.level, state.mark);
+    const result = state.core.bookCsv(state.table, state.mark);
     if (result.error) return tableReason(result.error);
     const name =
       state.table.level > 0
@@ -452,7 +469,7 @@ function setUpTable() {
     download(result.bytes, fileSafe(name), 'text/csv');
   });
   $('t-print').addEventListener('click', () => window.print());
-  // As the desktop's "Nainštalovať koeficienty ...": straight to the file choice.
+  // As the window's button for installing coefficients: straight to the file choice.
   $('t-install').addEventListener('click', () => {
     showView('coefficients');
     updateAddress();
@@ -468,7 +485,7 @@ const kTablePrefix = 'table:';
 
 function fillStandChoice(select) {
   const species = document.createElement('optgroup');
-  species.label = 'Dreviny';
+  species.label = say('speciesList');
   species.append(
     ...state.catalogue.map((s) => {
       const option = document.createElement('option');

@@ -180,14 +180,20 @@ describe('growth table', () => {
 
   test('a wrong value in the address is said, and no table is shown', async () => {
     const cases = [
-      ['#species=Smrek&site_index=31', /Bonitu 31 drevina Smrek neponúka/],
-      ['#species=Smrekovec&site_index=30', /Drevina „Smrekovec“ nie je v zozname/],
+      ['#species=Smrek&site_index=44', /Bonita 44 je mimo rozsahu 12 až 42 dreviny Smrek\./],
+      ['#species=Smrekovec&site_index=30', /Neznáma drevina "Smrekovec"\./],
       ['#species=Breza&site_index=20&level=2', /Breza nemá diferencované tabuľky/],
       ['#species=Jedľa&site_index=30', /Koeficienty dreviny Jedľa nie sú nainštalované/],
-      ['#species=Smrek&site_index=30&start_age=7', /Počiatočný vek 7/],
-      ['#species=Smrek&site_index=30&periods=36', /periód 36/],
-      ['#species=Smrek&site_index=30&fields=HH_ZP,XX', /Charakteristika „XX“/],
-      ['#species=Smrek&site_idex=30', /neznámy údaj „site_idex“/],
+      [
+        '#species=Smrek&site_index=30&start_age=7',
+        /Počiatočný vek "7" nie je 5, 10, …, 100 rokov\./,
+      ],
+      [
+        '#species=Smrek&site_index=30&periods=36',
+        /Počet 5 r\. periód "36" nie je celé číslo od 1 do 35\./,
+      ],
+      ['#species=Smrek&site_index=30&fields=HH_ZP,XX', /Charakteristika "XX" nie je pole tabuľky/],
+      ['#species=Smrek&site_idex=30', /Neznámy údaj "site_idex"\./],
       ['#species=Smrek&site_index=3%ZZ', /nie je platne zakódovaná/],
       ['#assess&species=Smrek&age=abc&mean_height=24', /Vek .abc. nie je číslo/],
       [
@@ -200,7 +206,10 @@ describe('growth table', () => {
         '#assess&table=fichte-bayrn&age=60&mean_height=24',
         /fichte-bayrn.*žiadna nainštalovaná tabuľka nemá tento názov; nainštalované \(77\)/,
       ],
-      ['#assess&species=Smrek&table=fichte-bayern&age=60&mean_height=24', /drevina aj tabuľka/],
+      [
+        '#assess&species=Buk&table=fichte-bayern&age=60&mean_height=24',
+        /Tabuľka .fichte-bayern. je pre drevinu Smrek, nie Buk/,
+      ],
       ['#assess&table=fichte-bayern&level=2&age=60&mean_height=24', /nemá zásobové úrovne/],
       ['#assess&species=Smrek&age=60&mean_height=24&extrapolate=1&extrapolate', /dvakrát/],
     ];
@@ -218,6 +227,12 @@ describe('growth table', () => {
     await page.waitForSelector('html[data-ready]');
     assert.ok(await page.isHidden('#message'));
     assert.deepEqual((await shownTable(page)).names, ['VEK', 'HS_ZP', 'N_ZP']);
+    // Any whole site index of the range, as the command line takes it; the form shows it.
+    await page.goto(server.url + '#species=Smrek&site_index=31&periods=3');
+    await page.waitForSelector('html[data-ready]');
+    assert.ok(await page.isHidden('#message'));
+    assert.equal(await page.inputValue('#t-site-index'), '31');
+    assert.equal(await page.locator('#t-table tbody tr').count(), 3);
     await page.close();
   });
 
@@ -582,13 +597,13 @@ describe('numbers as typed', () => {
   test('"24,5" gives the result of 24.5, and "1,8" a stocking of 1.8', async () => {
     const page = await open(await fresh(), server.url, kStandLink);
     await page.fill('#a-height', '24,5');
-    await page.waitForFunction(() => location.hash.includes('mean_height=24%2C5'));
+    await page.waitForFunction(() => location.hash.includes('mean_height=24,5'));
     const stand = ['--species', 'Smrek', '--age', '60', '--mean-height', '24.5'];
     await assertShowsAssessment(page, [...stand, '--basal-area', '38']);
 
     await page.uncheck('#a-basal-check');
     await page.fill('#a-stocking-input', '1,8');
-    await page.waitForFunction(() => location.hash.includes('stocking=1%2C8'));
+    await page.waitForFunction(() => location.hash.includes('stocking=1,8'));
     assert.equal(await page.textContent('#a-stocking'), '1.80');
     await assertShowsAssessment(page, [...stand, '--stocking', '1.8']);
     // The same stand typed with points.
@@ -611,15 +626,22 @@ describe('numbers as typed', () => {
       ['text', 'numeric'],
       ['text', 'numeric'],
     ]);
-    for (const [id, text, message] of [
-      ['#t-periods', 'abc', /^Počet 5 r\. periód „abc“ nie je celé číslo\.$/],
-      ['#t-periods', '36', /^Počet 5 r\. periód 36 nie je od 1 do 35\.$/],
-      ['#t-start-age', '7', /^Počiatočný vek 7 nie je 5, 10, …, 100 rokov\.$/],
-      ['#t-start-age', '1,5', /^Počiatočný vek „1,5“ nie je celé číslo\.$/],
+    // Said as the command line says them.
+    for (const [id, text, option] of [
+      ['#t-periods', 'abc', '--periods'],
+      ['#t-periods', '36', '--periods'],
+      ['#t-start-age', '7', '--start-age'],
+      ['#t-start-age', '1,5', '--start-age'],
     ]) {
+      const cli = await runCliStatus([
+        ...['--species', 'Smrek', '--site-index', '30', '--level', '2', '--language', 'sk'],
+        ...[option, text],
+      ]);
+      assert.notEqual(cli.status, 0, `${option} ${text}`);
+      const message = new RegExp(`${option}: (.*)$`, 'm').exec(cli.stderr)[1];
       await page.fill(id, text);
       await page.dispatchEvent(id, 'change');
-      assert.match(await page.textContent('#t-reason'), message, text);
+      assert.equal(await page.textContent('#t-reason'), message, text);
       assert.ok(await page.isHidden('#t-result'), text);
       await page.fill(id, id === '#t-periods' ? '35' : '5');
       await page.dispatchEvent(id, 'change');

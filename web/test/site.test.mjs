@@ -8,7 +8,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import { after, afterEach, before, describe, test } from 'node:test';
 import { fileUrl, launch, open, startServer } from './browser.mjs';
-import { site } from './support.mjs';
+import { loadCore, site } from './support.mjs';
 
 const kTableLink = '#species=Smrek&site_index=30&level=2&start_age=5&periods=35';
 
@@ -144,6 +144,25 @@ describe('offline', () => {
     );
     assert.equal(await page.locator('#t-table tbody tr').count(), 35);
     assert.deepEqual(page.problems, []);
+  });
+});
+
+describe('words', () => {
+  test('the page shows its words before its script runs, as the core words them', async () => {
+    const words = (await loadCore()).pageWords();
+    const context = await browser.newContext({ javaScriptEnabled: false });
+    contexts.push(context);
+    const page = await context.newPage();
+    await page.goto(fileUrl);
+    assert.equal(await page.title(), 'Vovazed ider – ' + words.subtitle);
+    assert.equal((await page.textContent('#tab-assess')).trim(), words.assessment);
+    assert.equal(await page.textContent('label[for=t-species]'), words.species + ':');
+    assert.equal(
+      await page.textContent('label[for=a-age]'),
+      `${words.age} [${words.unitYearsShort}]:`,
+    );
+    assert.equal(await page.getAttribute('#loading', 'data-failed'), words.startFailed);
+    assert.ok(!(await page.content()).includes('{{'));
   });
 });
 
