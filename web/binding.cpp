@@ -902,14 +902,11 @@ val AssessCsv(const val& standValue, const val& markValue, bool forClipboard) {
 
 // ---- Coefficients ----
 
-constexpr std::string_view kNotInstalled =
-    "Súbor koeficientov sa nedá nainštalovať, nič sa nezmenilo.";
-
 val Installed(const CoefficientTable& table) {
     const std::string text = CoefficientFileText(table);
     // What is stored must read back as exactly these blocks.
     if (!ParseCoefficients(text, "koeficienty").IdenticalTo(table))
-        return Failure("Koeficienty sa nedajú uložiť bez zmeny hodnôt.");
+        return Failure(as::label::PageWord("coefficientsNotStorable", {}));
     TheCore().Use(table);
     val result = val::object();
     result.set("text", text);
@@ -925,17 +922,18 @@ val InstallCoefficients(const val& bytes, const std::string& fileName) {
                                        CoefficientFileError::Kind::kFileTooLarge, fileName, 0, {});
         return Installed(ParseCoefficients(text, fileName, TheCore().table));
     } catch (const CoefficientFileError& e) {
-        return Failure(CoefficientErrorMessage(kNotInstalled, e));
+        return Failure(
+            CoefficientErrorMessage(as::label::PageWord("coefficientsNotInstalled", {}), e));
     }
 }
 
 // The blocks kept by the browser, over the built-in ones.
 val UseStoredCoefficients(const std::string& text) {
     try {
-        return Installed(ParseCoefficients(text, "uložené koeficienty"));
+        return Installed(ParseCoefficients(text, as::label::PageWord("storedCoefficients", {})));
     } catch (const CoefficientFileError& e) {
-        return Failure(CoefficientErrorMessage(
-            "Uložené koeficienty sú chybné a nepoužijú sa; nahrajte súbor znova.", e));
+        return Failure(
+            CoefficientErrorMessage(as::label::PageWord("storedCoefficientsFaulty", {}), e));
     }
 }
 
@@ -1032,7 +1030,7 @@ as::InstalledCopy InstallBytes(const std::string& bytes, const std::string& file
 }
 
 std::string TableNotAdded(const std::string& reason) {
-    return "Tabuľka sa nepridala: " + reason;
+    return words::Say(words::Word::kTableNotAdded, Language::kSlovak, {reason});
 }
 
 // A file the user picked (the bytes may stop one past the size limit). { name, unchanged,
@@ -1041,7 +1039,7 @@ std::string TableNotAdded(const std::string& reason) {
 val InstallTableFile(const val& bytesValue, const std::string& fileName, bool replace) {
     if (fileName.empty() || fileName == "." || fileName == ".." ||
         fileName.find('/') != std::string::npos)
-        return Failure(TableNotAdded("súbor " + Quoted(fileName) + " sa nedá prečítať."));
+        return Failure(TableNotAdded(as::label::PageWord("fileUnreadable", {Quoted(fileName)})));
     const std::string name = as::TableNameOfFile(fileName);
     val result = val::object();
     try {
@@ -1058,10 +1056,9 @@ val InstallTableFile(const val& bytesValue, const std::string& fileName, bool re
         if (!replace && as::ValidTableName(name) &&
             std::filesystem::exists(as::UserTableFolder() / (name + ".csv"), error)) {
             // Said as the page asks it, not as the command line's option.
-            result.set("error", TableNotAdded("tabuľka " + Quoted(name) +
-                                              " už je pridaná a zostáva, ako bola."));
+            result.set("error", TableNotAdded(as::label::PageWord("tableKept", {Quoted(name)})));
             result.set("replace", name);
-            result.set("question", "Tabuľka " + Quoted(name) + " už je pridaná. Nahradiť ju?");
+            result.set("question", as::label::TableAlreadyAddedText(Quoted(name)));
         }
     } catch (const std::exception& e) {
         return Failure(TableNotAdded(e.what()));
@@ -1072,19 +1069,19 @@ val InstallTableFile(const val& bytesValue, const std::string& fileName, bool re
 // A table the browser keeps, installed again at the start (and in the batch's worker).
 val UseStoredTable(const std::string& name, const val& bytes) {
     if (!as::ValidTableName(name))
-        return Failure("Uložená tabuľka " + Quoted(name) + " nemá platný názov a nepoužije sa.");
+        return Failure(as::label::PageWord("storedTableName", {Quoted(name)}));
     try {
         InstallBytes(BytesOf(bytes), name + ".csv", name, true);
         TheCore().TablesChanged();
         return val::object();
     } catch (const as::TableFileError& e) {
-        return Failure("Uložená tabuľka " + Quoted(name) +
-                       " je chybná a nepoužije sa: " + e.Message(Language::kSlovak));
+        return Failure(
+            as::label::PageWord("storedTableFaulty", {Quoted(name), e.Message(Language::kSlovak)}));
     } catch (const as::TableInstallError& e) {
-        return Failure("Uložená tabuľka " + Quoted(name) +
-                       " sa nedá použiť: " + e.Message(Language::kSlovak));
+        return Failure(as::label::PageWord("storedTableUnusable",
+                                           {Quoted(name), e.Message(Language::kSlovak)}));
     } catch (const std::exception& e) {
-        return Failure("Uložená tabuľka " + Quoted(name) + " sa nedá použiť: " + e.what());
+        return Failure(as::label::PageWord("storedTableUnusable", {Quoted(name), e.what()}));
     }
 }
 

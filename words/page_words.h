@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -74,6 +75,17 @@ inline constexpr std::pair<std::string_view, std::string_view> kPageWords[] = {
     {"coefficientsNotKept",
      "Koeficienty zo súboru „{}“ sa použijú, ale prehliadač ich nezapamätá: {}"},
     {"coefficientsRemoved", "Nahraté koeficienty sú odstránené; platia vstavané."},
+    // Why a file or what the browser kept is not used (the binding fills these).
+    {"coefficientsNotInstalled", "Súbor koeficientov sa nedá nainštalovať, nič sa nezmenilo."},
+    {"coefficientsNotStorable", "Koeficienty sa nedajú uložiť bez zmeny hodnôt."},
+    {"storedCoefficients", "uložené koeficienty"},
+    {"storedCoefficientsFaulty",
+     "Uložené koeficienty sú chybné a nepoužijú sa; nahrajte súbor znova."},
+    {"fileUnreadable", "súbor {} sa nedá prečítať."},
+    {"tableKept", "tabuľka {} už je pridaná a zostáva, ako bola."},
+    {"storedTableName", "Uložená tabuľka {} nemá platný názov a nepoužije sa."},
+    {"storedTableFaulty", "Uložená tabuľka {} je chybná a nepoužije sa: {}"},
+    {"storedTableUnusable", "Uložená tabuľka {} sa nedá použiť: {}"},
     // The page's fixed texts, which web/build.mjs writes into index.html ("{{key}}") when the
     // page is built; the catalogue's words (by their keys) fill it too.
     {"subtitle", "rastové tabuľky"},
@@ -149,6 +161,24 @@ inline constexpr std::pair<std::string_view, std::string_view> kPageWords[] = {
     {"offline", "Funguje aj bez pripojenia."},
     {"addressNote", "Adresa stránky nesie zadanie, takže sa dá uložiť ako záložka alebo poslať."},
 };
+
+// A page word with its "{}" filled in order, as the page's say() fills them.
+inline std::string PageWord(std::string_view key, std::initializer_list<std::string_view> values) {
+    std::string_view text;
+    for (const auto& [k, t] : kPageWords)
+        if (k == key) text = t;
+    std::string filled;
+    auto next = values.begin();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "{}") == 0 && next != values.end()) {
+            filled += *next++;
+            ++i;
+        } else {
+            filled += text[i];
+        }
+    }
+    return filled;
+}
 
 // A number of stands as Slovak counts them: "1 porast", "3 porasty", "10000 porastov".
 inline std::string StandCount(std::uint64_t n) {
