@@ -352,17 +352,7 @@ function renderTable() {
   }
   head.append(headRow);
   showLegend(result.columns);
-  const body = document.createElement('tbody');
-  for (const row of result.rows) {
-    const tr = document.createElement('tr');
-    row.forEach((text, i) => {
-      const cell = document.createElement(i === 0 ? 'th' : 'td');
-      if (i === 0) cell.scope = 'row';
-      cell.textContent = text;
-      tr.append(cell);
-    });
-    body.append(tr);
-  }
+  const body = tableBody(result.rows);
   table.replaceChildren(head, body);
   $('t-result').classList.toggle('wide', result.columns.length > 12);
   show($('t-result'), true);
@@ -385,6 +375,22 @@ let chartRequest = 0;
 // A column's head: its code, and below it, in view without hovering, its name and unit (on a
 // phone the unit only, the names in the legend under the table); the printout titles it as
 // the CSV does.
+// A table's body: the age as each row's header, the values beside it.
+function tableBody(rows) {
+  const body = document.createElement('tbody');
+  for (const row of rows) {
+    const tr = document.createElement('tr');
+    row.forEach((text, i) => {
+      const cell = document.createElement(i === 0 ? 'th' : 'td');
+      if (i === 0) cell.scope = 'row';
+      cell.textContent = text;
+      tr.append(cell);
+    });
+    body.append(tr);
+  }
+  return body;
+}
+
 function headerCell(f) {
   const part = (className, text) => {
     const span = document.createElement('span');
@@ -756,17 +762,7 @@ function showProjection(projection) {
     headRow.append(th);
   }
   head.append(headRow);
-  const body = document.createElement('tbody');
-  for (const row of projection.rows) {
-    const tr = document.createElement('tr');
-    row.forEach((text, i) => {
-      const cell = document.createElement(i === 0 ? 'th' : 'td');
-      if (i === 0) cell.scope = 'row';
-      cell.textContent = text;
-      tr.append(cell);
-    });
-    body.append(tr);
-  }
+  const body = tableBody(projection.rows);
   $('a-projection-table').replaceChildren(head, body);
 }
 
