@@ -815,32 +815,39 @@ std::variant<Projection, std::string> ProjectionOfForm(const val& form, DecimalM
     return p;
 }
 
-// The stand's own growth table as `assess --projection --format csv` writes it (with the
-// page's decimal mark), or { error }.
-val ProjectionCsvBytes(const val& form, const val& markValue) {
+// The growth table of the form's stand in the page's decimal mark, written by `write` into
+// the result; or { error }.
+template <class Write>
+val ProjectionOutput(const val& form, const val& markValue, Write write) {
     const DecimalMark mark = MarkOf(markValue);
     as::StandInput stand;
     const auto made = ProjectionOfForm(form, mark, stand);
     if (const auto* error = std::get_if<std::string>(&made)) return Failure(*error);
     const Projection& p = std::get<Projection>(made);
     val result = val::object();
-    result.set("bytes", Bytes(as::ProjectionCsv(stand, p.result, p.rows, mark)));
-    result.set("name", std::string(as::label::kStandGrowthTable) + ".csv");
+    write(result, stand, p, mark);
     return result;
 }
 
-// The stand's own growth table for a person, as `assess --projection` prints it (with the
-// page's decimal mark), for the clipboard; or { error }.
+// The stand's own growth table as `assess --projection --format csv` writes it.
+val ProjectionCsvBytes(const val& form, const val& markValue) {
+    return ProjectionOutput(
+        form, markValue,
+        [](val& result, const as::StandInput& stand, const Projection& p, DecimalMark mark) {
+            result.set("bytes", Bytes(as::ProjectionCsv(stand, p.result, p.rows, mark)));
+            result.set("name", std::string(as::label::kStandGrowthTable) + ".csv");
+        });
+}
+
+// The stand's own growth table for a person, as `assess --projection` prints it, for the
+// clipboard.
 val ProjectionText(const val& form, const val& markValue) {
-    const DecimalMark mark = MarkOf(markValue);
-    as::StandInput stand;
-    const auto made = ProjectionOfForm(form, mark, stand);
-    if (const auto* error = std::get_if<std::string>(&made)) return Failure(*error);
-    const Projection& p = std::get<Projection>(made);
-    val result = val::object();
-    result.set("text", as::ProjectionTable(stand, p.result, p.rows, mark));
-    result.set("notCopied", std::string(as::label::kNotCopied));
-    return result;
+    return ProjectionOutput(
+        form, markValue,
+        [](val& result, const as::StandInput& stand, const Projection& p, DecimalMark mark) {
+            result.set("text", as::ProjectionTable(stand, p.result, p.rows, mark));
+            result.set("notCopied", std::string(as::label::kNotCopied));
+        });
 }
 
 // The assessment for a spreadsheet, written as SeriesCsv writes a table (UTF-8 with a
