@@ -46,3 +46,27 @@ def series_figures(rows):
 def stand_figures(result):
     """The figures a stand case is compared by, from a result with these keys."""
     return {key: result.get(key) for key in ("site_index", "site_index_class", "stocking")}
+
+
+def refusal_problem(case, language, message, prefix):
+    """None when `message` is the case's refusal after `prefix` (the value's name as the front
+    end writes it), else what differs."""
+    want = case["refused"]
+    if not message.startswith(prefix):
+        return f"message {message!r} does not start with {prefix!r}"
+    got = message[len(prefix):]
+    return None if got == want[language] else f"{got!r} != {want[language]!r}"
+
+
+def run_all(check):
+    """Every case in both languages through `check(case, language)` (None or what is wrong);
+    the exit status."""
+    failures = 0
+    for case in CASES:
+        for language in LANGUAGES:
+            problem = check(case, language)
+            if problem:
+                failures += 1
+                print(f"FAIL [{language}] {case['name']}: {problem}")
+    print(f"{len(CASES)} cases, {failures} failures")
+    return 1 if failures else 0

@@ -6,7 +6,7 @@ import os
 import subprocess
 import sys
 
-from conformance import CASES, LANGUAGES, series_figures, stand_figures, same_figures
+from conformance import refusal_problem, run_all, series_figures, stand_figures, same_figures
 
 CLI = os.environ.get("VOVAZED_CLI") or sys.argv[1]
 
@@ -40,11 +40,7 @@ def check(case, language):
             return f"accepted, expected {want[language]!r}"
         prefix = ("vovazed-ider-cli" + ("" if case["kind"] == "series" else " assess") + ": " +
                   options[want["key"]] + ": ")
-        line = done.stderr.rstrip("\n")
-        if not line.startswith(prefix):
-            return f"message {line!r} does not start with {prefix!r}"
-        got = line[len(prefix):]
-        return None if got == want[language] else f"{got!r} != {want[language]!r}"
+        return refusal_problem(case, language, done.stderr.rstrip("\n"), prefix)
     if done.returncode != 0:
         return f"refused: {done.stderr.strip()}"
     out = json.loads(done.stdout)
@@ -52,17 +48,5 @@ def check(case, language):
     return same_figures(case["figures"], figures)
 
 
-def main():
-    failures = 0
-    for case in CASES:
-        for language in LANGUAGES:
-            problem = check(case, language)
-            if problem:
-                failures += 1
-                print(f"FAIL [{language}] {case['name']}: {problem}")
-    print(f"{len(CASES)} cases, {failures} failures")
-    return 1 if failures else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_all(check))

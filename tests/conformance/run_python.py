@@ -10,7 +10,7 @@ import sys
 
 import vovazed_ider as v
 
-from conformance import CASES, LANGUAGES, series_figures, stand_figures, same_figures
+from conformance import refusal_problem, run_all, series_figures, stand_figures, same_figures
 
 
 def python_number(text):
@@ -64,14 +64,9 @@ def check(case, language):
     except (ValueError, Refused) as e:
         if "refused" not in case:
             return f"refused: {e}"
-        want = case["refused"]
-        text = str(e)
-        if isinstance(e, ValueError):
-            prefix = want["key"] + ": "
-            if not text.startswith(prefix):
-                return f"message {text!r} does not start with {prefix!r}"
-            text = text[len(prefix):]
-        return None if text == want[language] else f"{text!r} != {want[language]!r}"
+        # A ValueError names the keyword first; the error column names none.
+        prefix = case["refused"]["key"] + ": " if isinstance(e, ValueError) else ""
+        return refusal_problem(case, language, str(e), prefix)
     if "refused" in case:
         return f"accepted, expected {case['refused'][language]!r}"
     for key, value in figures.items():
@@ -81,16 +76,9 @@ def check(case, language):
 
 
 def main():
-    failures = 0
-    for case in CASES:
-        for language in LANGUAGES:
-            problem = check(case, language)
-            if problem:
-                failures += 1
-                print(f"FAIL [{language}] {case['name']}: {problem}")
+    status = run_all(check)
     v.set_language("en")
-    print(f"{len(CASES)} cases, {failures} failures")
-    return 1 if failures else 0
+    return status
 
 
 if __name__ == "__main__":
