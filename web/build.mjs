@@ -11,6 +11,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
 import { iconPng } from './icons.mjs';
+import { kib, siteSizes } from './site-size.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
@@ -157,18 +158,9 @@ try {
   throw error;
 }
 
-// The site's size as sent: every file plain, and with the compressed form where there is one.
-const sizes = { plain: 0, br: 0, gz: 0 };
-const names = fs.readdirSync(out).filter((name) => !/\.(gz|br)$/.test(name));
-for (const name of names) {
-  const size = (file) => (fs.existsSync(file) ? fs.statSync(file).size : null);
-  const plain = size(path.join(out, name));
-  sizes.plain += plain;
-  sizes.br += size(path.join(out, name + '.br')) ?? plain;
-  sizes.gz += size(path.join(out, name + '.gz')) ?? plain;
-}
-const kib = (bytes) => (bytes / 1024).toFixed(0) + ' KiB';
+// The site's size as sent.
+const sizes = siteSizes(out);
 console.log(
-  `site: ${out} (${names.sort().join(', ')}; ${kib(sizes.plain)}, ` +
+  `site: ${out} (${sizes.names.join(', ')}; ${kib(sizes.plain)}, ` +
     `brotli ${kib(sizes.br)}, gzip ${kib(sizes.gz)})`,
 );

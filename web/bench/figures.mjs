@@ -11,6 +11,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { promisify } from 'node:util';
 import { fileUrl, launch, open, startServer } from '../test/browser.mjs';
+import { kib, siteSizes } from '../site-size.mjs';
 import { cli, makeInventory, site } from '../test/support.mjs';
 
 // node bench/figures.mjs [stands,stands,...] [MiB of the big inventory, 0: none]
@@ -197,18 +198,9 @@ try {
   }
 
   // The site as sent: plain, and with each text file's precompressed form.
-  const sizes = { plain: 0, br: 0, gz: 0 };
-  const names = fs.readdirSync(site).filter((name) => !/\.(gz|br)$/.test(name));
-  for (const name of names) {
-    const size = (file) => (fs.existsSync(file) ? fs.statSync(file).size : null);
-    const plain = size(path.join(site, name));
-    sizes.plain += plain;
-    sizes.br += size(path.join(site, name + '.br')) ?? plain;
-    sizes.gz += size(path.join(site, name + '.gz')) ?? plain;
-  }
-  const kib = (bytes) => (bytes / 1024).toFixed(0) + ' KiB';
+  const sizes = siteSizes(site);
   console.log(
-    `site: ${kib(sizes.plain)} plain, ${kib(sizes.br)} brotli, ${kib(sizes.gz)} gzip (${names.sort().join(', ')})`,
+    `site: ${kib(sizes.plain)} plain, ${kib(sizes.br)} brotli, ${kib(sizes.gz)} gzip (${sizes.names.join(', ')})`,
   );
 } finally {
   await browser.close();
