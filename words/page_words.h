@@ -28,13 +28,11 @@ inline constexpr std::pair<std::string_view, std::string_view> kPageWords[] = {
     {"bookFile", "{} kniha.csv"},
     {"bookLevelFile", "{} kniha ZU {}.csv"},
     // The assessment's form and result.
-    {"servedByTable", "Koeficienty nie sú nainštalované; posudzuje sa podľa tabuľky."},
     {"tableNotInstalled", "tabuľka {} (nie je nainštalovaná)"},
     {"noTopHeightInTable", words::Slovak(words::Word::kTableGivesNoTopHeight)},
     {"noTopHeightInModel", words::Slovak(words::Word::kModelGivesNoTopHeight)},
     {"valuesOfModel", "Hodnoty z tabuliek pri veku a bonite porastu"},
     {"valuesOfTable", "Hodnoty tabuľky pri veku a bonite porastu"},
-    {"standOnFan", "porast (bonita {})"},
     // The inventory file.
     {"resultFile", "{} bonitácia.csv"},
     {"totalsFile", "{} súčty.csv"},

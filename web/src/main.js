@@ -500,7 +500,7 @@ function fillStandChoice(select) {
       else if (s.servedBy) {
         const table = state.tables.find((t) => t.name === s.servedBy);
         option.textContent = s.name + ' (' + (table ? table.note : s.servedBy) + ')';
-        option.title = say('servedByTable');
+        option.title = say('servedByTableNamed', table ? table.note : s.servedBy);
       } else {
         option.textContent = say('withoutCoefficients', s.name);
         option.title = s.tableProblem || s.missing || '';
@@ -717,7 +717,7 @@ function renderStand() {
     $('a-fan'),
     result.fan || { classes: [], standCurve: [], axis: '' },
     standPoint,
-    result.error ? '' : say('standOnFan', result.siteIndex),
+    result.error ? '' : say('standPointOnFan', result.siteIndex),
     state.fields[0].caption,
   );
 }

@@ -1,5 +1,6 @@
 // The page's words come from the core (pageWords), set once at the start; say() fills a
-// template's "{}" in order with the names and numbers given.
+// template's "{}" in order, and a catalogue word's "{1}", "{2}" by number, with the names and
+// numbers given.
 let words = {};
 
 export function setWords(given) {
@@ -8,5 +9,5 @@ export function setWords(given) {
 
 export function say(key, ...values) {
   let i = 0;
-  return words[key].replace(/\{\}/g, () => String(values[i++]));
+  return words[key].replace(/\{(\d?)\}/g, (_, n) => String(n ? values[n - 1] : values[i++]));
 }
