@@ -1,8 +1,10 @@
 // Assembles the site folder: index.html, the page's script and styles (bundled by esbuild
 // into single files, which a page opened from disk can load where it could not load modules)
-// and the core, the WebAssembly build of the C++ library.
+// and the core, the WebAssembly build of the C++ library: its glue (core.js), its WebAssembly
+// (core.wasm, streamed where the page is served) and the same as text (core-wasm.js, for a
+// page opened from disk, which may load scripts but not fetch files).
 //
-//   node build.mjs --core <emscripten core.js> --out <site folder>
+//   node build.mjs --core <emscripten core.js, core.wasm beside it> --out <site folder>
 import * as esbuild from 'esbuild';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
@@ -11,7 +13,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
 import { iconPng } from './icons.mjs';
-import { kib, siteSizes } from './site-size.mjs';
+import { kDiskOnly, kib, siteSizes } from './site-size.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
@@ -72,7 +74,25 @@ try {
     logLevel: 'warning',
   });
 
+  await esbuild.build({
+    entryPoints: [path.join(here, 'src', 'boot.js')],
+    bundle: true,
+    format: 'iife',
+    minify: true,
+    target,
+    outfile: path.join(staging, 'boot.js'),
+    legalComments: 'none',
+    logLevel: 'warning',
+  });
+
   // The core's factory inside a function whose text the page hands to its worker.
+  const wasm = fs.readFileSync(corePath.replace(/\.js$/, '.wasm'));
+  fs.writeFileSync(path.join(staging, 'core.wasm'), wasm);
+  fs.writeFileSync(
+    path.join(staging, kDiskOnly),
+    // Neither kept by the service worker nor compressed: a served page never reads it.
+    `// Vovazed ider core: core.wasm as text (GPL-3.0-or-later).\nvar vovazedCoreWasm = '${wasm.toString('base64')}';\n`,
+  );
   const core = fs.readFileSync(corePath, 'utf8');
   fs.writeFileSync(
     path.join(staging, 'core.js'),
@@ -80,7 +100,20 @@ try {
       'function vovazedCoreSource() {\n' +
       core +
       '\nreturn VovazedCore;\n}\n' +
-      "if (typeof module === 'object' && module.exports) module.exports = vovazedCoreSource();\n",
+      // In node the WebAssembly is read from beside this file (the toolchain's loader would
+      // fetch it, and node's fetch takes no file names).
+      "if (typeof module === 'object' && module.exports) {\n" +
+      '  const factory = vovazedCoreSource();\n' +
+      '  module.exports = (options = {}) =>\n' +
+      '    factory({\n' +
+      '      instantiateWasm(imports, done) {\n' +
+      "        const wasm = require('fs').readFileSync(require('path').join(__dirname, 'core.wasm'));\n" +
+      '        WebAssembly.instantiate(wasm, imports).then((r) => done(r.instance, r.module));\n' +
+      '        return {};\n' +
+      '      },\n' +
+      '      ...options,\n' +
+      '    });\n' +
+      '}\n',
   );
   const index = await withWords(
     fs.readFileSync(path.join(here, 'src', 'index.html'), 'utf8'),
@@ -114,7 +147,10 @@ try {
 
   // The service worker keeps exactly these files, in a cache named by their content: a site
   // published with any change is a new cache, and the old one goes.
-  const files = fs.readdirSync(staging).sort();
+  const files = fs
+    .readdirSync(staging)
+    .filter((name) => name !== kDiskOnly)
+    .sort();
   const hash = crypto.createHash('sha256');
   for (const name of files)
     hash.update(name + '\0').update(fs.readFileSync(path.join(staging, name)));
@@ -136,7 +172,7 @@ try {
   // Beside each text file its compressed forms, for a server that sends them as they are
   // (gzip_static, brotli_static, MultiViews); the service worker keeps only the originals.
   for (const name of fs.readdirSync(staging)) {
-    if (!/\.(html|js|css|webmanifest)$/.test(name)) continue;
+    if (!/\.(html|js|css|webmanifest|wasm)$/.test(name) || name === kDiskOnly) continue;
     const bytes = fs.readFileSync(path.join(staging, name));
     fs.writeFileSync(path.join(staging, name + '.gz'), zlib.gzipSync(bytes, { level: 9 }));
     fs.writeFileSync(
@@ -162,5 +198,5 @@ try {
 const sizes = siteSizes(out);
 console.log(
   `site: ${out} (${sizes.names.join(', ')}; ${kib(sizes.plain)}, ` +
-    `brotli ${kib(sizes.br)}, gzip ${kib(sizes.gz)})`,
+    `brotli ${kib(sizes.br)}, gzip ${kib(sizes.gz)}; from disk also ${kDiskOnly} ${kib(sizes.diskOnly)})`,
 );

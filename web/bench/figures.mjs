@@ -200,7 +200,7 @@ try {
   // The site as sent: plain, and with each text file's precompressed form.
   const sizes = siteSizes(site);
   console.log(
-    `site: ${kib(sizes.plain)} plain, ${kib(sizes.br)} brotli, ${kib(sizes.gz)} gzip (${sizes.names.join(', ')})`,
+    `site: ${kib(sizes.plain)} plain, ${kib(sizes.br)} brotli, ${kib(sizes.gz)} gzip (${sizes.names.join(', ')}); opened from disk also core-wasm.js ${kib(sizes.diskOnly)}`,
   );
 } finally {
   await browser.close();

@@ -1,14 +1,15 @@
 // A Web Worker with a core of its own that assesses the parts of an inventory the page's core
 // cuts (InventoryBatch.handOutParts): each part's output records and its result go back in
 // the order the parts came, so the page joins them as one file. Started from a blob whose
-// text begins with the core's source (VovazedCore).
+// text begins with the core's source (VovazedCore); the page sends its compiled module.
 /* global VovazedCore */
+import { newCore } from './core-module.js';
 
 let ready = null;
 
 // The core, with the coefficients and the user's tables the page's core has.
-async function prepare({ coefficients, tables, extrapolate }) {
-  const core = await VovazedCore();
+async function prepare({ module, coefficients, tables, extrapolate }) {
+  const core = await newCore(VovazedCore, module);
   if (coefficients) {
     const used = core.useStoredCoefficients(coefficients);
     if (used.error) throw new Error(used.error);

@@ -1,5 +1,5 @@
 // The inventory file: the page's core cuts it into parts in input order, Web Workers (one per
-// core of the machine) assess the parts with cores of their own, and the outputs are joined in
+// core of the machine) assess the parts with cores of their own (of the page's module), and the outputs are joined in
 // input order into the bytes of `vovazed-ider-cli assess --input FILE --language sk`. The
 // output goes to disk as it is made: into a file the user chooses where the browser can write
 // one, else into the origin's private file system and downloaded from there, else downloaded in
@@ -235,8 +235,9 @@ class Pool {
 
 export class BatchPanel {
   // extrapolate() tells whether stands beyond a table's outermost class are extrapolated.
-  constructor(core, download, extrapolate) {
+  constructor(core, module, download, extrapolate) {
     this.core = core;
+    this.module = module;
     this.download = download;
     this.extrapolate = extrapolate;
     this.run = null;
@@ -297,6 +298,7 @@ export class BatchPanel {
     check();
     const workers = Math.max(1, Math.min(navigator.hardwareConcurrency || 1, 16));
     run.pool = new Pool(workers, {
+      module: this.module,
       coefficients: core.coefficientText(),
       tables: core.userTableFiles(),
       extrapolate: this.extrapolate(),

@@ -8,6 +8,7 @@ import './style.css';
 import { standPairs, tablePairs } from './address.js';
 import { setDecimalMark, showFan, showSeriesCharts } from './charts.js';
 import { BatchPanel } from './batch.js';
+import { compileCore, newCore } from './core-module.js';
 import { keepOffline } from './offline.js';
 import { download, fileSafe } from './download.js';
 import { enableAssessmentOutputs, setUpAssessmentOutputs } from './assessment-output.js';
@@ -1108,8 +1109,8 @@ function showLabels(labels) {
 async function start() {
   if (typeof vovazedCoreSource !== 'function' || typeof WebAssembly !== 'object')
     throw new Error('WebAssembly');
-  const VovazedCore = vovazedCoreSource();
-  state.core = await VovazedCore();
+  state.module = await coreModule;
+  state.core = await newCore(vovazedCoreSource(), state.module);
   setWords(state.core.pageWords());
   for (const element of document.querySelectorAll('[data-word]'))
     element.textContent = say(element.dataset.word);
@@ -1127,7 +1128,7 @@ async function start() {
   setUpStand();
   setUpCoefficients();
   setUpTables();
-  new BatchPanel(state.core, download, () => state.stand.extrapolate);
+  new BatchPanel(state.core, state.module, download, () => state.stand.extrapolate);
   setUpAssessmentOutputs(
     state.core,
     () => shownStand,
@@ -1157,6 +1158,8 @@ async function start() {
   keepOffline();
 }
 
+// Compiled while the page sets up (streamed where it is served).
+const coreModule = typeof WebAssembly === 'object' ? compileCore() : null;
 start().catch((error) => {
   show($('loading'), false);
   // Said without the core, which may be what failed: the words are in the page.

@@ -14,6 +14,7 @@ const kTypes = {
   '.css': 'text/css; charset=utf-8',
   '.webmanifest': 'application/manifest+json',
   '.png': 'image/png',
+  '.wasm': 'application/wasm',
 };
 
 // Serves the site folder (or another) on a free port of 127.0.0.1.

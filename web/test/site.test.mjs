@@ -9,6 +9,7 @@ import zlib from 'node:zlib';
 import { after, afterEach, before, describe, test } from 'node:test';
 import { fileUrl, launch, open, startServer } from './browser.mjs';
 import { loadCore, site } from './support.mjs';
+import { kDiskOnly } from '../site-size.mjs';
 
 const kTableLink = '#species=Smrek&site_index=30&level=2&start_age=5&periods=35';
 
@@ -211,9 +212,11 @@ describe('installable', () => {
 });
 
 describe('compressed', () => {
-  test('each text file has brotli and gzip forms beside it that unpack to its bytes', () => {
-    const texts = fs.readdirSync(site).filter((name) => /\.(html|js|css|webmanifest)$/.test(name));
-    assert.ok(texts.includes('core.js') && texts.includes('index.html'), texts.join(' '));
+  test('each file a served page reads has brotli and gzip forms beside it that unpack to its bytes', () => {
+    const texts = fs
+      .readdirSync(site)
+      .filter((name) => /\.(html|js|css|webmanifest|wasm)$/.test(name) && name !== kDiskOnly);
+    assert.ok(texts.includes('core.wasm') && texts.includes('index.html'), texts.join(' '));
     for (const name of texts) {
       const plain = fs.readFileSync(path.join(site, name));
       const br = fs.readFileSync(path.join(site, name + '.br'));
@@ -227,21 +230,28 @@ describe('compressed', () => {
   test('served compressed, the page works as served plain', async () => {
     const server = await serve(site);
     for (const encoding of ['br', 'gzip']) {
-      const response = await fetch(server.url + 'core.js', {
+      const response = await fetch(server.url + 'core.wasm', {
         headers: { 'Accept-Encoding': encoding },
       });
       assert.equal(response.headers.get('content-encoding'), encoding);
       assert.deepEqual(
         Buffer.from(await response.arrayBuffer()),
-        fs.readFileSync(path.join(site, 'core.js')),
+        fs.readFileSync(path.join(site, 'core.wasm')),
       );
     }
     const context = await fresh();
     const page = await context.newPage();
-    const core = page.waitForResponse((r) => r.url().endsWith('/core.js'));
+    const core = page.waitForResponse((r) => r.url().endsWith('/core.wasm'));
+    const asked = [];
+    page.on('request', (r) => asked.push(r.url()));
     await page.goto(server.url + kTableLink);
     assert.match(String((await (await core).allHeaders())['content-encoding']), /^(br|gzip)$/);
     await page.waitForSelector('html[data-ready]', { timeout: 30000 });
     assert.equal(await page.locator('#t-table tbody tr').count(), 35);
+    // The WebAssembly as text is for a page opened from disk only.
+    assert.deepEqual(
+      asked.filter((url) => url.endsWith(kDiskOnly)),
+      [],
+    );
   });
 });
