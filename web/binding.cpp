@@ -255,7 +255,9 @@ val Segments(const std::vector<ChartSegment>& segments) {
 
 // ---- Exported ----
 
-val Catalogue() {
+// Without tables (the page's first view, before the tables are read) no species is said to be
+// served by one.
+val Catalogue(bool withTables) {
     val list = Array();
     for (const SpeciesInfo& s : kSpeciesCatalogue) {
         val item = val::object();
@@ -272,7 +274,7 @@ val Catalogue() {
             item.set("missing", Said(*problem));
         // Without coefficients the one table naming the species serves its assessment.
         const as::SpeciesService service =
-            as::ServiceOf(*TheCore().grids, TheCore().tables.get(), s.code);
+            as::ServiceOf(*TheCore().grids, withTables ? TheCore().tables.get() : nullptr, s.code);
         if (service.tableProblem)
             item.set("tableProblem", Said(*service.tableProblem));
         else if (service.table)

@@ -110,7 +110,7 @@ try {
     }
     let count = 0;
     t = performance.now();
-    for (const s of core.catalogue()) {
+    for (const s of core.catalogue(true)) {
       if (!s.computable) continue;
       for (const level of s.differentiated ? [0, 1, 2, 3] : [0])
         for (let site = s.minSiteIndex; site <= s.maxSiteIndex; ++site, ++count)

@@ -793,7 +793,7 @@ function setUpStand() {
 // ---- Coefficients ----
 
 function refreshCatalogue() {
-  state.catalogue = state.core.catalogue();
+  state.catalogue = state.core.catalogue(true);
   stateToTableForm();
   stateToStandForm();
 }
@@ -1029,11 +1029,18 @@ async function useStoredCoefficients() {
 // The coefficients and tables the browser keeps, read after the first view is drawn (the
 // browser's storage may take longer than the core); the view is drawn again only if they
 // change what it may show, the address read again as a table it names may be among them.
-async function useStored() {
+async function useStored(tablesRead) {
   const [coefficients, tables] = await Promise.all([useStoredCoefficients(), useStoredTables()]);
-  if (!coefficients && !tables) return;
+  if (!coefficients && !tables) {
+    if (tablesRead) return;
+    // Only the assessment's choice and the tables' list show the shipped tables.
+    readTables();
+    refreshCatalogue();
+    stateToStandForm();
+    return;
+  }
   readTables();
-  state.catalogue = state.core.catalogue();
+  state.catalogue = state.core.catalogue(true);
   applyAddress();
   stateToTableForm();
   stateToStandForm();
@@ -1116,12 +1123,20 @@ async function start() {
     element.textContent = say(element.dataset.word);
   state.fields = state.core.fields();
   state.limits = state.core.limits();
-  readTables();
-  state.catalogue = state.core.catalogue();
+  // The shipped tables are read after the first view where it is a growth table of the model
+  // (reading them all takes longer than the rest of the start).
+  state.catalogue = state.core.catalogue(false);
   showLabels(state.core.assessmentLabels());
 
   restoreInputs();
   applyAddress();
+  const species = speciesByCode(state.table.species);
+  const tablesFirst = state.view !== 'table' || !species || !species.computable;
+  if (tablesFirst) {
+    readTables();
+    state.catalogue = state.core.catalogue(true);
+    applyAddress();
+  }
   $('decimal-comma').checked = state.mark === 'comma';
   setUpTabs();
   setUpTable();
@@ -1152,7 +1167,7 @@ async function start() {
   showView(state.view);
   if (!state.tableAddressError && !state.standAddressError) updateAddress();
   performance.mark('vovazed-ready'); // the first view shown (web/bench/figures.mjs reads it)
-  await useStored();
+  await useStored(tablesFirst);
   remember();
   document.documentElement.dataset.ready = 'true'; // and what the browser kept applied
   keepOffline();

@@ -46,7 +46,7 @@ for (const [name, coefficients] of [
       const installed = core.installCoefficients(fs.readFileSync(coefficients), 'test_blocks.csv');
       assert.equal(installed.error, undefined);
     }
-    const jobs = allSeries(core.catalogue());
+    const jobs = allSeries(core.catalogue(true));
     assert.ok(jobs.length > (coefficients ? 600 : 150), `${jobs.length} series`);
     let cells = 0;
     let worst = 0,
