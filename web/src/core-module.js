@@ -21,9 +21,25 @@ function loadScript(src) {
   });
 }
 
+export const isServed = () =>
+  typeof WebAssembly === 'object' && /^https?:$/.test(location.protocol);
+
+export function compileServed() {
+  const wasm = () =>
+    fetch('core.wasm').then((response) => {
+      if (!response.ok) throw new Error(`core.wasm: ${response.status}`);
+      return response;
+    });
+  // A server that does not send core.wasm as application/wasm: compiled once it is all here.
+  return WebAssembly.compileStreaming(wasm()).catch(() =>
+    wasm()
+      .then((response) => response.arrayBuffer())
+      .then((bytes) => WebAssembly.compile(bytes)),
+  );
+}
+
 export function compileCore() {
-  if (/^https?:$/.test(location.protocol))
-    return self.vovazedCoreModule || Promise.reject(new Error('boot.js'));
+  if (isServed()) return self.vovazedCoreModule || compileServed();
   return loadScript('core-wasm.js').then(() => WebAssembly.compile(fromBase64(vovazedCoreWasm)));
 }
 
