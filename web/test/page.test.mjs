@@ -50,6 +50,9 @@ const kFields = [
 ];
 const kDecimals = [0, 1, 1, 1, 0, 1, 0, 0, 0, 3, 1, 1, 0, 1, 0, 1, 1, 1, 0, 0, 0, 0, 1, 1];
 const kTableLink = '#species=Smrek&site_index=30&level=2&start_age=5&periods=35';
+const kShippedTables = fs
+  .readdirSync(new URL('../../data/tables', import.meta.url))
+  .filter((name) => name.endsWith('.csv')).length;
 const kStandLink = '#assess&species=Smrek&age=60&mean_height=24&basal_area=38';
 
 function scratchFile(name, bytes) {
@@ -1261,6 +1264,11 @@ describe('anywhere', () => {
       const page = await open(await fresh(), base(), kTableLink);
       assert.equal(await page.locator('#t-table tbody tr').count(), 35);
       await page.click('#tab-assess');
+      // Read after the growth table was shown, the shipped tables are all offered.
+      assert.equal(
+        await page.locator('#a-species option[value^="table:"]').count(),
+        kShippedTables,
+      );
       await page.fill('#a-age', '70');
       await page.fill('#a-height', '25');
       await page.waitForFunction(() => document.querySelector('#a-site-index').textContent !== '');
