@@ -10,7 +10,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { promisify } from 'node:util';
-import { fileUrl, launch, open, startServer } from '../test/browser.mjs';
+import { fileUrl, launch, launchWithProfile, open, startServer } from '../test/browser.mjs';
 import { kib, siteSizes } from '../site-size.mjs';
 import { cli, makeInventory, site } from '../test/support.mjs';
 
@@ -48,7 +48,8 @@ function browserMemory() {
   return total;
 }
 
-const browser = await launch();
+let browser = await launch();
+let user = null;
 const server = await startServer();
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'vovazed-figures-'));
 try {
@@ -92,8 +93,9 @@ try {
   }
 
   const context = await browser.newContext({ acceptDownloads: true });
-  const page = await open(context, server.url, kLink);
-  const inPage = await page.evaluate(async () => {
+  const inPage = await (
+    await open(context, server.url, kLink)
+  ).evaluate(async () => {
     const core = await vovazedCoreSource()();
     const choice = { species: 1, siteIndex: 30, level: 2, startAge: 5, periods: 35, columns: [] };
     let t = performance.now();
@@ -125,6 +127,7 @@ try {
     }
     return { series, shown, catalogue: performance.now() - t, count };
   });
+  await context.close();
   console.log(
     `one series in the core (table texts and chart curves): ${inPage.series.toFixed(1)} ms`,
   );
@@ -136,7 +139,13 @@ try {
   );
 
   // Inventories through the page's Workers against the native command line (every core),
-  // each downloaded and compared byte for byte; the browser's memory sampled throughout.
+  // each downloaded and compared byte for byte; the browser's memory sampled throughout. In a
+  // browser with a profile on disk, as a user's is: without one the browser keeps the
+  // origin's private file system, where the output is written, in memory.
+  await browser.close();
+  browser = null;
+  user = await launchWithProfile();
+  const page = await open(user.context, server.url, kLink);
   const cores = os.availableParallelism ? os.availableParallelism() : os.cpus().length;
   const workers = await page.evaluate(() => navigator.hardwareConcurrency);
   async function inventory(label, input) {
@@ -203,7 +212,8 @@ try {
     `site: ${kib(sizes.plain)} plain, ${kib(sizes.br)} brotli, ${kib(sizes.gz)} gzip (${sizes.names.join(', ')}); opened from disk also core-wasm.js ${kib(sizes.diskOnly)}`,
   );
 } finally {
-  await browser.close();
+  if (browser) await browser.close();
+  if (user) await user.close();
   await server.close();
   fs.rmSync(scratch, { recursive: true, force: true });
 }

@@ -57,34 +57,44 @@ export async function startServer(folder = site) {
 
 export const fileUrl = 'file://' + path.join(site, 'index.html');
 
+const kLaunch = {
+  executablePath: process.env.VOVAZED_CHROMIUM || '/usr/bin/chromium',
+  headless: true,
+  args: [
+    '--no-sandbox',
+    '--disable-gpu',
+    '--disable-quic',
+    '--no-first-run',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+  ],
+};
+const kContext = { acceptDownloads: true, viewport: { width: 1280, height: 900 }, locale: 'en-US' };
+
 // One browser for the tests; each test takes a context of its own (its own storage).
 export async function launch() {
   const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'vovazed-downloads-'));
-  const browser = await chromium.launch({
-    executablePath: process.env.VOVAZED_CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    downloadsPath: downloads,
-    args: [
-      '--no-sandbox',
-      '--disable-gpu',
-      '--disable-quic',
-      '--no-first-run',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-    ],
-  });
+  const browser = await chromium.launch({ ...kLaunch, downloadsPath: downloads });
   return {
-    newContext: (options = {}) =>
-      browser.newContext({
-        acceptDownloads: true,
-        viewport: { width: 1280, height: 900 },
-        locale: 'en-US',
-        ...options,
-      }),
+    newContext: (options = {}) => browser.newContext({ ...kContext, ...options }),
     async close() {
       await browser.close();
       fs.rmSync(downloads, { recursive: true, force: true });
+    },
+  };
+}
+
+// A browser with a profile on disk, as a user's is (a context of launch() keeps its storage,
+// the origin's private file system too, in memory); gone with close().
+export async function launchWithProfile() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vovazed-profile-'));
+  const context = await chromium.launchPersistentContext(profile, { ...kLaunch, ...kContext });
+  return {
+    context,
+    async close() {
+      await context.close();
+      fs.rmSync(profile, { recursive: true, force: true });
     },
   };
 }
