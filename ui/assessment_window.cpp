@@ -860,7 +860,7 @@ void AssessmentWindow::SaveImageClick(ImageFormat format) {
                 format, QStringLiteral("Bonitácia %1").arg(ui_->SpeciesCombo->currentText())));
         if (!answer) return;
         if (QFileInfo::exists(answer->path) &&
-            !prompts_.Confirm(this, QStringLiteral("Súbor už existuje ! Chceš ho prepísať ?")))
+            !prompts_.Confirm(this, Text(assessment::label::kFileExists)))
             return;
         const WaitCursor wait;
         SaveFanImage(answer->path, format);
@@ -889,8 +889,7 @@ StandGrowthTable* AssessmentWindow::OpenStandGrowthTable() {
         [this](QWidget* parent, const SaveFileQuestion& question) -> std::optional<SaveFileAnswer> {
             std::optional<SaveFileAnswer> answer = prompts_.AskReportFileName(parent, question);
             if (answer && QFileInfo::exists(answer->path) &&
-                !prompts_.Confirm(parent,
-                                  QStringLiteral("Súbor už existuje ! Chceš ho prepísať ?")))
+                !prompts_.Confirm(parent, Text(assessment::label::kFileExists)))
                 return std::nullopt;
             return answer;
         },
@@ -963,7 +962,7 @@ void AssessmentWindow::BatchClick() {
         return;
     }
     if (QFileInfo::exists(output->path) &&
-        !prompts_.Confirm(this, QStringLiteral("Súbor už existuje ! Chceš ho prepísať ?")))
+        !prompts_.Confirm(this, Text(assessment::label::kFileExists)))
         return;
     // A file that names its stands may also be summed by stand.
     QString totals;
@@ -984,7 +983,7 @@ void AssessmentWindow::BatchClick() {
             return;
         }
         if (QFileInfo::exists(answer->path) &&
-            !prompts_.Confirm(this, QStringLiteral("Súbor už existuje ! Chceš ho prepísať ?")))
+            !prompts_.Confirm(this, Text(assessment::label::kFileExists)))
             return;
         totals = answer->path;
     }

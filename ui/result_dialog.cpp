@@ -281,7 +281,9 @@ bool TResultRRDialog::MayReplace(QWidget* parent, const std::filesystem::path& t
         prompts_.ShowWarning(parent, QStringLiteral("Súbor nemôže prepísať sám seba !"));
         return false;
     }
-    return prompts_.Confirm(parent, QStringLiteral("Súbor už existuje ! Chceš ho prepísať ?"));
+    return prompts_.Confirm(
+        parent, QString::fromUtf8(assessment::label::kFileExists.data(),
+                                  static_cast<qsizetype>(assessment::label::kFileExists.size())));
 }
 
 ReportPrompts TResultRRDialog::Reports() {

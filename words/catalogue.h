@@ -105,6 +105,7 @@ enum class Word {
     kSpeciesWithoutCoefficients,
     kNoCoefficientFolder,
     kTableNotListed,  // {1} name
+    kFileExists,
     kCount
 };
 
@@ -231,6 +232,7 @@ inline constexpr std::array<Entry, kWordCount> kCatalogue{{
     {Word::kNoCoefficientFolder, "noCoefficientFolder", "The folder for the coefficients is not known", "Nie je známy priečinok pre koeficienty"},
     // Where a request may name only the installed tables, not a file.
     {Word::kTableNotListed, "tableNotListed", "table {1} is not the name of a listed table", "Tabuľka {1} nie je názov tabuľky zo zoznamu tabuliek."},
+    {Word::kFileExists, "fileExists", "The file already exists. Overwrite it?", "Súbor už existuje ! Chceš ho prepísať ?"},
 }};
 // clang-format on
 

@@ -79,6 +79,7 @@ inline constexpr std::string_view kProjectionNeedsStocking = Slovak(Word::kProje
 inline constexpr std::string_view kSpeciesWithoutCoefficients =
     Slovak(Word::kSpeciesWithoutCoefficients);
 inline constexpr std::string_view kNoCoefficientFolder = Slovak(Word::kNoCoefficientFolder);
+inline constexpr std::string_view kFileExists = Slovak(Word::kFileExists);
 
 inline std::string ServingTablesText(const std::string& names) {
     return words::Say(Word::kServingTables, Language::kSlovak, {names});
