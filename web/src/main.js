@@ -1029,13 +1029,15 @@ async function useStoredCoefficients() {
 // The coefficients and tables the browser keeps, read after the first view is drawn (the
 // browser's storage may take longer than the core); the view is drawn again only if they
 // change what it may show, the address read again as a table it names may be among them.
+// tablesRead: whether the shipped tables were read before the first view.
 async function useStored(tablesRead) {
   const [coefficients, tables] = await Promise.all([useStoredCoefficients(), useStoredTables()]);
   if (!coefficients && !tables) {
     if (tablesRead) return;
-    // Only the assessment's choice and the tables' list show the shipped tables.
+    // The shipped tables, not read before the first growth table: only the assessment's
+    // choice (and the tables' view, drawn when shown) lists them.
     readTables();
-    refreshCatalogue();
+    state.catalogue = state.core.catalogue(true);
     stateToStandForm();
     return;
   }
