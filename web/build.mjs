@@ -32,18 +32,25 @@ const corePath = argument('--core');
 const out = argument('--out');
 const target = ['es2020', 'chrome87', 'firefox78', 'safari15', 'edge88'];
 
+// A script of the site from src/: one minified file (no modules, which a page opened from disk
+// cannot load).
+function script(entry, options) {
+  return esbuild.build({
+    entryPoints: [path.join(here, 'src', entry)],
+    bundle: true,
+    format: 'iife',
+    minify: true,
+    target,
+    legalComments: 'none',
+    logLevel: 'warning',
+    ...options,
+  });
+}
+
 // The Web Worker's script, kept as text in the page's bundle: a worker is started from a
 // blob with the core's source in front (a page opened from disk may not load scripts into
 // workers from files).
-const worker = await esbuild.build({
-  entryPoints: [path.join(here, 'src', 'batch-worker.js')],
-  bundle: true,
-  format: 'iife',
-  minify: true,
-  target,
-  write: false,
-  legalComments: 'none',
-});
+const worker = await script('batch-worker.js', { write: false });
 
 // The page's fixed texts from the core: each "{{key}}" of index.html becomes the word of that
 // key (pageWords: the page's own and the catalogue's), so that the page shows them before its
@@ -61,29 +68,15 @@ async function withWords(html, coreFile) {
 
 const staging = fs.mkdtempSync(path.join(path.dirname(out), '.site-'));
 try {
-  await esbuild.build({
+  // app.js and app.css (the styles main.js imports), the worker's text inside.
+  await script('main.js', {
     entryPoints: { app: path.join(here, 'src', 'main.js') },
-    bundle: true,
-    format: 'iife',
-    minify: true,
     sourcemap: false,
-    target,
     outdir: staging,
     define: { WORKER_SOURCE: JSON.stringify(worker.outputFiles[0].text) },
     legalComments: 'eof',
-    logLevel: 'warning',
   });
-
-  await esbuild.build({
-    entryPoints: [path.join(here, 'src', 'boot.js')],
-    bundle: true,
-    format: 'iife',
-    minify: true,
-    target,
-    outfile: path.join(staging, 'boot.js'),
-    legalComments: 'none',
-    logLevel: 'warning',
-  });
+  await script('boot.js', { outfile: path.join(staging, 'boot.js') });
 
   // The core's factory inside a function whose text the page hands to its worker.
   const wasm = fs.readFileSync(corePath.replace(/\.js$/, '.wasm'));
@@ -154,19 +147,12 @@ try {
   const hash = crypto.createHash('sha256');
   for (const name of files)
     hash.update(name + '\0').update(fs.readFileSync(path.join(staging, name)));
-  await esbuild.build({
-    entryPoints: [path.join(here, 'src', 'sw.js')],
-    bundle: true,
-    format: 'iife',
-    minify: true,
-    target,
+  await script('sw.js', {
     outfile: path.join(staging, 'sw.js'),
     define: {
       SITE_VERSION: JSON.stringify(hash.digest('hex').slice(0, 16)),
       SITE_FILES: JSON.stringify(['./', ...files]),
     },
-    legalComments: 'none',
-    logLevel: 'warning',
   });
 
   // Beside each text file its compressed forms, for a server that sends them as they are
