@@ -1,6 +1,7 @@
 #include "request/fan.h"
 
 #include <cmath>
+#include <utility>
 
 namespace vovazed::assessment {
 
@@ -74,14 +75,17 @@ FanCurves TableFanCurves(const TabulatedTable& table, HeightKind kind,
 FanCurves StandFan(const ReferenceGrids& grids, const TableCache* tables, const StandInput& stand,
                    const StandResult* result) {
     std::optional<double> siteIndex;
-    if (result != nullptr) siteIndex = result->siteIndex;
     TablePtr table;
-    if (result != nullptr)
+    if (result != nullptr) {
+        siteIndex = result->siteIndex;
         table = result->table;
-    else if (tables != nullptr)
+    } else if (tables != nullptr) {
         table = TableOfStand(grids, *tables, stand);
-    if (table) return TableFanCurves(*table, stand.heightKind, siteIndex);
-    return SiteIndexFanCurves(grids, stand, siteIndex);
+    }
+    if (!table) return SiteIndexFanCurves(grids, stand, siteIndex);
+    FanCurves fan = TableFanCurves(*table, stand.heightKind, siteIndex);
+    fan.table = std::move(table);
+    return fan;
 }
 
 }  // namespace vovazed::assessment

@@ -23,6 +23,7 @@ struct FanCurves {
     std::vector<FanClass> classes;         // every even site index of the range, lowest first
     std::vector<ChartSegment> standCurve;  // at the stand's site index; empty without one
     int lastAge = kMaxAge;                 // the last age of the curves
+    TablePtr table;                        // the yield table drawn (StandFan); null: the model's
 };
 
 // The curves for the stand's species, variant and height kind; no classes where the species

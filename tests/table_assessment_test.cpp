@@ -656,6 +656,10 @@ TEST(TableOfStand, IsTheTableAssessStandAssessesOn) {
             else  // the model's: the even site indices
                 for (const double v : classes) EXPECT_EQ(std::fmod(v, 2), 0) << label;
             EXPECT_EQ(fan.standCurve.empty(), result == nullptr) << label;
+            // It names the table it was drawn from, as the fan's labels and class system read.
+            EXPECT_EQ(fan.table == nullptr ? std::string() : fan.table->Name(),
+                      c.table == nullptr ? "" : c.table)
+                << label;
         }
         if (c.table == nullptr) {
             EXPECT_EQ(found, nullptr) << label;

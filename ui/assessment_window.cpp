@@ -799,13 +799,12 @@ void AssessmentWindow::UpdateFan(const std::optional<assessment::StandResult>& r
     const bool top = stand.heightKind == assessment::HeightKind::kTop;
     fan->heightAxis =
         Text(top ? assessment::label::kTopHeightAxis : assessment::label::kMeanHeightAxis);
-    const assessment::TablePtr table = result ? result->table : CurrentTable();
     assessment::FanCurves curves =
         assessment::StandFan(*grids_, tables_.get(), stand, result ? &*result : nullptr);
     fan->lastAge = curves.lastAge;
     for (assessment::FanClass& c : curves.classes)
-        fan->classes.push_back(
-            {c.siteIndex, std::move(c.segments), table ? ClassText(c.classValue) : QString()});
+        fan->classes.push_back({c.siteIndex, std::move(c.segments),
+                                curves.table ? ClassText(c.classValue) : QString()});
     if (result) {
         FanStand mark;
         mark.age = stand.age;

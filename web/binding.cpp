@@ -747,10 +747,9 @@ val Assess(const val& form, const val& markValue) {
     point.set("height", stand.height);
     result.set("point", point);
     const as::StandResult* assessed = outcome ? &outcome.Value() : nullptr;
-    result.set("fan", FanVal(as::StandFan(*core.grids, core.tables.get(), stand, assessed), mark));
-    const as::TablePtr table =
-        outcome ? outcome.Value().table : as::TableOfStand(*core.grids, *core.tables, stand);
-    if (table) result.set("classSystem", table->Data().Meta("class"));
+    const as::FanCurves fan = as::StandFan(*core.grids, core.tables.get(), stand, assessed);
+    result.set("fan", FanVal(fan, mark));
+    if (fan.table) result.set("classSystem", fan.table->Data().Meta("class"));
     if (!outcome) {
         result.set("error", Said(outcome.Failure()));
         return result;
