@@ -646,7 +646,8 @@ void AssessmentWindow::SpeciesChange() {
 void AssessmentWindow::InputChange() {
     if (loading_) return;
     const assessment::StandInput stand = Stand();
-    const assessment::TablePtr table = CurrentTable();
+    // Of the stand just read (CurrentTable would read the fields again).
+    const assessment::TablePtr table = assessment::TableOfStand(*grids_, *tables_, stand);
     // Top height only where the model, or the table, gives one.
     const bool top = assessment::OffersTopHeight(*grids_, tables_.get(), stand);
     ui_->TopHeightRadio->setEnabled(top);
