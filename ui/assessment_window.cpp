@@ -517,9 +517,7 @@ namespace {
 
 assessment::Read<assessment::StandInput> ReadTexts(
     const std::vector<std::pair<std::string, std::string>>& texts, bool extrapolate) {
-    std::vector<assessment::NamedValue> values;
-    values.reserve(texts.size());
-    for (const auto& [name, text] : texts) values.emplace_back(name, text);
+    const std::vector<assessment::NamedValue> values(texts.begin(), texts.end());
     assessment::Read<assessment::StandInput> read = assessment::ReadStandRequest(values);
     // A choice, not a value: nothing to check.
     if (read) read.value->extrapolate = extrapolate;

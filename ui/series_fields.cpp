@@ -53,9 +53,7 @@ FieldTexts WithText(FieldTexts texts, std::string_view key, std::string text) {
 }
 
 assessment::Read<RunRequest> ReadSeriesFields(const FieldTexts& texts) {
-    std::vector<assessment::NamedValue> values;
-    values.reserve(texts.size());
-    for (const auto& [name, text] : texts) values.emplace_back(name, text);
+    const std::vector<assessment::NamedValue> values(texts.begin(), texts.end());
     const assessment::Read<assessment::SeriesRequest> read = assessment::ReadSeriesRequest(values);
     if (!read) return {std::nullopt, read.failure};
     RunRequest request = assessment::RunRequestOf(*read.value);

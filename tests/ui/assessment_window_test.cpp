@@ -373,9 +373,8 @@ class AssessmentWindowTest : public QObject {
 
         w.SetStand(QStringLiteral("Smrek"), 0, age, top, height, 38.0);
         // The core's reason: the request reader's for the fields' texts, else the assessment's.
-        std::vector<assessment::NamedValue> values;
         const auto texts = w.window.StandTexts();
-        for (const auto& [name, text] : texts) values.emplace_back(name, text);
+        const std::vector<assessment::NamedValue> values(texts.begin(), texts.end());
         const auto read = assessment::ReadStandRequest(values);
         QString expected;
         if (read) {
