@@ -39,6 +39,7 @@
 #include "ui/settings.h"
 #include "ui/site_index_fan.h"
 #include "ui/stand_growth_table.h"
+#include "ui/text.h"
 #include "ui/wait_cursor.h"
 #include "ui_assessment_window.h"
 #include "words/labels.h"
@@ -52,10 +53,6 @@ constexpr int kProgressSteps = 1000;
 constexpr int kLeastValueRows = 8;
 // Small enough that the window fits a 1280 × 1024 screen at twice the scale.
 constexpr QSize kFanMinimum(190, 212);
-
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QString Caption(std::string_view label) {
     return Text(label) + u':';

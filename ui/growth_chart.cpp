@@ -26,6 +26,7 @@
 #include "series/series_report.h"
 #include "ui/chart_image.h"
 #include "ui/settings.h"
+#include "ui/text.h"
 #include "ui/wait_cursor.h"
 
 namespace vovazed::ui {
@@ -35,10 +36,6 @@ namespace {
 // Distinct colours for up to seven lines of a panel (the volumes have seven).
 constexpr std::array<QRgb, 7> kLineColours = {0x1f77b4, 0xd62728, 0x2ca02c, 0xff7f0e,
                                               0x9467bd, 0x8c564b, 0x17becf};
-
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // As many decimals as the axis' tick interval has, at most three.
 QString TickLabelFormat(const QValueAxis& axis) {

@@ -4,6 +4,7 @@
 #include "model/species.h"
 #include "request/request.h"
 #include "ui/form_setup.h"
+#include "ui/text.h"
 #include "ui_input_dialog.h"
 #include "words/labels.h"
 
@@ -91,13 +92,10 @@ void TRTDialogForm::MarkSpeciesWithout(const CoefficientTable& coefficients) {
         const bool missing =
             !coefficients.CanCompute(SpeciesCodeOf(list.itemText(i).toStdString()));
         list.setItemData(i, missing ? QVariant(grey) : QVariant(), Qt::ForegroundRole);
-        list.setItemData(i,
-                         missing ? QVariant(QString::fromUtf8(
-                                       assessment::label::kSpeciesWithoutCoefficients.data(),
-                                       static_cast<qsizetype>(
-                                           assessment::label::kSpeciesWithoutCoefficients.size())))
-                                 : QVariant(),
-                         Qt::ToolTipRole);
+        list.setItemData(
+            i,
+            missing ? QVariant(Text(assessment::label::kSpeciesWithoutCoefficients)) : QVariant(),
+            Qt::ToolTipRole);
     }
 }
 

@@ -23,6 +23,7 @@
 #include "ui/series_export.h"
 #include "ui/series_print.h"
 #include "ui/settings.h"
+#include "ui/text.h"
 #include "ui/wait_cursor.h"
 #include "ui_result_dialog.h"
 #include "words/labels.h"
@@ -77,9 +78,7 @@ TResultRRDialog::TResultRRDialog(const RunRequest& request, Prompter& prompts,
     ApplyColours();
     // "ZU" is a forester's abbreviation; the tooltip says what it stands for.
     for (QLabel* label : {ui_->ZU, ui_->Label3})
-        label->setToolTip(QString::fromUtf8(
-            assessment::label::kStockingLevelHint.data(),
-            static_cast<qsizetype>(assessment::label::kStockingLevelHint.size())));
+        label->setToolTip(Text(assessment::label::kStockingLevelHint));
 
     connect(source_.get(), &DbfTableModel::currentRecordChanged, this,
             &TResultRRDialog::ShowCurrentRecord);
@@ -281,9 +280,7 @@ bool TResultRRDialog::MayReplace(QWidget* parent, const std::filesystem::path& t
         prompts_.ShowWarning(parent, QStringLiteral("Súbor nemôže prepísať sám seba !"));
         return false;
     }
-    return prompts_.Confirm(
-        parent, QString::fromUtf8(assessment::label::kFileExists.data(),
-                                  static_cast<qsizetype>(assessment::label::kFileExists.size())));
+    return prompts_.Confirm(parent, Text(assessment::label::kFileExists));
 }
 
 ReportPrompts TResultRRDialog::Reports() {

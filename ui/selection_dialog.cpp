@@ -16,6 +16,7 @@
 #include "ui/prompts.h"
 #include "ui/result_dialog.h"
 #include "ui/settings.h"
+#include "ui/text.h"
 #include "ui/wait_cursor.h"
 #include "ui_selection_dialog.h"
 #include "words/labels.h"
@@ -297,10 +298,7 @@ bool TDualListRTDlg::InstallCoefficients(QWidget* parent) {
     const std::optional<QString> file = prompts_.AskCoefficientFile(parent);
     if (!file) return false;
     if (coefficients_.installFile.isEmpty()) {
-        prompts_.ShowError(
-            parent, QString::fromUtf8(
-                        assessment::label::kNoCoefficientFolder.data(),
-                        static_cast<qsizetype>(assessment::label::kNoCoefficientFolder.size())));
+        prompts_.ShowError(parent, Text(assessment::label::kNoCoefficientFolder));
         return false;
     }
     try {

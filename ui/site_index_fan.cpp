@@ -1,4 +1,5 @@
 #include "ui/site_index_fan.h"
+#include "ui/text.h"
 
 #include <QFontMetricsF>
 #include <QGraphicsEllipseItem>
@@ -180,8 +181,7 @@ void SiteIndexFanChart::MakeLegend(const SiteIndexFan& fan) {
         return middle;
     };
     if (!fan.classes.empty()) {
-        const qreal middle = entry(QString::fromUtf8(assessment::label::kSiteIndexClasses.data(),
-                                                     assessment::label::kSiteIndexClasses.size()));
+        const qreal middle = entry(Text(assessment::label::kSiteIndexClasses));
         auto* classes = new QGraphicsLineItem(pad, middle, pad + sample, middle, legendBox_);
         classes->setPen(ClassPen());
     }
@@ -190,8 +190,7 @@ void SiteIndexFanChart::MakeLegend(const SiteIndexFan& fan) {
         auto* own = new QGraphicsLineItem(pad, middle, pad + sample, middle, legendBox_);
         own->setPen(OwnCurvePen());
         if (!fan.stand->projection.empty()) {
-            middle = entry(QString::fromUtf8(assessment::label::kStandGrowthCurve.data(),
-                                             assessment::label::kStandGrowthCurve.size()));
+            middle = entry(Text(assessment::label::kStandGrowthCurve));
             auto* growth = new QGraphicsLineItem(pad, middle, pad + sample, middle, legendBox_);
             growth->setPen(ProjectionPen());
         }

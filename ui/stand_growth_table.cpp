@@ -8,19 +8,14 @@
 #include "series/series_report.h"
 #include "ui/result_grid.h"
 #include "ui/series_export.h"
+#include "ui/text.h"
 #include "ui/wait_cursor.h"
 #include "ui_stand_growth_table.h"
 #include "words/labels.h"
 
 namespace vovazed::ui {
 
-namespace {
-
-QString Text(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 StandGrowthTable::StandGrowthTable(const assessment::StandInput& stand,
                                    const assessment::StandResult& assessment,
@@ -47,8 +42,7 @@ StandGrowthTable::StandGrowthTable(const assessment::StandInput& stand,
     grid.setRowCount(static_cast<int>(rows_.size()));
     QStringList titles;
     for (int c = 0; c < kColumnCount; ++c)
-        titles << QString::fromUtf8(kFields[static_cast<std::size_t>(c)].name.data(),
-                                    static_cast<qsizetype>(kFields[c].name.size()));
+        titles << Text(kFields[static_cast<std::size_t>(c)].name);
     grid.setHorizontalHeaderLabels(titles);
     for (int c = 0; c < kColumnCount; ++c)
         grid.horizontalHeaderItem(c)->setToolTip(Text(ColumnTitle(c)));
@@ -90,11 +84,8 @@ void StandGrowthTable::ExportClick() {
         question.selectedFilter = CsvFilterOf(DecimalMarkOf(QLocale()));
         question.suffix = QStringLiteral("csv");
         const SpeciesInfo* species = FindSpecies(stand_.species);
-        question.suggestedName =
-            QStringLiteral("Rastová tabuľka porastu %1")
-                .arg(species ? QString::fromUtf8(species->name.data(),
-                                                 static_cast<qsizetype>(species->name.size()))
-                             : QString());
+        question.suggestedName = QStringLiteral("Rastová tabuľka porastu %1")
+                                     .arg(species ? Text(species->name) : QString());
         const std::optional<SaveFileAnswer> answer = prompts_.askSaveFile(this, question);
         if (!answer) return;
         const WaitCursor wait;
