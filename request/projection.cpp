@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "request/request.h"
 #include "words/catalogue.h"
 
 namespace vovazed::assessment {
@@ -15,17 +16,11 @@ bool ScalesWithStocking(int column) {
 Outcome<std::vector<ProjectionRow>> ProjectStand(const ReferenceGrids& grids,
                                                  const StandInput& stand,
                                                  const StandResult& assessment, int periods) {
-    if (assessment.Tabulated())
-        return Error{ErrorKind::kWrongArgument,
-                     words::Say(words::Word::kProjectionOnModelOnly, Language::kEnglish),
-                     words::Say(words::Word::kProjectionOnModelOnly, Language::kSlovak)};
+    if (assessment.Tabulated()) return WrongArgument(words::Word::kProjectionOnModelOnly);
     if (auto e = CheckStand(grids.Table(), stand)) return *e;
     if (periods < 1 || periods > kGridPeriods)
-        return Error{ErrorKind::kWrongArgument,
-                     words::Say(words::Word::kPeriodsOutside, Language::kEnglish,
-                                {std::to_string(periods), std::to_string(kGridPeriods)}),
-                     words::Say(words::Word::kPeriodsOutside, Language::kSlovak,
-                                {std::to_string(periods), std::to_string(kGridPeriods)})};
+        return WrongArgument(words::Word::kPeriodsOutside,
+                             {std::to_string(periods), std::to_string(kGridPeriods)});
     if (!assessment.stocking) {
         const MissingReason why = NoStocking(PlanStandOf(stand));
         return Error{ErrorKind::kWrongArgument,

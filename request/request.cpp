@@ -11,15 +11,15 @@
 
 namespace vovazed::assessment {
 
+Error WrongArgument(words::Word word, std::initializer_list<std::string_view> args) {
+    return Error{ErrorKind::kWrongArgument, words::Say(word, Language::kEnglish, args),
+                 words::Say(word, Language::kSlovak, args)};
+}
+
 namespace {
 
 using words::Say;
 using words::Word;
-
-Error Wrong(Word word, std::initializer_list<std::string_view> args) {
-    return Error{ErrorKind::kWrongArgument, Say(word, Language::kEnglish, args),
-                 Say(word, Language::kSlovak, args)};
-}
 
 // A value's name in messages: the English as a phrase, the Slovak as a sentence starts.
 struct Named {
@@ -54,11 +54,11 @@ std::optional<RequestFailure> Sort(NamedValues values, const std::array<std::str
         const auto it = std::find(keys.begin(), keys.end(), folded);
         if (it == keys.end())
             return RequestFailure{std::string(name),
-                                  Wrong(Word::kUnknownValueName, {QuotedText(name)})};
+                                  WrongArgument(Word::kUnknownValueName, {QuotedText(name)})};
         auto& slot = found[static_cast<std::size_t>(it - keys.begin())];
         if (slot)
             return RequestFailure{std::string(*it),
-                                  Wrong(Word::kValueNamedTwice, {QuotedText(name)})};
+                                  WrongArgument(Word::kValueNamedTwice, {QuotedText(name)})};
         slot = text;
     }
     return std::nullopt;
@@ -96,7 +96,7 @@ Read<SeriesRequest> ReadSeriesRequest(NamedValues values) {
 
     SeriesRequest r;
     if (IsBlank(text(SeriesKey::kSpecies)))
-        return fail(SeriesKey::kSpecies, Wrong(Word::kNoSpecies, {}));
+        return fail(SeriesKey::kSpecies, WrongArgument(Word::kNoSpecies, {}));
     const Outcome<SpeciesCode> code = ReadSpecies(*text(SeriesKey::kSpecies));
     if (!code) return fail(SeriesKey::kSpecies, code.Failure());
     r.species = FindSpecies(code.Value());
@@ -113,10 +113,10 @@ Read<SeriesRequest> ReadSeriesRequest(NamedValues values) {
         return fail(SeriesKey::kSiteIndex, *e);
     const std::string siteText = std::to_string(site);
     if (site < r.species->minSiteIndex || site > r.species->maxSiteIndex)
-        return fail(
-            SeriesKey::kSiteIndex,
-            Wrong(Word::kSiteIndexOutside, {siteText, std::to_string(r.species->minSiteIndex),
-                                            std::to_string(r.species->maxSiteIndex), speciesName}));
+        return fail(SeriesKey::kSiteIndex,
+                    WrongArgument(Word::kSiteIndexOutside,
+                                  {siteText, std::to_string(r.species->minSiteIndex),
+                                   std::to_string(r.species->maxSiteIndex), speciesName}));
     // Any whole site index of the range: the model computes every one. The forms offer the
     // even ones (OfferedSiteIndices).
     r.siteIndex = static_cast<int>(site);
@@ -126,7 +126,8 @@ Read<SeriesRequest> ReadSeriesRequest(NamedValues values) {
         long long level = -1;
         const std::optional<Error> e = ReadWhole(given, NameOf(Word::kFieldLevel), level);
         if (e || level < 0 || level > 3)
-            return fail(SeriesKey::kLevel, Wrong(Word::kLevelNotOneToThree, {QuotedText(given)}));
+            return fail(SeriesKey::kLevel,
+                        WrongArgument(Word::kLevelNotOneToThree, {QuotedText(given)}));
         r.level = static_cast<int>(level);
         if (auto check = CheckVariant(r.species->code, StockingVariant{r.level}))
             return fail(SeriesKey::kLevel, *check);
@@ -138,9 +139,9 @@ Read<SeriesRequest> ReadSeriesRequest(NamedValues values) {
         if (!level) return fail(SeriesKey::kStockingLevel, level.Failure());
         if (!std::isfinite(level.Value()) || level.Value() < 0)
             return fail(SeriesKey::kStockingLevel,
-                        Wrong(Word::kStockingLevelNegative, {QuotedText(given)}));
+                        WrongArgument(Word::kStockingLevelNegative, {QuotedText(given)}));
         if (r.level > 0)
-            return fail(SeriesKey::kStockingLevel, Wrong(Word::kLevelAndStockingLevel, {}));
+            return fail(SeriesKey::kStockingLevel, WrongArgument(Word::kLevelAndStockingLevel, {}));
         r.stockingLevel = level.Value();
     }
     if (!IsBlank(text(SeriesKey::kStartAge))) {
@@ -149,8 +150,9 @@ Read<SeriesRequest> ReadSeriesRequest(NamedValues values) {
         const std::optional<Error> e = ReadWhole(given, NameOf(Word::kFieldStartAge), age);
         if (e) return fail(SeriesKey::kStartAge, *e);
         if (age < kMinStartAge || age > kMaxStartAge || age % 5 != 0)
-            return fail(SeriesKey::kStartAge,
-                        Wrong(Word::kStartAgeNotOffered,
+            return fail(
+                SeriesKey::kStartAge,
+                WrongArgument(Word::kStartAgeNotOffered,
                               {QuotedText(given), std::to_string(kMinStartAge),
                                std::to_string(kMinStartAge + 5), std::to_string(kMaxStartAge)}));
         r.startAge = static_cast<int>(age);
@@ -161,9 +163,9 @@ Read<SeriesRequest> ReadSeriesRequest(NamedValues values) {
         const std::optional<Error> e = ReadWhole(given, NameOf(Word::kFieldPeriods), periods);
         if (e) return fail(SeriesKey::kPeriods, *e);
         if (periods < 1 || periods > kMaxPeriods)
-            return fail(
-                SeriesKey::kPeriods,
-                Wrong(Word::kPeriodsOutside, {QuotedText(given), std::to_string(kMaxPeriods)}));
+            return fail(SeriesKey::kPeriods,
+                        WrongArgument(Word::kPeriodsOutside,
+                                      {QuotedText(given), std::to_string(kMaxPeriods)}));
         r.periods = static_cast<int>(periods);
     }
     if (!IsBlank(text(SeriesKey::kFields))) {
@@ -176,7 +178,8 @@ Read<SeriesRequest> ReadSeriesRequest(NamedValues values) {
             for (int k = 1; k < kColumnCount && column == 0; ++k)
                 if (kFields[static_cast<std::size_t>(k)].name == name) column = k;
             if (column == 0)
-                return fail(SeriesKey::kFields, Wrong(Word::kUnknownField, {QuotedText(name)}));
+                return fail(SeriesKey::kFields,
+                            WrongArgument(Word::kUnknownField, {QuotedText(name)}));
             if (std::find(r.columns.begin(), r.columns.end(), column) == r.columns.end())
                 r.columns.push_back(column);
             start = end + 1;
@@ -208,13 +211,14 @@ Read<StandInput> ReadStandRequest(NamedValues values) {
     for (const auto& [name, text] : values) {
         const std::optional<StandField> field = FieldOfColumnName(name);
         if (!field)
-            return {std::nullopt, RequestFailure{std::string(name), Wrong(Word::kUnknownValueName,
-                                                                          {QuotedText(name)})}};
+            return {std::nullopt,
+                    RequestFailure{std::string(name),
+                                   WrongArgument(Word::kUnknownValueName, {QuotedText(name)})}};
         const auto i = static_cast<std::size_t>(*field);
         if (seen[i])
             return {std::nullopt,
                     RequestFailure{std::string(ColumnOf(*field).english),
-                                   Wrong(Word::kValueNamedTwice, {QuotedText(name)})}};
+                                   WrongArgument(Word::kValueNamedTwice, {QuotedText(name)})}};
         seen[i] = true;
         row[*field].text = text;
     }
@@ -301,8 +305,9 @@ Read<std::vector<std::pair<std::string, std::string>>> ValuesOfAddress(std::stri
         const auto name = Decode(pair.substr(0, eq));
         const auto value = Decode(eq < pair.size() ? pair.substr(eq + 1) : std::string_view());
         if (!name || !value)
-            return {std::nullopt, RequestFailure{name ? *name : std::string(),
-                                                 Wrong(Word::kBadAddress, {QuotedText(pair)})}};
+            return {std::nullopt,
+                    RequestFailure{name ? *name : std::string(),
+                                   WrongArgument(Word::kBadAddress, {QuotedText(pair)})}};
         values.emplace_back(*name, *value);
     }
     return {std::move(values), std::nullopt};

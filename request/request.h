@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,6 +17,7 @@
 #include "model/species.h"
 #include "request/stand_row.h"
 #include "series/series.h"
+#include "words/catalogue.h"
 
 namespace vovazed::assessment {
 
@@ -47,6 +49,9 @@ struct SeriesRequest {
     int periods = kMaxPeriods;
     std::vector<int> columns;  // the chosen characteristics, 1 to 23; empty: all
 };
+
+// A wrong value said in the catalogue's words, in English and Slovak (`args` fill {1}, {2}, …).
+Error WrongArgument(words::Word word, std::initializer_list<std::string_view> args = {});
 
 // Where a request failed: the name of the value (empty for the request as a whole) and why.
 struct RequestFailure {

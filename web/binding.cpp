@@ -496,10 +496,7 @@ std::optional<as::RequestFailure> TableNameProblem(const std::string& name) {
     if (as::NamesTableFile(name) || !as::ValidTableName(name))
         return as::RequestFailure{
             std::string(as::ColumnOf(as::StandField::kTable).english),
-            as::Error{
-                as::ErrorKind::kWrongArgument,
-                words::Say(words::Word::kTableNotListed, Language::kEnglish, {QuotedText(name)}),
-                words::Say(words::Word::kTableNotListed, Language::kSlovak, {QuotedText(name)})}};
+            as::WrongArgument(words::Word::kTableNotListed, {QuotedText(name)})};
     return std::nullopt;
 }
 
@@ -541,11 +538,7 @@ val StandFromAddress(const val& pairs) {
         if (name == "extrapolate") {
             if (extrapolate)
                 return Refused(
-                    {name, as::Error{as::ErrorKind::kWrongArgument,
-                                     words::Say(words::Word::kValueNamedTwice, Language::kEnglish,
-                                                {QuotedText(name)}),
-                                     words::Say(words::Word::kValueNamedTwice, Language::kSlovak,
-                                                {QuotedText(name)})}});
+                    {name, as::WrongArgument(words::Word::kValueNamedTwice, {QuotedText(name)})});
             extrapolate = true;
             continue;
         }
